@@ -1,0 +1,7 @@
+#include "console/screen.h"
+
+std::string Screen::text(int y, int x, int width) const {
+  std::string out;
+  for (int col = x; col < x + width && col <= kScreenColumns; ++col) out += static_cast<char>(at(col, y).ch);
+  return out;
+}

@@ -1,0 +1,4 @@
+// A player's hitting line for the current game.
+#pragma once
+
+void update_hitter();

@@ -1,0 +1,4 @@
+// TEMPORARY placeholder until this operation is built.
+#include "entry/player_select.h"
+
+void get_player() {}

@@ -1,0 +1,4 @@
+// A player's position in the current game.
+#pragma once
+
+void change_pos();

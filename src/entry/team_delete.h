@@ -1,0 +1,4 @@
+// Removing a team from the league.
+#pragma once
+
+void delete_team();

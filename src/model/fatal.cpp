@@ -1,0 +1,3 @@
+#include "model/fatal.h"
+
+void fail(const std::string& message) { throw FatalError(message); }

@@ -1,0 +1,34 @@
+// The process-wide state every operation reads and writes: the team page of
+// the current team, the current team, game date and player, the team index
+// and the context flags through which a menu tells a shared routine what to do.
+#pragma once
+
+inline constexpr int kRows = 50;        // rows of a team page and of every stored record
+inline constexpr int kPlayerRows = 48;  // rows ever given to a player or shown in a report
+inline constexpr int kStats = 16;       // stat columns, numbered as in stat_columns.h
+inline constexpr int kNameSize = 15;    // bytes of every name field, NUL included
+inline constexpr int kSlots = 20;       // team slots of the league
+
+// Team page: data is indexed by stat column first, then by row.
+extern float data[kStats][kRows];
+extern char name[kRows][kNameSize];
+extern char position[kRows][kNameSize];
+extern char lteam[kRows][kNameSize];  // team of each row of a league-leader page
+
+extern char team_name[kNameSize];    // current team, upper case; empty = none
+extern char enter_date[kNameSize];   // current game date as typed; empty = none
+extern char player_name[kNameSize];  // current player, upper case; empty = none
+
+extern char team_index[kSlots][kNameSize];         // team name of each slot; empty = free
+extern const char index_name[kSlots][kNameSize];  // "team00" .. "team19"
+
+extern int flag_league_team;  // 0 team report, 1 league report
+extern int flag_date;         // 1 = the team prompt skips the date prompt
+extern int flag_box;          // 1 = the page is one game's box score
+extern int flag_list;         // 0 hitting, 1 pitching
+extern int flag_sort;         // sort column 0..15, 30 = none
+extern int flag_old_data;     // 1 = the latest load found a record of enter_date
+extern int flag_old_known;    // 1 = a date was just entered, old-data question due
+
+// Puts every global back to its start-up state (all zero bytes).
+void reset_globals();

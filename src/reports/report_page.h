@@ -1,0 +1,4 @@
+// The one report printer: the team page as paged hitting or pitching reports.
+#pragma once
+
+void list();

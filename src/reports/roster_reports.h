@@ -1,0 +1,8 @@
+// Box scores and season lists of the current team.
+#pragma once
+
+void box_score_hitting();
+void box_score_pitching();
+void list_hitters();
+void list_pitchers();
+void pack_data();

@@ -1,0 +1,73 @@
+#include "shell/startup.h"
+
+#include <cstdio>
+
+#include "console/console.h"
+#include "console/graphics.h"
+#include "model/fatal.h"
+#include "shell/idioms/idioms.h"
+#include "shell/menus.h"
+#include "store/index.h"
+
+namespace {
+
+// Makes `file` exist without changing it, as opening it for appending does.
+void ensure_file(const char* file, const char* message) {
+  std::FILE* f = std::fopen(file, "ab");
+  if (!f) fail(message);
+  std::fclose(f);
+}
+
+constexpr char kCredit[] = "A STATISTICS KEEPER FOR THE AMATEUR LEAGUE";
+
+}  // namespace
+
+void titel_scr() {
+  int driver = 3, mode = 0;  // EGA, 640 x 200, 16 colours
+  initgraph(&driver, &mode, "");
+  settextjustify(1, 1);
+  setusercharsize(1, 1, 1, 1);
+  settextstyle(1, 0, 0);
+  int width = textwidth("DUGOUT I");
+  int height = textheight("DUGOUT I");
+  setusercharsize(400, width, 50, height);
+  setbkcolor(7);
+  setcolor(1);
+  setlinestyle(0, 1, 3);
+  rectangle(100, 30, 550, 120);
+  outtextxy(325, 69, "DUGOUT I");
+  setusercharsize(1, 1, 1, 2);
+  outtextxy(325, 105, "BASEBALL");
+  settextstyle(2, 0, 0);
+  setusercharsize(2, 1, 2, 2);
+  outtextxy(325, 125, kCredit);
+  setusercharsize(2, 1, 1, 2);
+  outtextxy(325, 175, "HIT ANY KEY");
+  getch();
+  closegraph();
+  detectgraph(&driver, &mode);
+  initgraph(&driver, &mode, "");
+  textmode(3);
+  clear_scr();
+  int choice = 0;
+  while (choice != kQuitConfirmed) choice = main_menu();
+}
+
+int run_dugout() {
+  try {
+    ensure_file("index.sta", "Can't open index file.\n");
+    ensure_file("tempd.sta", "Can't open tempd file.\n");
+    load_index();
+    titel_scr();
+    closegraph();
+    console_shutdown();
+    return 0;
+  } catch (const FatalError& error) {
+    console_shutdown();
+    std::fputs(error.what(), stderr);
+    return 1;
+  } catch (const InputEnded&) {
+    console_shutdown();
+    return 0;
+  }
+}
