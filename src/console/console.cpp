@@ -16,6 +16,7 @@ struct Console {
   std::uint8_t attr = 0x07;
   std::string line;  // the standard-input stream's current line
   std::size_t line_pos = 0;
+  const Bitmap* graphics = nullptr;
   std::unique_ptr<Terminal> terminal = std::make_unique<ScriptedTerminal>("");
 };
 
@@ -173,9 +174,14 @@ char* stream_gets(char* buffer, int size) {
   return buffer;
 }
 
+void console_set_graphics(const Bitmap* page) { con().graphics = page; }
+
 void console_show() {
   Console& c = con();
-  c.terminal->show(c.screen, c.left + c.x - 1, c.top + c.y - 1);
+  if (c.graphics)
+    c.terminal->show_bitmap(*c.graphics);
+  else
+    c.terminal->show(c.screen, c.left + c.x - 1, c.top + c.y - 1);
 }
 
 void console_beep() { con().terminal->beep(); }

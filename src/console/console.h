@@ -41,6 +41,10 @@ int stream_getchar();
 // Like fgets: reads up to size - 1 characters, stopping after a '\n'.
 char* stream_gets(char* buffer, int size);
 
+// While a graphics page is set, key waits show it instead of the text screen;
+// nullptr goes back to the text screen.
+void console_set_graphics(const Bitmap* page);
+
 // Shows the screen on the terminal now (for messages shown "meanwhile").
 void console_show();
 void console_beep();

@@ -3,8 +3,10 @@
 // ncurses; others read keys from a pipe or a script and draw nothing.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/screen.h"
 
@@ -14,6 +16,13 @@ inline constexpr int kKeyBackspace = '\b';  // BS or DEL
 inline constexpr int kKeyOther = 0x100;     // a key without a character (arrows, function keys)
 inline constexpr int kKeyEnd = -1;          // no more keys can ever come
 
+// A graphics page: one colour number (0..15) per pixel, row by row.
+struct Bitmap {
+  int width = 640;
+  int height = 200;
+  std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(640 * 200, 0);
+};
+
 class Terminal {
  public:
   virtual ~Terminal() = default;
@@ -21,6 +30,8 @@ class Terminal {
   virtual void show(const Screen& screen, int cursor_x, int cursor_y) = 0;
   // Blocks until a key comes; kKeyEnd at the end of input.
   virtual int read_key() = 0;
+  // Shows a graphics page instead of the text screen (the title screen).
+  virtual void show_bitmap(const Bitmap&) {}
   virtual void beep() {}
   // Puts the user's terminal back as it was; idempotent.
   virtual void restore() {}
