@@ -1,0 +1,95 @@
+// A team data file's bytes through everything that reads one: the snapshot
+// load and save, the season totals, pitcher packing, the team and league
+// sorts and the report pages. Nothing may crash or hang, and a save must
+// leave a file of whole records that keeps every whole record it had.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "console/console.h"
+#include "fuzz_folder.h"
+#include "model/fatal.h"
+#include "model/globals.h"
+#include "model/name_field.h"
+#include "reports/league_leaders.h"
+#include "reports/report_page.h"
+#include "reports/roster_reports.h"
+#include "store/snapshot.h"
+#include "store/totals.h"
+
+namespace {
+
+constexpr long kRecordSize = 4715;
+
+void set_league() {
+  reset_globals();
+  name_copy(team_index[0], "FUZZ");
+  name_copy(team_index[1], "COPY");
+}
+
+// Enough keys to page through every report and answer any notice.
+void fresh_console() { console_init(std::make_unique<ScriptedTerminal>(std::string(64, ' '))); }
+
+template <typename Step>
+void guarded(Step step) {
+  try {
+    step();
+  } catch (const InputEnded&) {
+  } catch (const FatalError&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  if (size > 40 * kRecordSize) return -1;
+  enter_empty_league();
+  put_file("index.sta", nullptr, 0);
+  put_file("tempd.sta", nullptr, 0);
+  put_file("team00.sta", bytes, size);
+  put_file("team01.sta", bytes, size);
+  const long whole_records = static_cast<long>(size) / kRecordSize;
+  const int sort_column = size ? bytes[0] % kStats : 0;
+
+  for (int list_kind = 0; list_kind < 2; ++list_kind) {
+    set_league();
+    fresh_console();
+    name_copy(team_name, "FUZZ");
+    flag_list = list_kind;
+    guarded([] {
+      load_total_data();
+      if (flag_list) pack_data();
+      list();
+    });
+
+    set_league();
+    fresh_console();
+    flag_list = list_kind;
+    flag_sort = list_kind ? 11 + sort_column % 5 : sort_column % 11;
+    flag_league_team = 1;
+    guarded([] {
+      league_sort();
+      list();
+    });
+  }
+
+  // A box score and a save of the date of the first record (or a new date).
+  set_league();
+  fresh_console();
+  name_copy(team_name, "FUZZ");
+  char date[kNameSize] = "1/1/99";
+  if (size >= 15) std::memcpy(date, bytes, kNameSize - 1);
+  name_copy(enter_date, name_text(date));
+  if (enter_date[0] == '\0') name_copy(enter_date, "1/1/99");
+  guarded([] {
+    load_data();
+    flag_box = 1;
+    list();
+    name_copy(name[0], "FUZZER");
+    save_data();
+  });
+  long after = file_length("team00.sta");
+  if (after >= 0 && (after % kRecordSize != 0 || after / kRecordSize < whole_records)) std::abort();
+  return 0;
+}
