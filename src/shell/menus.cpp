@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kMenuWidth = 31;
-constexpr int kMenuLines = 9;
 constexpr int kChoiceRow = 9;
 
 // A text of a menu box and the column it starts at.
