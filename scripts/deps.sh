@@ -18,6 +18,8 @@ libgtest-dev
 libgmock-dev
 libbenchmark-dev
 libvterm-dev
+clang
+libclang-rt-14-dev
 "
 
 want="$BUILD_PACKAGES"
