@@ -1,4 +1,54 @@
-// TEMPORARY placeholder until this operation is built.
 #include "entry/player_select.h"
 
-void get_player() {}
+#include "console/console.h"
+#include "model/globals.h"
+#include "model/name_field.h"
+#include "shell/idioms/idioms.h"
+#include "store/snapshot.h"
+
+namespace {
+
+constexpr int kPlayerNameCapacity = 10;  // 9 typed characters
+
+// The question for a name already on the page; false when it is declined.
+bool update_existing_player() {
+  clear_scr();
+  textattr(kNoticeAttr);
+  window(20, 10, 60, 12);
+  // Precision 14: a name field is at most 14 characters even without its NUL.
+  cprintf(" Player %-10.14s Already Exists.", player_name);
+  gotoxy(1, 2);
+  cputs("         Update Y/N ?             ");
+  return !is_no(yes_no(23, 2));
+}
+
+}  // namespace
+
+void get_player() {
+  clear_scr();
+  load_data();
+  if (name_text(team_name).empty()) return;
+
+  prompt_box(kPromptAttr, 20, 10, 60, 11, " Enter Player Name                      ");
+  char buff[kPlayerNameCapacity];
+  input_field(21, 1, kPlayerNameCapacity, buff);
+  upper_case(buff);
+  name_copy(player_name, buff);
+
+  for (int r = 0; r < kPlayerRows; ++r) {
+    if (name_eq(name[r], player_name)) {
+      if (!update_existing_player()) player_name[0] = '\0';
+      clear_scr();
+      return;
+    }
+    if (is_empty_row_name(name[r])) {
+      clear_scr();
+      return;
+    }
+  }
+
+  // Rows 48 and 49 are never handed out: every report shows at most 48.
+  notice(1, " No More Room For New Player (Hit Key)  ");
+  player_name[0] = '\0';
+  clear_scr();
+}
