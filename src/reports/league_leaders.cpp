@@ -1,7 +1,55 @@
-// TEMPORARY placeholder until this operation is built.
 #include "reports/league_leaders.h"
 
-void sort_league() {}
-void sort_hit_league() {}
-void sort_pit_league() {}
-void league_sort() {}
+#include "console/console.h"
+#include "model/globals.h"
+#include "model/name_field.h"
+#include "model/stat_columns.h"
+#include "reports/league_merge.h"
+#include "reports/report_page.h"
+#include "reports/report_rows.h"
+#include "reports/roster_reports.h"
+#include "reports/team_leaders.h"
+#include "shell/idioms/idioms.h"
+#include "store/totals.h"
+
+namespace {
+
+void league_leaders(int list_kind) {
+  flag_list = list_kind;
+  sort_choice();
+  if (flag_sort == kNoSort) return;
+  league_sort();
+  list();
+}
+
+}  // namespace
+
+void sort_league() {
+  flag_league_team = 1;
+  sort_pick();
+}
+
+void sort_hit_league() { league_leaders(kHittingList); }
+void sort_pit_league() { league_leaders(kPitchingList); }
+
+void league_sort() {
+  LeagueBuffer buffer;
+  clear_league_buffer(buffer);
+
+  clear_scr();
+  textattr(kNoticeAttr);
+  gotoxy(30, 12);
+  cputs("WORKING !");
+  // Reading every team takes a while: the message must be on the terminal
+  // now, not with the next key wait.
+  console_show();
+
+  for (int s = 0; s < kSlots && team_index[s][0] != '\0'; ++s) {
+    name_copy(team_name, name_text(team_index[s]));
+    load_total_data();
+    if (flag_list == kPitchingList) pack_data();
+    merge_team(buffer, TeamPageView{name, position, data}, team_name, flag_sort);
+  }
+  copy_leaders_to_page(buffer);
+  team_name[0] = '\0';
+}

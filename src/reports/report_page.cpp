@@ -1,4 +1,78 @@
-// TEMPORARY placeholder until this operation is built.
 #include "reports/report_page.h"
 
-void list() {}
+#include "console/console.h"
+#include "model/globals.h"
+#include "model/name_field.h"
+#include "reports/report_rows.h"
+#include "shell/idioms/idioms.h"
+
+namespace {
+
+constexpr int kRowsPerPage = 16;
+constexpr int kFirstRowLine = 5;  // screen row of slot 0
+constexpr int kTotalsLine = 21;
+constexpr int kLeftColumn = 2;
+
+void put(int x, int y, const std::string& text) {
+  gotoxy(x, y);
+  cputs(text.c_str());
+}
+
+// Ends a screen page: the key wait, then the frame the next page (or the
+// caller) starts from.
+void wait_for_next_page(int& page_count) {
+  gotoxy(37, 23);
+  cputs("Hit Any Key");
+  getch();
+  ++page_count;
+  clear_scr();
+}
+
+void team_page(int first, int page_count, ReportTotals& sums) {
+  put(kLeftColumn, 2, team_title(flag_list, name_text(team_name)));
+  put(45, 2, flag_box == 1 ? date_label(name_text(enter_date)) : std::string("Totals"));
+  put(kLeftColumn, 4, team_header(flag_list));
+  put(71, 2, page_label(page_count));
+  for (int j = 0; j < kRowsPerPage; ++j) {
+    int r = first + j;
+    if (!is_empty_row_name(name[r])) {
+      ReportRow row = page_row(r);
+      put(kLeftColumn, kFirstRowLine + j, team_row_text(flag_list, row));
+      add_to_totals(flag_list, row, sums);
+    }
+    // Row 48 is looked at for the last slot but never shown: a team that
+    // uses it gets no totals line at all.
+    if (is_empty_row_name(name[r + 1])) put(kLeftColumn, kTotalsLine, totals_line_text(flag_list, sums));
+  }
+}
+
+void league_page(int first, int page_count) {
+  put(kLeftColumn, 2, league_title(flag_list));
+  put(71, 2, page_label(page_count));
+  put(kLeftColumn, 4, league_header(flag_list));
+  for (int j = 0; j < kRowsPerPage; ++j) {
+    int r = first + j;
+    if (!is_empty_row_name(name[r])) put(kLeftColumn, kFirstRowLine + j, league_row_text(flag_list, page_row(r)));
+  }
+}
+
+}  // namespace
+
+void list() {
+  // A key wait may end the input and unwind from here: the flag still drops.
+  struct BoxFlagReset {
+    ~BoxFlagReset() { flag_box = 0; }
+  } box_flag_reset;
+  ReportTotals sums{};
+  int page_count = 1;
+  for (int first = 0; first < kPlayerRows; first += kRowsPerPage) {
+    clear_scr();
+    textattr(kReportAttr);
+    if (is_empty_row_name(name[first])) break;
+    if (flag_league_team == 0)
+      team_page(first, page_count, sums);
+    else
+      league_page(first, page_count);
+    wait_for_next_page(page_count);
+  }
+}

@@ -1,9 +1,129 @@
-// TEMPORARY placeholder until this operation is built.
 #include "reports/team_leaders.h"
 
-void sort_team() {}
-void sort_pick() {}
-void sort_hit() {}
-void sort_pit() {}
-void sort_choice() {}
-void sort_data() {}
+#include "console/console.h"
+#include "model/globals.h"
+#include "model/stat_columns.h"
+#include "reports/league_leaders.h"
+#include "reports/report_page.h"
+#include "reports/report_rows.h"
+#include "reports/roster_reports.h"
+#include "reports/team_sort.h"
+#include "shell/idioms/idioms.h"
+#include "store/totals.h"
+
+namespace {
+
+// The two menus are written line after line into a box exactly as wide as a
+// line, so each fills one box row. Lines 2 and 3 of the first end in a blank
+// where the others have a border, and "sort" there is lower case: that is
+// how the screen has always looked.
+constexpr char kPickLines[6][35] = {
+    "|                             |",
+    "| 1) Sort By Hitting.          ",
+    "| 2) sort By Pitching.         ",
+    "|                             |",
+    "|                             |",
+    "|         Enter #             |",
+};
+
+constexpr char kChoiceLines[2][14][45] = {
+    {
+        "|       Sort Choice           |",
+        "|                             |",
+        "| 1) Hits.                    |",
+        "| 2) Atbats.                  |",
+        "| 3) RBIs                     |",
+        "| 4) HRs                      |",
+        "| 5) SOs                      |",
+        "| 6) BBs                      |",
+        "| 7) 2Bs                      |",
+        "| 8) 3Bs                      |",
+        "| 9) RSs                      |",
+        "| A) SFs                      |",
+        "| B) AVE                      |",
+        "|         Enter #             |",
+    },
+    {
+        "|         Sort Choice         |",
+        "|                             |",
+        "| 1) ERs                      |",
+        "| 2) IPs                      |",
+        "| 3) SOs                      |",
+        "| 4) BBs                      |",
+        "| 5) ERA                      |",
+        "|                             |",
+        "|                             |",
+        "|                             |",
+        "|                             |",
+        "|                             |",
+        "|                             |",
+        "|          Enter #            |",
+    },
+};
+
+constexpr int kChoiceColumn = 19;  // on the "Enter #" line of both menus
+
+template <std::size_t Lines, std::size_t Size>
+int show_menu(int top, int bottom, const char (&lines)[Lines][Size]) {
+  clear_scr();
+  textattr(kMenuAttr);
+  window(24, top, 54, bottom);
+  for (const char* line : lines) cputs(line);
+  return read_menu_choice(kChoiceColumn, static_cast<int>(Lines));
+}
+
+// The hitting column of a stat-menu key: 1 to 9 give 0 to 8, A and B the
+// last two; the pitching menu adds 11 to these.
+int hitting_column(int key) {
+  if (key >= '1' && key <= '9') return key - '1';
+  if (key == 'A' || key == 'a') return kSacrificeFlies;
+  if (key == 'B' || key == 'b') return kAverage;
+  return kNoSort;
+}
+
+void team_leaders(int list_kind) {
+  flag_list = list_kind;
+  sort_choice();
+  if (flag_sort == kNoSort) return;
+  sort_data();
+  if (team_name[0] != '\0') list();
+}
+
+}  // namespace
+
+void sort_team() {
+  flag_league_team = 0;
+  sort_pick();
+}
+
+void sort_pick() {
+  int choice = show_menu(8, 14, kPickLines);
+  if (flag_league_team == 0) {
+    if (choice == '1') sort_hit();
+    if (choice == '2') sort_pit();
+  } else {
+    if (choice == '1') sort_hit_league();
+    if (choice == '2') sort_pit_league();
+  }
+  clear_scr();
+}
+
+void sort_hit() { team_leaders(kHittingList); }
+void sort_pit() { team_leaders(kPitchingList); }
+
+void sort_choice() {
+  const int list_kind = flag_list == kPitchingList ? kPitchingList : kHittingList;
+  flag_sort = hitting_column(show_menu(7, 21, kChoiceLines[list_kind]));
+  if (flag_list == kPitchingList) {
+    flag_sort += kEarnedRuns;
+    if (flag_sort > kEra) flag_sort = kNoSort;
+  }
+  clear_scr();
+}
+
+void sort_data() {
+  load_total_data();
+  if (team_name[0] == '\0') return;
+  if (flag_list == kPitchingList) pack_data();
+  sort_page(flag_sort);
+}

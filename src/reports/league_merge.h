@@ -1,0 +1,37 @@
+// The league merge: a 100-row buffer whose rows 50 to 99 carry the best rows
+// of the teams merged so far, while rows 0 to 49 take the next team's rows.
+// Memory stays one team page plus this buffer whatever the number of teams.
+#pragma once
+
+#include "model/globals.h"
+
+inline constexpr int kCarried = 50;                   // rows that survive each merge
+inline constexpr int kLeagueRows = kRows + kCarried;  // 100
+
+struct LeagueBuffer {
+  char lname[kLeagueRows][kNameSize];
+  char lpos[kLeagueRows][kNameSize];
+  char team[kLeagueRows][kNameSize];
+  float ldata[kStats][kLeagueRows];
+};
+
+// A team page as the merge reads it: the layout of the globals.
+struct TeamPageView {
+  const char (&names)[kRows][kNameSize];
+  const char (&positions)[kRows][kNameSize];
+  const float (&values)[kStats][kRows];
+};
+
+// All 100 rows empty: names and positions "*", teams empty, values 0.0.
+void clear_league_buffer(LeagueBuffer& buffer);
+
+// One team's step: its non-empty rows go to the top of the buffer with
+// `team` as their team, the carried rows follow them, rows 0 to m - 1 are
+// sorted on `column` in the leader ordering and rows 0 to 49 become the
+// carried list for the next team. The team's own rows stand before the
+// carried ones, so the tie rule favours the carried rows at equal values.
+void merge_team(LeagueBuffer& buffer, const TeamPageView& page, const char* team, int column);
+
+// The leaders (buffer rows 0 to 49, equal to the carried list after a
+// merge) into the team page and lteam; names "*" and empty teams below them.
+void copy_leaders_to_page(const LeagueBuffer& buffer);

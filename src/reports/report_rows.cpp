@@ -1,0 +1,141 @@
+#include "reports/report_rows.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "model/name_field.h"
+#include "model/stat_columns.h"
+
+namespace {
+
+// The spacing inside these texts is what lines the labels up over the
+// number columns of the rows below them; it must not be tidied.
+constexpr char str[2][15] = {"Hitting", "Pitching"};
+constexpr char head_str[2][80] = {
+    " Name      Pos Hits ABs  RBIs HRs  SOs  BBs  2Bs  3Bs  RSs  SFs  AVE",
+    " Name      Pos ERs  IPs  SOs  BBs  ERA"};
+constexpr char lead_str[2][80] = {
+    " Name       Team     Pos HitsABs RBIsHRs SOs BBs 2Bs 3Bs RSs SFs AVE",
+    " Name       Team     Pos ERs  IPs  SOs  BBs  ERA"};
+
+constexpr int kHittingFirst = kHits;
+constexpr int kHittingLast = kSacrificeFlies;
+constexpr int kPitchingFirst = kEarnedRuns;
+constexpr int kPitchingLast = kPitcherWalks;
+
+// Table rows are chosen by flag_list; anything but 1 reads as hitting, so a
+// stray flag value can never index past the tables.
+int kind(int list_kind) { return list_kind == kPitchingList ? kPitchingList : kHittingList; }
+
+int first_counted(int list_kind) { return kind(list_kind) == kPitchingList ? kPitchingFirst : kHittingFirst; }
+int last_counted(int list_kind) { return kind(list_kind) == kPitchingList ? kPitchingLast : kHittingLast; }
+
+// snprintf onto the end of `out`. A value far out of range (a damaged file)
+// prints wide rather than being cut, so the buffer grows to fit.
+__attribute__((format(printf, 2, 3))) void append(std::string& out, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  int size = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  if (size > 0) {
+    std::size_t old = out.size();
+    out.resize(old + static_cast<std::size_t>(size) + 1);
+    std::vsnprintf(out.data() + old, static_cast<std::size_t>(size) + 1, format, again);
+    out.resize(old + static_cast<std::size_t>(size));
+  }
+  va_end(again);
+}
+
+int width(std::string_view text) { return static_cast<int>(text.size()); }
+
+double wide(float value) { return static_cast<double>(value); }
+
+}  // namespace
+
+ReportRow page_row(int r) {
+  ReportRow row;
+  row.name = name_text(name[r]);
+  row.position = name_text(position[r]);
+  row.team = name_text(lteam[r]);
+  for (int c = 0; c < kStats; ++c) row.values[c] = data[c][r];
+  return row;
+}
+
+std::string team_title(int list_kind, std::string_view team) {
+  std::string out;
+  append(out, " Team Roster %-10s for %-10.*s", str[kind(list_kind)], width(team), team.data());
+  return out;
+}
+
+std::string date_label(std::string_view date) {
+  std::string out;
+  append(out, "Date %-10.*s", width(date), date.data());
+  return out;
+}
+
+std::string page_label(int page_count) {
+  std::string out;
+  append(out, "Page %d", page_count);
+  return out;
+}
+
+std::string league_title(int list_kind) {
+  std::string out;
+  append(out, " League Leaders %s", str[kind(list_kind)]);
+  return out;
+}
+
+const char* team_header(int list_kind) { return head_str[kind(list_kind)]; }
+
+std::string league_header(int list_kind) {
+  std::string out;
+  append(out, " %s", lead_str[kind(list_kind)]);
+  return out;
+}
+
+std::string team_row_text(int list_kind, const ReportRow& row) {
+  std::string out;
+  append(out, " %-10.*s", width(row.name), row.name.data());
+  append(out, "|%2.*s|", width(row.position), row.position.data());
+  if (kind(list_kind) == kPitchingList) {
+    for (int c = kPitchingFirst; c <= kPitchingLast; ++c) append(out, "%4.0lf|", wide(row.values[c]));
+    append(out, "%6.3lf|", wide(row.values[kEra]));
+  } else {
+    for (int c = kHittingFirst; c <= kHittingLast; ++c) append(out, "%4.0lf|", wide(row.values[c]));
+    append(out, "%4.3lf|", wide(row.values[kAverage]));
+  }
+  return out;
+}
+
+std::string league_row_text(int list_kind, const ReportRow& row) {
+  std::string out;
+  append(out, " %-10.*s %-10.*s|%2.*s|", width(row.name), row.name.data(), width(row.team), row.team.data(),
+         width(row.position), row.position.data());
+  if (kind(list_kind) == kPitchingList) {
+    for (int c = kPitchingFirst; c <= kPitchingLast; ++c) append(out, "%4.0lf|", wide(row.values[c]));
+    append(out, "%2.3lf|", wide(row.values[kEra]));
+  } else {
+    for (int c = kHittingFirst; c <= kHittingLast; ++c) append(out, "%3.0lf|", wide(row.values[c]));
+    append(out, "%4.3lf|", wide(row.values[kAverage]));
+  }
+  return out;
+}
+
+void add_to_totals(int list_kind, const ReportRow& row, ReportTotals& sums) {
+  for (int c = first_counted(list_kind); c <= last_counted(list_kind); ++c) sums[c] += row.values[c];
+}
+
+std::string totals_line_text(int list_kind, ReportTotals& sums) {
+  std::string out = " Totals       ";
+  for (int c = first_counted(list_kind); c <= last_counted(list_kind); ++c) append(out, "|%4.0lf", wide(sums[c]));
+  if (kind(list_kind) == kPitchingList) {
+    if (sums[kInnings] != 0.0f) sums[kEra] = earned_run_average(sums[kEarnedRuns], sums[kInnings]);
+    append(out, "|%6.3lf|", wide(sums[kEra]));
+  } else {
+    if (sums[kAtBats] != 0.0f) sums[kAverage] = batting_average(sums[kHits], sums[kAtBats]);
+    append(out, "|%4.3lf|", wide(sums[kAverage]));
+  }
+  return out;
+}

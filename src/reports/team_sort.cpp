@@ -1,0 +1,31 @@
+#include "reports/team_sort.h"
+
+#include <cstring>
+#include <utility>
+
+#include "model/globals.h"
+#include "model/name_field.h"
+#include "reports/leader_order.h"
+
+int rows_in_use() {
+  int n = 0;
+  for (int r = 0; r < kRows; ++r)
+    if (!is_empty_row_name(name[r])) ++n;
+  return n;
+}
+
+void sort_page(int column) {
+  if (column < 0 || column >= kStats) return;
+  auto value = [column](int r) { return data[column][r]; };
+  auto exchange = [](int a, int b) {
+    char temp_name[kNameSize];
+    std::memcpy(temp_name, name[a], kNameSize);
+    std::memcpy(name[a], name[b], kNameSize);
+    std::memcpy(name[b], temp_name, kNameSize);
+    std::memcpy(temp_name, position[a], kNameSize);
+    std::memcpy(position[a], position[b], kNameSize);
+    std::memcpy(position[b], temp_name, kNameSize);
+    for (int c = 0; c < kStats; ++c) std::swap(data[c][a], data[c][b]);
+  };
+  leader_sort(rows_in_use(), column, value, exchange);
+}
