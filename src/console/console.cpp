@@ -100,6 +100,9 @@ std::string edit_line(std::size_t limit) {
 
 void textmode(int) {
   Console& c = con();
+  // Text mode takes the display from a graphics page that is still open
+  // (the title opens graphics again underneath the text console).
+  c.graphics = nullptr;
   c.attr = 0x07;
   c.screen.fill(Cell{' ', 0x07});
   window(1, 1, kScreenColumns, kScreenRows);
