@@ -59,4 +59,8 @@ int console_cursor_y();
 void console_init(std::unique_ptr<Terminal> terminal);
 // Restores the user's terminal (idempotent); also safe after console_init was never called.
 void console_shutdown();
+// The signal (SIGINT, SIGTERM or SIGHUP) that ended the input, or 0. The
+// key wait gives the end of input once one came, so the program unwinds as
+// at the end of its input and then ends with status 128 + that signal.
+int console_pending_signal();
 Terminal& console_terminal();

@@ -1,24 +1,21 @@
 #include <unistd.h>
 
+#include <clocale>
+
+#include "console/ncurses_terminal.h"
+#include "console/pipe_terminal.h"
+#include "console/signals.h"
 #include "console/terminal.h"
 
-namespace {
-// Keys are the bytes of standard input; nothing is drawn.
-class PipeTerminal : public Terminal {
- public:
-  void show(const Screen&, int, int) override {}
-  int read_key() override {
-    unsigned char byte;
-    for (;;) {
-      ssize_t n = ::read(STDIN_FILENO, &byte, 1);
-      if (n == 1) break;
-      if (n == 0) return kKeyEnd;
-    }
-    if (byte == '\n' || byte == '\r') return kKeyEnter;
-    if (byte == '\b' || byte == 0x7F) return kKeyBackspace;
-    return byte;
+std::unique_ptr<Terminal> make_terminal() {
+  // Only the character set is taken from the environment: numbers keep the
+  // C locale's decimal point whatever the user's language.
+  std::setlocale(LC_CTYPE, "");
+  install_signal_handlers();
+  bool tty_in = ::isatty(STDIN_FILENO) != 0;
+  bool tty_out = ::isatty(STDOUT_FILENO) != 0;
+  if (tty_out) {
+    if (auto terminal = NcursesTerminal::open(tty_in)) return terminal;
   }
-};
-}  // namespace
-
-std::unique_ptr<Terminal> make_terminal() { return std::make_unique<PipeTerminal>(); }
+  return std::make_unique<PipeTerminal>();
+}

@@ -68,6 +68,9 @@ int run_dugout() {
     return 1;
   } catch (const InputEnded&) {
     console_shutdown();
-    return 0;
+    // Ended by a signal rather than by the input running out: say so in
+    // the exit status, as a shell expects of a killed program.
+    int signal = console_pending_signal();
+    return signal != 0 ? 128 + signal : 0;
   }
 }

@@ -1,0 +1,20 @@
+// Code page 437, the character set of the screen's cell bytes, as the
+// characters a modern terminal can show. Every byte has a visible glyph,
+// including 0x00-0x1F and 0x7F, so that no cell byte can ever reach the
+// terminal as a control character.
+#pragma once
+
+#include <cstdint>
+
+// The Unicode code point of the glyph of `byte`: never a C0 or C1 control.
+char32_t cp437_to_unicode(std::uint8_t byte);
+
+// A printable ASCII look-alike of `byte` (0x20..0x7E) for terminals that
+// cannot show Unicode.
+char cp437_to_ascii(std::uint8_t byte);
+
+// The byte 0x80..0xFF whose glyph is `code_point`, or -1 when code page 437
+// has no such character above ASCII. Used for typed keys: ASCII arrives as
+// itself, and the glyphs of 0x00-0x1F and 0x7F stand for control bytes that
+// a key must never become.
+int unicode_to_cp437(char32_t code_point);
