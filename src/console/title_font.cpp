@@ -1,6 +1,9 @@
 #include "console/title_font.h"
 
+// libhersheyfont is a C library whose header does not say so itself.
+extern "C" {
 #include <hersheyfont.h>
+}
 
 #include <algorithm>
 #include <cmath>
