@@ -8,6 +8,7 @@
 #include "shell/idioms/idioms.h"
 #include "shell/menus.h"
 #include "store/index.h"
+#include "store/league_lock.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ int run_dugout() {
   try {
     ensure_file("index.sta", "Can't open index file.\n");
     ensure_file("tempd.sta", "Can't open tempd file.\n");
+    lock_league();
     load_index();
     titel_scr();
     closegraph();

@@ -1,14 +1,38 @@
-// TEMPORARY placeholder until this operation is built.
 #include "store/index.h"
 
 #include <cstdio>
+
+#include "model/fatal.h"
 #include "model/globals.h"
 #include "model/name_field.h"
+#include "store/atomic_file.h"
+
+namespace {
+constexpr char kIndexFile[] = "index.sta";
+}
+
 int team_slot(const char* team) {
   for (int k = 0; k < kSlots; ++k)
     if (name_eq(team_index[k], team)) return k;
   return -1;
 }
+
 std::string data_file_name(int slot) { return std::string(index_name[slot]) + ".sta"; }
-void load_index() {}
-void save_index() {}
+
+void load_index() {
+  std::FILE* file = std::fopen(kIndexFile, "rb");
+  if (!file) fail("Can't open index file for read.\n");
+  // A short file fills only the slots it reaches (a last partial field only
+  // the start of its slot); bytes past the 20 fields are never read.
+  for (int k = 0; k < kSlots; ++k) {
+    if (std::fread(team_index[k], 1, kNameSize, file) < static_cast<std::size_t>(kNameSize)) break;
+  }
+  std::fclose(file);
+}
+
+void save_index() {
+  AtomicFile index(kIndexFile, "Can't open index file for write.\n", "Can't write index file.\n");
+  // Each slot goes out as memory holds it, bytes after the NUL included.
+  for (int k = 0; k < kSlots; ++k) index.write(team_index[k], kNameSize);
+  index.commit();
+}

@@ -1,12 +1,20 @@
-// The team index: 20 slots of team names, kept in "index.sta".
+// The team index: 20 slots of team names, kept in "index.sta" (20 name
+// fields of 15 bytes, slot k at byte 15 * k, no header).
 #pragma once
 
 #include <string>
 
-// Slot of team_name: the first slot whose entry equals it, or -1.
+// Slot of `team`: the first slot whose entry equals it by text, or -1 when
+// no slot holds it.
 int team_slot(const char* team);
-// Data file of a slot: "team00.sta" to "team19.sta".
+// Data file of a slot 0 to 19: "team00.sta" to "team19.sta".
 std::string data_file_name(int slot);
 
+// Fills team_index from "index.sta". A short file leaves the slots past its
+// end as they were; bytes past 300 are ignored. Ends the program with
+// "Can't open index file for read.\n" when the file cannot be opened.
 void load_index();
+// Replaces "index.sta" with team_index in one step (temporary file, flush,
+// rename): the old file stays whole on any failure, which ends the program
+// with "Can't open index file for write.\n" or "Can't write index file.\n".
 void save_index();

@@ -1,6 +1,126 @@
-// TEMPORARY placeholder until this operation is built.
 #include "store/snapshot.h"
 
-void load_data() {}
-void save_data() {}
-void clear_data() {}
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "model/fatal.h"
+#include "model/globals.h"
+#include "model/name_field.h"
+#include "shell/idioms/idioms.h"
+#include "store/atomic_file.h"
+#include "store/damaged_tail.h"
+#include "store/index.h"
+#include "store/record.h"
+#include "store/team_dialogs.h"
+#include "store/team_file.h"
+
+namespace {
+
+constexpr char kWorkingCopy[] = "tempd.sta";
+
+// Records the latest load_data put into the working copy. The save that
+// follows must find exactly these; fewer means the copy was cut short
+// after it was written, and such a copy must never become the team file.
+std::optional<std::size_t> working_copy_records;
+
+std::string current_data_file(const char* read_or_write_message) {
+  const int slot = team_slot(team_name);
+  if (slot < 0) fail(read_or_write_message);
+  return data_file_name(slot);
+}
+
+std::size_t whole_records_in(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0 || info.st_size < 0) return 0;
+  return static_cast<std::size_t>(info.st_size) / kRecordSize;
+}
+
+// Tells the user, in the notice colours, that the end of the team file was
+// not a whole game and where its bytes were kept.
+void show_damaged_tail(const std::string& data_file, std::size_t tail_size, const std::string& bad_file) {
+  const std::string first =
+      " " + data_file + " Ends In " + std::to_string(tail_size) + " Bytes That Are Not A Whole Game.";
+  const std::string second = " Those Bytes Are Kept In " + bad_file + ". (Hit Any Key)";
+  textattr(kNoticeAttr);
+  window(11, 10, 70, 11);
+  cprintf("%-59s", first.c_str());
+  char line[61];
+  std::snprintf(line, sizeof line, "%-59s", second.c_str());
+  notice(2, line);
+  clear_scr();
+}
+
+}  // namespace
+
+void clear_data() {
+  for (int r = 0; r < kRows; ++r) {
+    name_copy(name[r], kEmptyMark);
+    name_copy(position[r], kEmptyMark);
+    for (int c = 0; c < kStats; ++c) data[c][r] = 0.0f;
+  }
+}
+
+void load_data() {
+  flag_old_data = 0;
+  if (name_text(team_name).empty()) {
+    get_team();
+    if (name_text(team_name).empty()) return;
+  }
+  if (name_text(enter_date).empty()) {
+    get_date();
+    if (name_text(enter_date).empty()) return;
+  }
+  clear_data();
+  const std::string file = current_data_file("Can't open data file for read.\n");
+  std::size_t copied = 0;
+  std::size_t tail_size = 0;
+  {
+    RecordReader team(file, "Can't open data file for read.\n");
+    AtomicFile copy(kWorkingCopy, "Can't open tempd file for write.\n", "Can't write tempd file.\n");
+    RecordBytes record;
+    while (team.next(record)) {
+      if (record_date(record) == name_text(enter_date)) {
+        flag_old_data = 1;
+        record_to_page(record);
+      }
+      copy.write(record.data(), record.size());
+    }
+    copy.commit();
+    copied = team.records();
+    tail_size = team.tail_size();
+  }
+  working_copy_records = copied;
+  if (flag_old_data == 0) flag_old_known = 0;
+  if (tail_size > 0) show_damaged_tail(file, tail_size, keep_damaged_tail(file));
+}
+
+void save_data() {
+  const std::string file = current_data_file("Can't open data file for write.\n");
+  RecordReader copy(kWorkingCopy, "Can't open tempd file for read.\n");
+  // Stray bytes of the team file do not go into the new file, so they are
+  // kept first (load_data has normally done so already and told the user).
+  keep_damaged_tail(file);
+  const std::size_t records_before = whole_records_in(file);
+
+  AtomicFile team(file, "Can't open data file for write.\n", "Can't write data file.\n");
+  RecordBytes record;
+  std::size_t records_after = 0;
+  while (copy.next(record)) {
+    if (record_date(record) == name_text(enter_date)) page_to_record(record);
+    team.write(record.data(), record.size());
+    ++records_after;
+  }
+  if (copy.tail_size() > 0 || (working_copy_records && copy.records() != *working_copy_records))
+    team.abandon("Can't save data file: tempd file is damaged.\n");
+  if (flag_old_data == 0) {
+    page_as_new_record(enter_date, record);
+    team.write(record.data(), record.size());
+    ++records_after;
+  }
+  if (records_after < records_before) team.abandon("Can't save data file: it would lose games.\n");
+  team.commit();
+}

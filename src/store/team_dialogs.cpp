@@ -1,5 +1,116 @@
-// TEMPORARY placeholder until this operation is built.
 #include "store/team_dialogs.h"
 
-void get_team() {}
-void get_date() {}
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "console/console.h"
+#include "model/fatal.h"
+#include "model/globals.h"
+#include "model/name_field.h"
+#include "shell/idioms/idioms.h"
+#include "store/atomic_file.h"
+#include "store/index.h"
+
+namespace {
+
+// The prompt box both dialogs draw: screen columns 20 to 60, rows 10 to 11.
+constexpr int kBoxLeft = 20, kBoxTop = 10, kBoxRight = 60, kBoxBottom = 11;
+constexpr int kNameCapacity = 10;  // 9 typed characters
+constexpr int kPartCapacity = 3;   // 2 typed characters per date part
+
+// Makes the slot's data file exist, leaving an existing one as it is (a
+// free slot's old file is taken over with its records), and flushes the
+// directory so that the file is on disk before the index names the team.
+void create_data_file(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) fail("Can't open data file.\n");
+  if (::close(fd) != 0 || !flush_directory_of(file)) fail("Can't open data file.\n");
+}
+
+// The value of a date part as C's atoi reads it: leading blanks, an
+// optional sign, then the digits up to the first other character.
+int date_part_value(const char* text) {
+  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+  int sign = 1;
+  if (*text == '+' || *text == '-') sign = *text++ == '-' ? -1 : 1;
+  int value = 0;
+  for (; *text >= '0' && *text <= '9'; ++text) value = value * 10 + (*text - '0');
+  return sign * value;
+}
+
+bool year_is_wrong(const char* text) {
+  return std::strcmp(text, "00") != 0 && std::strcmp(text, "0") != 0 && date_part_value(text) == 0;
+}
+
+}  // namespace
+
+void get_team() {
+  char buff[13];
+  clear_scr();
+  if (flag_date == 0) get_date();
+  prompt_box(kPromptAttr, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom,
+             " Enter Team Name                         ");
+  input_field(18, 1, kNameCapacity, buff);
+  upper_case(buff);
+  name_copy(team_name, buff);
+
+  for (int k = 0; k < kSlots; ++k) {
+    if (name_eq(team_index[k], team_name)) {
+      clear_scr();
+      return;
+    }
+    if (name_text(team_index[k]).empty()) {
+      gotoxy(1, 1);
+      cputs(" Save New Team ");
+      cputs(team_name);
+      cputs(" Y/N ?  ");
+      if (is_no(yes_no(33, 1))) {
+        name_copy(team_name, "");
+        clear_scr();
+        return;
+      }
+      // The file first, the index after it: a file that cannot be made
+      // leaves the index without the team, so the league stays as it was.
+      create_data_file(data_file_name(k));
+      name_copy(team_index[k], team_name);
+      save_index();
+      clear_scr();
+      return;
+    }
+  }
+  notice(1, " No Room For New Team (Hit Any Key)       ");
+  name_copy(team_name, "");
+  clear_scr();
+}
+
+void get_date() {
+  char buff[15];
+  char temp_date[kNameSize];
+  clear_scr();
+  for (;;) {
+    temp_date[0] = '\0';
+    bool wrong = false;
+    prompt_box(kPromptAttr, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom,
+               " Enter Date      /  /                  ");
+    input_field(16, 1, kPartCapacity, buff);
+    const int month = date_part_value(buff);
+    wrong = wrong || month < 1 || month > 12;
+    std::strcat(temp_date, buff);
+    std::strcat(temp_date, "/");
+    input_field(19, 1, kPartCapacity, buff);
+    const int day = date_part_value(buff);
+    wrong = wrong || day < 1 || day > 31;
+    std::strcat(temp_date, buff);
+    std::strcat(temp_date, "/");
+    input_field(22, 1, kPartCapacity, buff);
+    wrong = wrong || year_is_wrong(buff);
+    std::strcat(temp_date, buff);
+    if (!wrong) break;
+    notice(1, " Invalid Date (Hit Any Key) ");
+  }
+  name_copy(enter_date, temp_date);
+  flag_old_known = 1;
+}

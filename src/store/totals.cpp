@@ -1,4 +1,89 @@
-// TEMPORARY placeholder until this operation is built.
 #include "store/totals.h"
 
-void load_total_data() {}
+#include <string_view>
+
+#include "model/fatal.h"
+#include "model/globals.h"
+#include "model/name_field.h"
+#include "model/stat_columns.h"
+#include "store/index.h"
+#include "store/record.h"
+#include "store/snapshot.h"
+#include "store/team_dialogs.h"
+#include "store/team_file.h"
+
+namespace {
+
+// Keeps flag_date at 1 only while the team prompt runs, also when the
+// prompt ends the program's input.
+struct TeamPromptWithoutDate {
+  TeamPromptWithoutDate() { flag_date = 1; }
+  ~TeamPromptWithoutDate() { flag_date = 0; }
+};
+
+// Folds records into the page row by row. The rule is a scan of the page
+// from row 0 for the first row with the same name or an empty row; since
+// the page's rows in use are distinct names lying together from row 0 and
+// every row after them is empty, that scan lands on the player's row when
+// he is on the page and on the first empty row otherwise. The fold goes
+// straight there: a player usually keeps his row number from game to game,
+// so the row he matched last time is tried first, and only a miss scans the
+// rows in use.
+class SeasonFold {
+ public:
+  void add(const RecordBytes& record) {
+    for (int i = 0; i < kRows; ++i) {
+      const std::string_view text = field_text(record, name_offset(i));
+      const int j = page_row_of(i, text);
+      if (j < 0) continue;  // the page already holds 50 other names
+      if (j == used_ && text != kEmptyMark) {
+        name_copy(name[j], text);
+        name_copy(position[j], field_text(record, position_offset(i)));
+        for (int c = 0; c < kStats; ++c) data[c][j] = get_f32_le(record.data() + stat_offset(i, c));
+        ++used_;
+        continue;
+      }
+      for (int c = 0; c < kStats; ++c)
+        data[c][j] = static_cast<float>(static_cast<double>(data[c][j]) +
+                                        static_cast<double>(get_f32_le(record.data() + stat_offset(i, c))));
+      recompute_average(data, j);
+      recompute_era(data, j);
+    }
+  }
+
+ private:
+  int page_row_of(int i, std::string_view text) {
+    // An empty record row meets the first empty page row by the same-name test.
+    if (text == kEmptyMark) return used_ < kRows ? used_ : -1;
+    const int hint = last_row_[i];
+    if (hint >= 0 && name_text(name[hint]) == text) return hint;
+    for (int j = 0; j < used_; ++j) {
+      if (name_text(name[j]) == text) return last_row_[i] = j;
+    }
+    if (used_ == kRows) return -1;
+    return last_row_[i] = used_;
+  }
+
+  int used_ = 0;  // page rows 0 .. used_ - 1 hold names; the rest are empty rows
+  int last_row_[kRows] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                          -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                          -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+};
+
+}  // namespace
+
+void load_total_data() {
+  if (name_text(team_name).empty()) {
+    TeamPromptWithoutDate without_date;
+    get_team();
+    if (name_text(team_name).empty()) return;
+  }
+  clear_data();
+  const int slot = team_slot(team_name);
+  if (slot < 0) fail("Can't open data file for read.\n");
+  RecordReader team(data_file_name(slot), "Can't open data file for read.\n");
+  SeasonFold fold;
+  RecordBytes record;
+  while (team.next(record)) fold.add(record);
+  flag_date = 0;
+}

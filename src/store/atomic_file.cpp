@@ -1,0 +1,92 @@
+#include "store/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "model/fatal.h"
+
+namespace {
+
+bool flush_enabled = true;
+
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+bool set_flush_to_disk(bool on) {
+  const bool previous = flush_enabled;
+  flush_enabled = on;
+  return previous;
+}
+
+bool flush_directory_of(const std::string& path) {
+  if (!flush_enabled) return true;
+  const int dir = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  const bool flushed = ::fsync(dir) == 0;
+  ::close(dir);
+  return flushed;
+}
+
+AtomicFile::AtomicFile(std::string target, std::string open_message, std::string write_message)
+    : target_(std::move(target)), temp_(target_ + ".tmp"), write_message_(std::move(write_message)) {
+  // A temporary file left by a killed run is simply overwritten.
+  fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) fail(open_message);
+  // The new file keeps the permissions the user gave the old one.
+  struct stat old_file;
+  if (::stat(target_.c_str(), &old_file) == 0) (void)::fchmod(fd_, old_file.st_mode & 07777);
+}
+
+AtomicFile::~AtomicFile() {
+  if (!committed_) discard();
+}
+
+void AtomicFile::discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+void AtomicFile::abandon(const std::string& message) {
+  discard();
+  fail(message);
+}
+
+void AtomicFile::write(const void* bytes, std::size_t size) {
+  const char* next = static_cast<const char*>(bytes);
+  while (size > 0) {
+    const ssize_t done = ::write(fd_, next, size);
+    if (done < 0 && errno == EINTR) continue;
+    // A full disk shows as a short write first and ENOSPC on the next try;
+    // either way the new file is not whole, so nothing of it may be used.
+    if (done <= 0) abandon(write_message_);
+    next += done;
+    size -= static_cast<std::size_t>(done);
+    written_ += static_cast<std::size_t>(done);
+  }
+}
+
+void AtomicFile::commit() {
+  if (flush_enabled && ::fsync(fd_) != 0) abandon(write_message_);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) abandon(write_message_);
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) abandon(write_message_);
+  committed_ = true;
+  temp_.clear();
+  // The new content is in place; only its survival of a power cut depends
+  // on the directory flush, so a failure here is reported like a failed write.
+  if (!flush_directory_of(target_)) fail(write_message_);
+}

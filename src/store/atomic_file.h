@@ -1,0 +1,51 @@
+// Replacing a file of the league in one step. The new content is built in a
+// temporary file next to the target ("<target>.tmp"), every write is
+// checked, the file is flushed to disk and renamed over the target, and the
+// directory is flushed so that the rename itself survives a power cut. Until
+// commit() the target is untouched; after a crash at any moment the target
+// is either the whole old file or the whole new one.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class AtomicFile {
+ public:
+  // Creates the temporary file. On failure ends the program through
+  // fail(open_message); write_message is the line for any later failure.
+  AtomicFile(std::string target, std::string open_message, std::string write_message);
+  // Removes the temporary file unless commit() succeeded.
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Appends bytes; a short or failed write removes the temporary file and
+  // ends the program through fail(write_message).
+  void write(const void* bytes, std::size_t size);
+  // Flushes, closes and renames over the target; any failure removes the
+  // temporary file, leaves the target as it was and ends through fail().
+  void commit();
+  // Removes the temporary file and ends through fail(message).
+  [[noreturn]] void abandon(const std::string& message);
+
+  std::size_t bytes_written() const { return written_; }
+
+ private:
+  void discard();
+
+  std::string target_;
+  std::string temp_;
+  std::string write_message_;
+  int fd_ = -1;
+  std::size_t written_ = 0;
+  bool committed_ = false;
+};
+
+// The flush to disk is on for the program; benchmarks switch it off to
+// measure what it costs. Returns the previous setting.
+bool set_flush_to_disk(bool on);
+
+// Flushes the directory holding `path` (the working directory for a bare
+// name) so that a file just created or renamed there is on disk; false when
+// the flush failed.
+bool flush_directory_of(const std::string& path);

@@ -1,0 +1,36 @@
+// Reading a team data file (or the working copy) one whole record at a time.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "store/record.h"
+
+class RecordReader {
+ public:
+  // Opens `path` for reading; on failure ends the program through fail(open_message).
+  RecordReader(const std::string& path, const std::string& open_message);
+  ~RecordReader();
+  RecordReader(const RecordReader&) = delete;
+  RecordReader& operator=(const RecordReader&) = delete;
+
+  // Reads the next whole record; false at the end of the file. Bytes after
+  // the last whole record are never handed out as a record: they are
+  // counted in tail_size().
+  bool next(RecordBytes& record);
+  // Whole records handed out so far.
+  std::size_t records() const { return records_; }
+  // Bytes of a partial record at the end (0 while next() has not returned false).
+  std::size_t tail_size() const { return tail_size_; }
+  // The partial record's bytes, valid after next() returned false.
+  const RecordBytes& tail() const { return tail_; }
+  // Whole records the file held when it was opened.
+  std::size_t records_at_open() const { return records_at_open_; }
+
+ private:
+  int fd_ = -1;
+  std::size_t records_ = 0;
+  std::size_t tail_size_ = 0;
+  std::size_t records_at_open_ = 0;
+  RecordBytes tail_{};
+};
