@@ -37,7 +37,7 @@ struct Page {
 Page team_of(const char* prefix, int count, float first, float step) {
   Page page;
   for (int r = 0; r < count; ++r) {
-    char player[8];
+    char player[24];
     std::snprintf(player, sizeof player, "%s%02d", prefix, r);
     page.set(r, player, first + step * static_cast<float>(r));
   }
@@ -148,7 +148,7 @@ TEST_F(LeagueMerge, NoTeamLeavesAnEmptyPage) {
 
 TEST_F(LeagueMerge, TwentyFullTeamsKeepFiftyDistinctRows) {
   for (int t = 0; t < kSlots; ++t) {
-    char prefix[4], team[8];
+    char prefix[16], team[24];
     std::snprintf(prefix, sizeof prefix, "%c", 'A' + t);
     std::snprintf(team, sizeof team, "TEAM%02d", t);
     Page page = team_of(prefix, 50, static_cast<float>(t), 20);  // every team reaches the top

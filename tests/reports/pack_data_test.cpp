@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PackData, ::testing::ValuesIn(kCases));
 TEST(PackDataAllRows, FiftyPitchersStayWhereTheyAre) {
   reset_globals();
   for (int r = 0; r < kRows; ++r) {
-    char player[8];
+    char player[24];
     std::snprintf(player, sizeof player, "R%02d", r);
     set_row(r, player, "P", {{kInnings, static_cast<float>(r)}});
   }

@@ -23,7 +23,7 @@ std::string framed(const std::string& text) { return text + std::string(78 - tex
 // 1 double, 1 run scored, AVE .500.
 void fill_hitters(int n, const char* team = "") {
   for (int r = 0; r < n; ++r) {
-    char player[8];
+    char player[24];
     std::snprintf(player, sizeof player, "P%02d", r);
     set_row(r, player, "SS",
             {{kHits, 2}, {kAtBats, 4}, {kRbis, 1}, {kStrikeOuts, 1}, {kDoubles, 1}, {kRunsScored, 1}, {kAverage, 0.5f}},
@@ -34,7 +34,7 @@ void fill_hitters(int n, const char* team = "") {
 // n pitchers "P00".. with 7 earned runs in 18 innings (ERA 3.5), 4 SO, 2 BB.
 void fill_pitchers(int n, const char* team = "") {
   for (int r = 0; r < n; ++r) {
-    char player[8];
+    char player[24];
     std::snprintf(player, sizeof player, "P%02d", r);
     set_row(r, player, "P",
             {{kEarnedRuns, 7}, {kInnings, 18}, {kPitcherStrikeOuts, 4}, {kPitcherWalks, 2}, {kEra, 3.5f}}, team);

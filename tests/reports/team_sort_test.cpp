@@ -61,7 +61,7 @@ TEST(TeamSortPage, EqualHitsInRowsThreeAndSevenPutRowSevenFirst) {
   blank_page();
   const float hits[] = {1, 2, 0, 9, 4, 3, 5, 9, 2};
   for (int r = 0; r < 9; ++r) {
-    char player[8];
+    char player[24];
     std::snprintf(player, sizeof player, "ROW%d", r);
     set_row(r, player, "SS", {{kHits, hits[r]}});
   }
@@ -72,7 +72,7 @@ TEST(TeamSortPage, EqualHitsInRowsThreeAndSevenPutRowSevenFirst) {
 TEST(TeamSortPage, AllFiftyRowsTakePart) {
   reset_globals();
   for (int r = 0; r < kRows; ++r) {
-    char player[8];
+    char player[24];
     std::snprintf(player, sizeof player, "R%02d", r);
     set_row(r, player, "SS", {{kRbis, static_cast<float>(r)}});
   }
