@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+// The helpers first: ScratchDir's parameter names would shadow the globals.
+#include "support/league_files.h"
+#include "support/scratch_dir.h"
+
 #include "console/console.h"
 #include "model/fatal.h"
 #include "model/globals.h"
 #include "model/name_field.h"
-#include "support/league_files.h"
-#include "support/scratch_dir.h"
 
 namespace entry_test {
 
