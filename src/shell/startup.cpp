@@ -7,6 +7,7 @@
 #include "model/fatal.h"
 #include "shell/idioms/idioms.h"
 #include "shell/menus.h"
+#include "store/deletion_journal.h"
 #include "store/index.h"
 #include "store/league_lock.h"
 
@@ -60,6 +61,10 @@ int run_dugout() {
     ensure_file("tempd.sta", "Can't open tempd file.\n");
     lock_league();
     load_index();
+    // A team deletion cut short by a kill or a power cut is finished before
+    // anything reads a team file: until then the index and the data files
+    // may disagree about which team holds which slot.
+    recover_team_deletion();
     titel_scr();
     closegraph();
     console_shutdown();
