@@ -1,13 +1,18 @@
 // League leaders against a plain read of the same files.
 //
 // A league of 20 teams, each with G games on file (every game a 4715-byte
-// record of 14 players drawn from a 45-man roster), is read two ways:
+// record of 14 players of a 45-man roster), is read two ways:
 //   BM_LeagueLeaders  the whole league_sort: season totals of every team and
 //                     the 100-row merge, as the Leader Menu runs it;
 //   BM_PlainRead      the same 20 files read start to end in 4715-byte
 //                     records with fread, touching every record.
-// Counters: bytes read per run, and the process's peak resident memory after
-// the runs (ru_maxrss), to show that it does not grow with G.
+// The second argument is the line-up: 0 = kept (twelve players keep their
+// rows from game to game, two rows go to bench players, as a scorekeeper
+// entering a batting order leaves it), 1 = shuffled (every player's row
+// changes every game: the worst case for the season fold's name lookup).
+// Counters: bytes read per run, the process's peak resident memory after the
+// runs (ru_maxrss), to show that it does not grow with G, and the size of
+// the merge buffer.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -25,6 +30,7 @@
 #include "model/name_field.h"
 #include "model/stat_columns.h"
 #include "reports/league_leaders.h"
+#include "reports/league_merge.h"
 
 namespace {
 
@@ -54,7 +60,16 @@ struct Lcg {
 
 std::string team_label(int t) { return "TEAM" + std::to_string(t); }
 
-void write_team(const std::string& path, int t, int games) {
+enum Lineup { kKept = 0, kShuffled = 1 };
+
+// The roster number of the player in row r of a game.
+int player_in_row(int r, Lineup lineup, Lcg& rng, int first) {
+  if (lineup == kShuffled) return (first + r * 3) % kRoster;  // 14 distinct players
+  if (r < 12) return r;
+  return r == 12 ? 12 + rng.below(16) : 28 + rng.below(17);
+}
+
+void write_team(const std::string& path, int t, int games, Lineup lineup) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) std::abort();
   Lcg rng{static_cast<std::uint32_t>(t * 7919 + 1)};
@@ -71,7 +86,7 @@ void write_team(const std::string& path, int t, int games) {
         put_field(row + kNameSize, "*");
         continue;
       }
-      const int player = (first + r * 3) % kRoster;
+      const int player = player_in_row(r, lineup, rng, first);
       put_field(row, "P" + std::to_string(t) + "X" + std::to_string(player));
       put_field(row + kNameSize, player % 5 == 0 ? "P" : "SS");
       float v[kStats] = {};
@@ -94,28 +109,33 @@ void write_team(const std::string& path, int t, int games) {
 // One league folder per game count, made once and kept for the whole run.
 class League {
  public:
-  explicit League(int games) {
+  League(int games, Lineup lineup) : games_(games), lineup_(lineup) {
     dir_ = std::filesystem::temp_directory_path() / ("dugout-bench-" + std::to_string(::getpid()) + "-" +
-                                                     std::to_string(games));
+                                                     std::to_string(games) + "-" + std::to_string(lineup));
     std::filesystem::create_directories(dir_);
     for (int t = 0; t < kTeams; ++t) {
       char file[16];
       std::snprintf(file, sizeof file, "team%02d.sta", t);
-      write_team((dir_ / file).string(), t, games);
+      write_team((dir_ / file).string(), t, games, lineup);
     }
   }
   ~League() { std::filesystem::remove_all(dir_); }
   const std::filesystem::path& dir() const { return dir_; }
+  bool is(int games, Lineup lineup) const { return games_ == games && lineup_ == lineup; }
 
  private:
+  int games_;
+  Lineup lineup_;
   std::filesystem::path dir_;
 };
 
-League& league(int games) {
+League& league(const benchmark::State& state) {
+  const int games = static_cast<int>(state.range(0));
+  const auto lineup = static_cast<Lineup>(state.range(1));
   static std::vector<std::unique_ptr<League>> leagues;
   for (auto& l : leagues)
-    if (l->dir().filename().string().ends_with("-" + std::to_string(games))) return *l;
-  leagues.push_back(std::make_unique<League>(games));
+    if (l->is(games, lineup)) return *l;
+  leagues.push_back(std::make_unique<League>(games, lineup));
   return *leagues.back();
 }
 
@@ -134,7 +154,7 @@ void enter(const League& l) {
 
 void BM_LeagueLeaders(benchmark::State& state) {
   const int games = static_cast<int>(state.range(0));
-  enter(league(games));
+  enter(league(state));
   for (auto _ : state) {
     flag_list = 0;
     flag_sort = kHits;
@@ -144,11 +164,12 @@ void BM_LeagueLeaders(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kTeams * games *
                           static_cast<std::int64_t>(kRecordBytes));
   state.counters["peak_rss_kb"] = static_cast<double>(peak_rss_kb());
+  state.counters["buffer_bytes"] = static_cast<double>(sizeof(LeagueBuffer));
 }
 
 void BM_PlainRead(benchmark::State& state) {
   const int games = static_cast<int>(state.range(0));
-  enter(league(games));
+  enter(league(state));
   std::vector<unsigned char> record(kRecordBytes);
   for (auto _ : state) {
     unsigned sum = 0;
@@ -167,8 +188,13 @@ void BM_PlainRead(benchmark::State& state) {
   state.counters["peak_rss_kb"] = static_cast<double>(peak_rss_kb());
 }
 
-BENCHMARK(BM_PlainRead)->Arg(10)->Arg(162)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LeagueLeaders)->Arg(10)->Arg(162)->Arg(1000)->Unit(benchmark::kMillisecond);
+// Plain read and league leaders of one league run next to each other.
+void league_args(benchmark::internal::Benchmark* b) {
+  for (int lineup : {kKept, kShuffled})
+    for (int games : {10, 162, 1000}) b->Args({games, lineup});
+}
+BENCHMARK(BM_PlainRead)->Apply(league_args)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeagueLeaders)->Apply(league_args)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
