@@ -29,7 +29,8 @@ struct CrashRestore {
 CrashRestore g_crash;
 
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// SIGQUIT (Ctrl-\) and SIGSYS end the process with a core dump, like a crash.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGSYS};
 
 void wake() {
   if (g_wake_pipe[1] < 0) return;

@@ -4,7 +4,7 @@
 //
 // SIGINT, SIGTERM, SIGHUP: the key wait gives kKeyEnd and the program ends
 // with the terminal restored. SIGWINCH: the back end redraws. Crash signals
-// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT): the handler writes the
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, and SIGQUIT, SIGSYS): the handler writes the
 // terminal's restore sequence, puts back the saved terminal modes and raises
 // the signal again to end the process as it would have.
 #pragma once
