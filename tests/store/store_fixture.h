@@ -1,0 +1,62 @@
+// A scratch league folder with fresh globals, for the team store's tests:
+// dialogs run in-process on scripted keys and the files are checked with
+// the tests' own reader and writer (support/league_files.h).
+#pragma once
+
+// Before the globals: its member parameter `name` would shadow the page global.
+#include "support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "model/fatal.h"
+#include "model/globals.h"
+#include "model/name_field.h"
+#include "support/league_files.h"
+
+namespace store_test {
+
+namespace lf = league_files;
+
+class StoreTest : public ::testing::Test {
+ protected:
+  StoreTest() { reset_globals(); }
+
+  // The console reads `keys`; once they are used up the next key wait ends
+  // the operation with InputEnded, leaving the screen as it was then.
+  void keys(const std::string& script) { console_init(std::make_unique<ScriptedTerminal>(script)); }
+
+  // Puts teams into the index file and the globals, as start-up would.
+  void league(const std::vector<std::string>& teams) {
+    lf::write_index("index.sta", teams);
+    for (int k = 0; k < kSlots; ++k)
+      name_copy(team_index[k], static_cast<std::size_t>(k) < teams.size() ? teams[k] : "");
+  }
+
+  void current(const std::string& team, const std::string& date) {
+    name_copy(team_name, team);
+    name_copy(enter_date, date);
+  }
+
+  std::string screen_text(int y, int x, int width) const { return console_screen().text(y, x, width); }
+  int attr_at(int x, int y) const { return console_screen().at(x, y).attr; }
+
+  ScratchDir dir_;
+};
+
+// The message a fatal file failure ends the program with.
+template <typename Operation>
+std::string fatal_message(Operation operation) {
+  try {
+    operation();
+  } catch (const FatalError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+}  // namespace store_test
