@@ -1,0 +1,75 @@
+#include "reports/export_gather.h"
+
+#include <memory>
+
+#include "model/globals.h"
+#include "model/name_field.h"
+#include "reports/league_merge.h"
+#include "reports/roster_reports.h"
+#include "reports/team_sort.h"
+#include "store/league_reader.h"
+
+namespace {
+
+std::string team_of(int slot) { return std::string(name_text(team_index[slot])); }
+
+// The page holds every player: the hitting list first, then pack_data
+// narrows the same page to the pitchers, as the pitching reports do.
+void add_lists(ExportReport& report, ListChoice lists) {
+  if (lists != ListChoice::kPitching) report.lists.push_back(list_from_page(kHittingList, false));
+  if (lists != ListChoice::kHitting) {
+    pack_data();
+    report.lists.push_back(list_from_page(kPitchingList, false));
+  }
+}
+
+}  // namespace
+
+ExportReport gather_box(int slot, std::string_view date, ListChoice lists, bool* found) {
+  ExportReport report;
+  report.kind = ReportKind::kBox;
+  report.team = team_of(slot);
+  report.date = std::string(date);
+  *found = read_snapshot(slot, date);
+  add_lists(report, lists);
+  return report;
+}
+
+ExportReport gather_season(int slot, ListChoice lists) {
+  ExportReport report;
+  report.kind = ReportKind::kSeason;
+  report.team = team_of(slot);
+  read_season(slot);
+  add_lists(report, lists);
+  report.left_out = season_left_out(slot);
+  return report;
+}
+
+ExportReport gather_team_leaders(int slot, int list_kind, int column) {
+  ExportReport report;
+  report.kind = ReportKind::kTeamLeaders;
+  report.team = team_of(slot);
+  report.sort_column = column;
+  read_season(slot);
+  if (list_kind == kPitchingList) pack_data();
+  sort_page(column);
+  report.lists.push_back(list_from_page(list_kind, false));
+  return report;
+}
+
+ExportReport gather_league_leaders(int teams, int list_kind, int column) {
+  ExportReport report;
+  report.kind = ReportKind::kLeagueLeaders;
+  report.sort_column = column;
+  // Heap, not stack: the buffer is some 13 KB and the tool may run with a small stack.
+  auto buffer = std::make_unique<LeagueBuffer>();
+  clear_league_buffer(*buffer);
+  for (int s = 0; s < teams; ++s) {
+    read_season(s);
+    if (list_kind == kPitchingList) pack_data();
+    merge_team(*buffer, TeamPageView{name, position, data}, team_index[s], column);
+  }
+  copy_leaders_to_page(*buffer);
+  report.lists.push_back(list_from_page(list_kind, true));
+  return report;
+}

@@ -1,0 +1,26 @@
+// The reports of the report tool, gathered from the league's files through
+// the store's read-only reader and the very pitcher packing, team sort and
+// league merge the screens use, so every format shows the rows the screen
+// would. Nothing here opens a file itself or writes one.
+#pragma once
+
+#include <string_view>
+
+#include "reports/export_table.h"
+
+enum class ListChoice { kBoth, kHitting, kPitching };
+
+// One game of the team in `slot`: the hitting list (every player of the
+// snapshot) and the pitching list (its pitchers). `found` says whether the
+// team has a game of that date at all.
+ExportReport gather_box(int slot, std::string_view date, ListChoice lists, bool* found);
+
+// The season lists of the team in `slot`, and the names the page had no row for.
+ExportReport gather_season(int slot, ListChoice lists);
+
+// The team's season rows (its pitchers for a pitching list) in the leader order of `column`.
+ExportReport gather_team_leaders(int slot, int list_kind, int column);
+
+// The league leaders over the first `teams` slots: each team's season rows
+// merged into the 50 best, with the team of each row.
+ExportReport gather_league_leaders(int teams, int list_kind, int column);

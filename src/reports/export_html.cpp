@@ -1,0 +1,186 @@
+#include "reports/export_html.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "reports/export_number.h"
+#include "reports/export_text.h"
+
+namespace {
+
+constexpr char kStyle[] =
+    "body{font-family:system-ui,-apple-system,'Segoe UI',Roboto,sans-serif;margin:1rem auto;max-width:64rem;"
+    "padding:0 .75rem;color:#111;background:#fff;line-height:1.4}"
+    "h1{font-size:1.5rem}h2{font-size:1.2rem;margin-top:2rem}"
+    "p.note{background:#fff4d6;border-left:4px solid #c80;padding:.4rem .6rem}"
+    ".scroll{overflow-x:auto;-webkit-overflow-scrolling:touch}"
+    "table{border-collapse:collapse;font-variant-numeric:tabular-nums;font-size:.9rem;margin:.5rem 0}"
+    "caption{text-align:left;font-weight:600;padding:.3rem 0}"
+    "th,td{padding:.2rem .45rem;border-bottom:1px solid #ccc;text-align:right;white-space:nowrap}"
+    "th{background:#eef1f6}.text{text-align:left}tfoot td{font-weight:600;border-top:2px solid #555}"
+    "abbr{text-decoration:none}"
+    "svg.chart{width:100%;max-width:40rem;height:auto}svg.chart text{font-size:13px;fill:#111}"
+    "svg.chart rect.bar{fill:#2b5797}"
+    "@media (max-width:36rem){body{margin:.5rem auto}table{font-size:.8rem}}"
+    "@media print{body{max-width:none;margin:0}.scroll{overflow:visible}section{break-inside:avoid}"
+    "th{background:none}svg.chart rect.bar{fill:#444}}";
+
+std::string number_cell(const ExportColumn& column, std::optional<float> value) {
+  if (!value || !std::isfinite(*value)) return "&#8212;";
+  // Averages and per-nine figures read as on the screen, to three places;
+  // counts as the whole numbers they are.
+  if (column.stat < 0 || column.stat == kAverage || column.stat == kEra) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.3f", static_cast<double>(*value));
+    return buffer;
+  }
+  return number_text(*value);
+}
+
+std::string list_caption(const ExportReport& report, const ExportList& list) {
+  const std::string kind = list.list_kind == kPitchingList ? "Pitching" : "Hitting";
+  switch (report.kind) {
+    case ReportKind::kBox: return html_text(report.team) + " &#8212; " + kind + ", game of " + html_text(report.date);
+    case ReportKind::kSeason: return html_text(report.team) + " &#8212; " + kind + ", season totals";
+    case ReportKind::kTeamLeaders:
+      return html_text(report.team) + " &#8212; " + kind + " leaders by " + html_text(stat_label(report.sort_column));
+    case ReportKind::kLeagueLeaders: return "League leaders &#8212; " + kind + " by " + html_text(stat_label(report.sort_column));
+  }
+  return "";
+}
+
+std::string table(const ExportReport& report, const ExportList& list) {
+  const auto& columns = list_columns(list.list_kind);
+  std::string out = "<div class=\"scroll\"><table>\n<caption>" + list_caption(report, list) + "</caption>\n<thead><tr>";
+  out += "<th class=\"text\" scope=\"col\">Name</th>";
+  if (list.league) out += "<th class=\"text\" scope=\"col\">Team</th>";
+  out += "<th class=\"text\" scope=\"col\">Pos</th>";
+  for (const ExportColumn& column : columns)
+    out += std::string("<th scope=\"col\"><abbr title=\"") + column.heading + "\">" + html_text(column.label) +
+           "</abbr></th>";
+  out += "</tr></thead>\n<tbody>\n";
+  for (const ExportRow& row : list.rows) {
+    out += "<tr><td class=\"text\">" + html_text(row.name) + "</td>";
+    if (list.league) out += "<td class=\"text\">" + html_text(row.team) + "</td>";
+    out += "<td class=\"text\">" + html_text(row.position) + "</td>";
+    for (const ExportColumn& column : columns) out += "<td>" + number_cell(column, column_value(column, row)) + "</td>";
+    out += "</tr>\n";
+  }
+  out += "</tbody>\n";
+  if (!list.league) {
+    const ReportTotals sums = list_totals(list);
+    out += "<tfoot><tr><td class=\"text\" colspan=\"2\">Totals</td>";
+    for (const ExportColumn& column : columns)
+      out += "<td>" + (column.stat < 0 ? std::string() : number_cell(column, sums[column.stat])) + "</td>";
+    out += "</tr></tfoot>\n";
+  }
+  return out + "</table></div>\n";
+}
+
+std::string page(const std::string& title, const std::string& body) {
+  return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+         title + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n<h1>" + title + "</h1>\n" + body +
+         "</body>\n</html>\n";
+}
+
+std::string left_out_note(const ExportReport& report) {
+  if (report.left_out.empty()) return "";
+  std::string names;
+  for (std::size_t i = 0; i < report.left_out.size(); ++i) names += (i ? ", " : "") + html_text(report.left_out[i]);
+  return "<p class=\"note\">" + html_text(report.team) + " has more player names than the 50 rows of a season list; " +
+         "left out: " + names + ".</p>\n";
+}
+
+std::string report_sections(const ExportReport& report, int heading_level) {
+  std::string out;
+  if (heading_level > 0 && !report.team.empty())
+    out += "<h" + std::to_string(heading_level) + ">" + html_text(report.team) + "</h" +
+           std::to_string(heading_level) + ">\n";
+  out += left_out_note(report);
+  for (const ExportList& list : report.lists) out += table(report, list);
+  return out;
+}
+
+std::string chart_section(const ExportReport& leaders) {
+  if (leaders.lists.empty() || leaders.sort_column < 0 || leaders.sort_column >= kStats) return "";
+  const bool lowest = leaders.sort_column == kEra;
+  return "<figure>\n" + svg_bar_chart(leaders.lists.front(), leaders.sort_column) + "<figcaption>Top ten by " +
+         html_text(stat_label(leaders.sort_column)) + (lowest ? " (lowest first)" : "") + "</figcaption>\n</figure>\n";
+}
+
+std::string report_title(const ExportReport& report) {
+  switch (report.kind) {
+    case ReportKind::kBox: return html_text(report.team) + " &#8212; box score of " + html_text(report.date);
+    case ReportKind::kSeason: return html_text(report.team) + " &#8212; season";
+    case ReportKind::kTeamLeaders: return html_text(report.team) + " &#8212; team leaders";
+    case ReportKind::kLeagueLeaders: return "League leaders";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string html_text(const std::string& bytes) {
+  const std::string text = display_text(bytes);
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string svg_bar_chart(const ExportList& list, int column, int bars) {
+  constexpr int kBarHeight = 22, kGap = 8, kLabelWidth = 190, kBarSpace = 330, kWidth = 600;
+  const int count = std::min<int>(bars, static_cast<int>(list.rows.size()));
+  double longest = 0.0;
+  for (int i = 0; i < count; ++i) {
+    const double v = static_cast<double>(list.rows[i].values[column]);
+    if (std::isfinite(v)) longest = std::max(longest, v);
+  }
+  const int height = count * (kBarHeight + kGap) + kGap;
+  const std::string label = html_text(stat_label(column));
+  const ExportColumn stat_column{"", "", "", column, nullptr};
+  std::string out = "<svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(kWidth) +
+                    " " + std::to_string(height) + "\" role=\"img\" aria-label=\"Top " + std::to_string(count) +
+                    " by " + label + "\">\n";
+  for (int i = 0; i < count; ++i) {
+    const ExportRow& row = list.rows[i];
+    const double v = static_cast<double>(row.values[column]);
+    const bool shown = std::isfinite(v) && v > 0.0 && longest > 0.0;
+    const int length = shown ? std::max(1, static_cast<int>(std::lround(v / longest * kBarSpace))) : 0;
+    const int y = kGap + i * (kBarHeight + kGap);
+    const std::string who = html_text(row.name) + (row.team.empty() ? "" : " (" + html_text(row.team) + ")");
+    const std::string value = number_cell(stat_column, column_value(stat_column, row));
+    const std::string text_y = std::to_string(y + kBarHeight - 6);
+    out += "<text x=\"" + std::to_string(kLabelWidth - 6) + "\" y=\"" + text_y + "\" text-anchor=\"end\">" + who +
+           "</text>";
+    out += "<rect class=\"bar\" x=\"" + std::to_string(kLabelWidth) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+           std::to_string(length) + "\" height=\"" + std::to_string(kBarHeight) + "\"><title>" + who + ": " + value +
+           "</title></rect>";
+    out += "<text x=\"" + std::to_string(kLabelWidth + length + 6) + "\" y=\"" + text_y + "\">" + value + "</text>\n";
+  }
+  return out + "</svg>\n";
+}
+
+std::string html_report(const ExportReport& report) {
+  std::string body;
+  if (report.kind == ReportKind::kTeamLeaders || report.kind == ReportKind::kLeagueLeaders) body += chart_section(report);
+  body += report_sections(report, 0);
+  return page(report_title(report), body);
+}
+
+std::string html_league(const ExportReport& leaders, const std::vector<ExportReport>& seasons) {
+  std::string body = "<section>\n<h2>League leaders</h2>\n" + chart_section(leaders) + report_sections(leaders, 0) +
+                     "</section>\n";
+  for (const ExportReport& season : seasons) body += "<section>\n" + report_sections(season, 2) + "</section>\n";
+  return page("League statistics", body);
+}

@@ -1,0 +1,28 @@
+// Reports as one self-contained web page: no scripts, no external style
+// sheets, fonts or images, so it can be mailed or posted as one file. The
+// tables scroll sideways on a narrow phone screen instead of shrinking the
+// text, and print on paper without the scroll boxes. Text is UTF-8 (each
+// stored byte by its code page 437 glyph), escaped for HTML.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "reports/export_table.h"
+
+// The top `bars` rows of a sorted list as an inline SVG bar chart of
+// `column`, one <rect class="bar"> per row in list order, each bar as long
+// as its value against the longest. A value that is not a finite number (or
+// below 0) gets a bar of no length, but its place and label stay.
+std::string svg_bar_chart(const ExportList& list, int column, int bars = 10);
+
+// A page of one report: its lists as tables, and for a leader list the
+// chart of its top ten in the sorted stat above the table.
+std::string html_report(const ExportReport& report);
+
+// The league's page: the chart of the league's top ten in the leaders'
+// stat, the league leaders, then the season lists of every team.
+std::string html_league(const ExportReport& leaders, const std::vector<ExportReport>& seasons);
+
+// A stored text as HTML text.
+std::string html_text(const std::string& bytes);

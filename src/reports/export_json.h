@@ -1,0 +1,24 @@
+// Reports as one JSON document (RFC 8259): numbers as numbers, null where a
+// stored value is NaN or infinite or a figure has no divisor, text as UTF-8
+// (each stored byte by its code page 437 glyph).
+//
+//   {"report": "box" | "season" | "team leaders" | "league leaders",
+//    "team": ..., "date": ...,                        (when the report has them)
+//    "sorted_by": {"column": N, "label": "Hits"},    (leaders)
+//    "left_out": [names],                             (season lists)
+//    "lists": [{"list": "hitting" | "pitching", "layout": "team" | "league",
+//               "players": [{"name", "position", ("team",) one member per column}],
+//               "totals": {...}}]}                    (team layout)
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "reports/export_table.h"
+
+std::string json_report(const ExportReport& report);
+
+// A stored text as a JSON string, quotes included.
+std::string json_string(const std::string& bytes);
+// A number, or null.
+std::string json_number(std::optional<float> value);

@@ -1,0 +1,153 @@
+#include "reports/export_table.h"
+
+#include <cmath>
+
+#include "model/name_field.h"
+
+namespace {
+
+double wide(float value) { return static_cast<double>(value); }
+
+// A quotient is given only for a divisor other than 0, and only when it is a
+// finite number: a damaged file's NaN or infinity shows as "no figure".
+std::optional<float> quotient(double numerator, double divisor) {
+  if (divisor == 0.0) return std::nullopt;
+  const double q = numerator / divisor;
+  if (!std::isfinite(q)) return std::nullopt;
+  return static_cast<float>(q);
+}
+
+double v(const ExportRow& row, int column) { return wide(row.values[column]); }
+
+}  // namespace
+
+ExportList list_from_page(int list_kind, bool league) {
+  ExportList list;
+  list.list_kind = list_kind;
+  list.league = league;
+  for (int r = 0; r < kRows; ++r) {
+    if (is_empty_row_name(name[r])) continue;
+    ExportRow row;
+    row.name = std::string(name_text(name[r]));
+    row.position = std::string(name_text(position[r]));
+    if (league) row.team = std::string(name_text(lteam[r]));
+    for (int c = 0; c < kStats; ++c) row.values[c] = data[c][r];
+    list.rows.push_back(std::move(row));
+  }
+  return list;
+}
+
+ReportRow report_row(const ExportRow& row) {
+  ReportRow out;
+  out.name = row.name;
+  out.position = row.position;
+  out.team = row.team;
+  out.values = row.values;
+  return out;
+}
+
+ReportTotals list_totals(const ExportList& list) {
+  ReportTotals sums{};
+  for (const ExportRow& row : list.rows) add_to_totals(list.list_kind, report_row(row), sums);
+  // The totals line is where the screen works out the total AVE or ERA;
+  // taking it from there keeps one rule for both.
+  (void)totals_line_text(list.list_kind, sums);
+  return sums;
+}
+
+std::optional<float> slugging(const ExportRow& row) {
+  const double bases = v(row, kHits) + v(row, kDoubles) + 2.0 * v(row, kTriples) + 3.0 * v(row, kHomeRuns);
+  return quotient(bases, v(row, kAtBats));
+}
+
+std::optional<float> on_base(const ExportRow& row) {
+  return quotient(v(row, kHits) + v(row, kWalks), v(row, kAtBats) + v(row, kWalks) + v(row, kSacrificeFlies));
+}
+
+std::optional<float> on_base_plus_slugging(const ExportRow& row) {
+  const auto obp = on_base(row);
+  const auto slg = slugging(row);
+  if (!obp || !slg) return std::nullopt;
+  return static_cast<float>(wide(*obp) + wide(*slg));
+}
+
+std::optional<float> strike_outs_per_nine(const ExportRow& row) {
+  return quotient(v(row, kPitcherStrikeOuts) * 9.0, v(row, kInnings));
+}
+
+std::optional<float> walks_per_nine(const ExportRow& row) {
+  return quotient(v(row, kPitcherWalks) * 9.0, v(row, kInnings));
+}
+
+namespace {
+
+const ExportColumn kStatColumns[kStats] = {
+    {"Hits", "hits", "Hits", kHits, nullptr},
+    {"At bats", "at_bats", "ABs", kAtBats, nullptr},
+    {"Runs batted in", "runs_batted_in", "RBIs", kRbis, nullptr},
+    {"Home runs", "home_runs", "HRs", kHomeRuns, nullptr},
+    {"Strike-outs", "strike_outs", "SOs", kStrikeOuts, nullptr},
+    {"Walks", "walks", "BBs", kWalks, nullptr},
+    {"Doubles", "doubles", "2Bs", kDoubles, nullptr},
+    {"Triples", "triples", "3Bs", kTriples, nullptr},
+    {"Runs scored", "runs_scored", "RSs", kRunsScored, nullptr},
+    {"Sacrifice flies", "sacrifice_flies", "SFs", kSacrificeFlies, nullptr},
+    {"Batting average", "batting_average", "AVE", kAverage, nullptr},
+    {"Earned runs", "earned_runs", "ERs", kEarnedRuns, nullptr},
+    {"Innings pitched", "innings_pitched", "IPs", kInnings, nullptr},
+    {"Strike-outs pitched", "pitching_strike_outs", "SOs", kPitcherStrikeOuts, nullptr},
+    {"Walks allowed", "pitching_walks", "BBs", kPitcherWalks, nullptr},
+    {"Earned run average", "earned_run_average", "ERA", kEra, nullptr},
+};
+
+const ExportColumn kSlugging{"Slugging", "slugging", "SLG", -1, slugging};
+const ExportColumn kOnBase{"On base without hit by pitch", "on_base", "OBP", -1, on_base};
+const ExportColumn kOps{"On base plus slugging", "on_base_plus_slugging", "OPS", -1, on_base_plus_slugging};
+const ExportColumn kStrikeOutsPerNine{"Strike-outs per nine innings", "strike_outs_per_nine", "K/9", -1,
+                                      strike_outs_per_nine};
+const ExportColumn kWalksPerNine{"Walks per nine innings", "walks_per_nine", "BB/9", -1, walks_per_nine};
+
+std::vector<ExportColumn> stat_range(int first, int last) {
+  std::vector<ExportColumn> out;
+  for (int c = first; c <= last; ++c) out.push_back(kStatColumns[c]);
+  return out;
+}
+
+}  // namespace
+
+const std::vector<ExportColumn>& list_columns(int list_kind) {
+  static const std::vector<ExportColumn> hitting = [] {
+    auto out = stat_range(kHits, kAverage);
+    out.insert(out.end(), {kSlugging, kOnBase, kOps});
+    return out;
+  }();
+  static const std::vector<ExportColumn> pitching = [] {
+    auto out = stat_range(kEarnedRuns, kEra);
+    out.insert(out.end(), {kStrikeOutsPerNine, kWalksPerNine});
+    return out;
+  }();
+  return list_kind == kPitchingList ? pitching : hitting;
+}
+
+const std::vector<ExportColumn>& all_columns() {
+  static const std::vector<ExportColumn> all = [] {
+    auto out = stat_range(kHits, kEra);
+    out.insert(out.end(), {kSlugging, kOnBase, kOps, kStrikeOutsPerNine, kWalksPerNine});
+    return out;
+  }();
+  return all;
+}
+
+std::optional<float> column_value(const ExportColumn& column, const ExportRow& row) {
+  if (column.figure) return column.figure(row);
+  const float value = row.values[column.stat];
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::string stat_label(int column) {
+  if (column < 0 || column >= kStats) return "";
+  std::string label = kStatLabels[column].sort;
+  if (!label.empty() && label.back() == '.') label.pop_back();
+  return label;
+}

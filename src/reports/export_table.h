@@ -1,0 +1,83 @@
+// A report as plain data for the exporters (text, CSV, JSON, web page): the
+// rows in use of a filled team page, gathered once so that every format
+// shows the same rows, plus the figures a spreadsheet wants that the screen
+// never showed.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/globals.h"
+#include "model/stat_columns.h"
+#include "reports/report_rows.h"
+
+struct ExportRow {
+  std::string name;      // the bytes of the name field's text, as stored
+  std::string position;
+  std::string team;      // the row's team in a league list, else empty
+  std::array<float, kStats> values{};
+};
+
+struct ExportList {
+  int list_kind = kHittingList;  // kHittingList or kPitchingList
+  bool league = false;           // league layout: a team column, no totals line
+  std::vector<ExportRow> rows;
+};
+
+enum class ReportKind { kBox, kSeason, kTeamLeaders, kLeagueLeaders };
+
+struct ExportReport {
+  ReportKind kind = ReportKind::kSeason;
+  std::string team;            // empty for the league leaders
+  std::string date;            // box scores only
+  int sort_column = kNoSort;   // leaders only
+  // Box scores and season lists hold the hitting list (every player) and,
+  // unless one list was asked for, the pitching list after it.
+  std::vector<ExportList> lists;
+  std::vector<std::string> left_out;  // season names the 50-row page had no room for
+};
+
+// The non-empty rows of the team page in page order, with lteam as the team
+// of each row for a league list. A hole in a damaged page is skipped rather
+// than taken for the end, so no stored row is lost from an export.
+ExportList list_from_page(int list_kind, bool league);
+
+// The same row as the screen's row formatter takes it.
+ReportRow report_row(const ExportRow& row);
+
+// The totals of a team list as the screen's totals line works them out:
+// sums of the counted columns, then the total AVE or ERA.
+ReportTotals list_totals(const ExportList& list);
+
+// Figures the screen lacks, each nullopt where its divisor is 0 (or the
+// row's values are not finite numbers). Worked out in double precision and
+// rounded once to single precision, as AVE and ERA are.
+std::optional<float> slugging(const ExportRow& row);         // (H + 2B + 2 x 3B + 3 x HR) / AB
+std::optional<float> on_base(const ExportRow& row);          // (H + BB) / (AB + BB + SF)
+std::optional<float> on_base_plus_slugging(const ExportRow& row);
+std::optional<float> strike_outs_per_nine(const ExportRow& row);  // pitching SOs x 9 / IPs
+std::optional<float> walks_per_nine(const ExportRow& row);        // pitching BBs x 9 / IPs
+
+// One column of an exported table: a stored stat column, or a worked-out figure.
+struct ExportColumn {
+  const char* heading;  // plain words, for a spreadsheet's header row
+  const char* key;      // JSON member name
+  const char* label;    // short label, as the screen's header would print it
+  int stat;             // stat column 0 to 15, or -1 for a worked-out figure
+  std::optional<float> (*figure)(const ExportRow&);
+};
+
+// The stat columns of a list of this kind followed by its worked-out figures.
+const std::vector<ExportColumn>& list_columns(int list_kind);
+// Every stat column and every figure: the one-row-per-player table of a
+// report that holds both lists.
+const std::vector<ExportColumn>& all_columns();
+
+// The value of a column for a row: nullopt for a figure without a divisor
+// and for a stored value that is not a finite number.
+std::optional<float> column_value(const ExportColumn& column, const ExportRow& row);
+
+// The sort label of a stat column as the Leader Menu shows it, without the full stop.
+std::string stat_label(int column);

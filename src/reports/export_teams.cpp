@@ -1,0 +1,66 @@
+#include "reports/export_teams.h"
+
+#include <cstdio>
+
+#include "reports/export_csv.h"
+#include "reports/export_json.h"
+#include "reports/export_text.h"
+
+std::string teams_text(const std::vector<TeamLine>& teams) {
+  std::string out = "Slot Team       File        Games\n";
+  for (const TeamLine& team : teams) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%4d %-10s %-10s %6zu", team.slot, team.name.c_str(), team.file.c_str(), team.games);
+    out += display_text(line);
+    if (team.stray_bytes > 0) out += "  and " + std::to_string(team.stray_bytes) + " bytes that are not a whole game";
+    out += '\n';
+  }
+  if (teams.empty()) out += "(no teams)\n";
+  return out;
+}
+
+std::string teams_csv(const std::vector<TeamLine>& teams) {
+  std::string out = csv_record({"Slot", "Team", "File", "Games", "Stray bytes"});
+  for (const TeamLine& team : teams)
+    out += csv_record({std::to_string(team.slot), csv_text(team.name), team.file, std::to_string(team.games),
+                       std::to_string(team.stray_bytes)});
+  return out;
+}
+
+std::string teams_json(const std::vector<TeamLine>& teams) {
+  std::string out = "{\"report\": \"teams\",\n \"teams\": [";
+  for (std::size_t i = 0; i < teams.size(); ++i) {
+    const TeamLine& team = teams[i];
+    out += i ? ",\n  " : "\n  ";
+    out += "{\"slot\": " + std::to_string(team.slot) + ", \"name\": " + json_string(team.name) +
+           ", \"file\": " + json_string(team.file) + ", \"games\": " + std::to_string(team.games) +
+           ", \"stray_bytes\": " + std::to_string(team.stray_bytes) + "}";
+  }
+  out += teams.empty() ? "]" : "\n ]";
+  return out + "}\n";
+}
+
+std::string check_text(const std::vector<Finding>& findings) {
+  std::string out;
+  std::size_t damage = 0;
+  for (const Finding& finding : findings) {
+    if (finding.damage) ++damage;
+    out += display_text(finding.file + ": " + (finding.damage ? "" : "note: ") + finding.problem) + "\n";
+  }
+  if (damage == 0)
+    out += "No damage found.\n";
+  else
+    out += std::to_string(damage) + (damage == 1 ? " problem" : " problems") + " found.\n";
+  return out;
+}
+
+std::string check_json(const std::vector<Finding>& findings) {
+  std::string damage, notes;
+  for (const Finding& finding : findings) {
+    std::string& list = finding.damage ? damage : notes;
+    list += (list.empty() ? "\n  " : ",\n  ") + std::string("{\"file\": ") + json_string(finding.file) +
+            ", \"problem\": " + json_string(finding.problem) + "}";
+  }
+  return "{\"report\": \"check\",\n \"damage\": [" + damage + (damage.empty() ? "]" : "\n ]") + ",\n \"notes\": [" +
+         notes + (notes.empty() ? "]" : "\n ]") + "}\n";
+}

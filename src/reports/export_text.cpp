@@ -1,0 +1,86 @@
+#include "reports/export_text.h"
+
+#include <cstdint>
+
+#include "console/cp437.h"
+
+namespace {
+
+// The screen writes the title at column 2 and the date or "Totals" at
+// column 45; the text keeps that spacing with column 2 as its first column.
+constexpr std::size_t kDateOffset = 45 - 2;
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+void line(std::string& out, const std::string& bytes) {
+  out += display_text(bytes);
+  out += '\n';
+}
+
+bool is_box(const ExportReport& report) { return report.kind == ReportKind::kBox; }
+
+}  // namespace
+
+std::string display_text(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char byte : bytes) {
+    const auto b = static_cast<std::uint8_t>(byte);
+    // Printable ASCII is its own glyph; only the rest needs the table.
+    if (b >= 0x20 && b < 0x7F)
+      out += byte;
+    else
+      append_utf8(out, cp437_to_unicode(b));
+  }
+  return out;
+}
+
+std::string text_list(const ExportReport& report, const ExportList& list) {
+  std::string out;
+  if (list.league) {
+    line(out, league_title(list.list_kind));
+    out += '\n';
+    line(out, league_header(list.list_kind));
+    for (const ExportRow& row : list.rows) line(out, league_row_text(list.list_kind, report_row(row)));
+    return out;
+  }
+  std::string title = team_title(list.list_kind, report.team);
+  if (title.size() < kDateOffset) title.resize(kDateOffset, ' ');
+  title += is_box(report) ? date_label(report.date) : std::string("Totals");
+  line(out, title);
+  out += '\n';
+  line(out, team_header(list.list_kind));
+  ReportTotals sums{};
+  for (const ExportRow& row : list.rows) {
+    const ReportRow shown = report_row(row);
+    line(out, team_row_text(list.list_kind, shown));
+    add_to_totals(list.list_kind, shown, sums);
+  }
+  line(out, totals_line_text(list.list_kind, sums));
+  return out;
+}
+
+std::string text_report(const ExportReport& report) {
+  std::string out;
+  for (std::size_t i = 0; i < report.lists.size(); ++i) {
+    if (i) out += '\n';
+    out += text_list(report, report.lists[i]);
+  }
+  return out;
+}

@@ -1,0 +1,22 @@
+// Reports as plain text: the title, header, rows and totals line of each
+// list, each made by the same formatter as the screen's report page, one
+// list after the other instead of in pages of 16.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "reports/export_table.h"
+
+// The bytes of a stored text as UTF-8, each byte by its code page 437
+// glyph, as the screen shows it. Control bytes and escape sequences in a
+// damaged file thereby become visible glyphs and never reach a terminal.
+std::string display_text(std::string_view bytes);
+
+// The lines of one list: title line (the title, and at the screen's
+// column 45 the date of a box score or "Totals"), a blank line, the column
+// header, every row and, in the team layout, the totals line.
+std::string text_list(const ExportReport& report, const ExportList& list);
+
+// Every list of the report, separated by blank lines.
+std::string text_report(const ExportReport& report);

@@ -1,0 +1,202 @@
+#include "shell/report_tool_args.h"
+
+#include <cctype>
+
+#include "model/stat_columns.h"
+#include "reports/report_rows.h"
+
+const char kToolUsageText[] =
+    "Usage: dugout-report [OPTIONS] COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Prints the reports of a Dugout league without the screen, reading the\n"
+    "league's files and changing none of them.\n"
+    "\n"
+    "Commands:\n"
+    "  box TEAM DATE        one game of a team: hitting and pitching\n"
+    "  season TEAM          a team's season lists: hitting and pitching\n"
+    "  leaders [TEAM] --stat STAT\n"
+    "                       the team's leaders, or without TEAM the league's\n"
+    "  teams                the teams of the index, with their files and games\n"
+    "  check                looks at every file of the league and names any damage\n"
+    "\n"
+    "Options:\n"
+    "  -C, --folder DIR     the league's folder (default: the current folder)\n"
+    "  -f, --format FORMAT  text (default), csv, json or html\n"
+    "      --hitting        only the hitting list (box, season, leaders)\n"
+    "      --pitching       only the pitching list (box, season, leaders)\n"
+    "  -s, --stat STAT      the leaders' stat, as the Leader Menu offers it:\n"
+    "                       hitting: hits ab rbi hr so bb 2b 3b rs sf ave\n"
+    "                       pitching: er ip so bb era (so and bb with --pitching)\n"
+    "                       or the menu's key: 1-9, A, B\n"
+    "  -h, --help           show this text\n"
+    "      --version        show the version\n"
+    "\n"
+    "DATE is matched as typed: 5/7/93 and 05/07/93 are two dates. In the league\n"
+    "leaders' web page (leaders --format html without TEAM) the season lists of\n"
+    "every team follow the leaders. Exit status: 0 done, 1 a file could not be\n"
+    "read or check found damage, 2 a usage error. See dugout-report(1).\n";
+
+namespace {
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Names the program gives team names: a to z upper-cased, nothing else changed.
+std::string upper_team(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+struct StatName {
+  const char* names[4];
+  int hitting;   // column in the hitting menu, -1 if none
+  int pitching;  // column in the pitching menu, -1 if none
+};
+
+const StatName kStatNames[] = {
+    {{"hits", "h"}, kHits, -1},
+    {{"atbats", "ab", "abs"}, kAtBats, -1},
+    {{"rbis", "rbi"}, kRbis, -1},
+    {{"hrs", "hr"}, kHomeRuns, -1},
+    {{"sos", "so", "k"}, kStrikeOuts, kPitcherStrikeOuts},
+    {{"bbs", "bb"}, kWalks, kPitcherWalks},
+    {{"2bs", "2b"}, kDoubles, -1},
+    {{"3bs", "3b"}, kTriples, -1},
+    {{"rss", "rs", "r", "runs"}, kRunsScored, -1},
+    {{"sfs", "sf"}, kSacrificeFlies, -1},
+    {{"ave", "avg"}, kAverage, -1},
+    {{"ers", "er"}, -1, kEarnedRuns},
+    {{"ips", "ip"}, -1, kInnings},
+    {{"era"}, -1, kEra},
+};
+
+// The menu key's hitting column, as the stat menu maps it: 1 to 9 give
+// columns 0 to 8, A and B the last two; the pitching menu adds 11.
+int key_column(char key, bool pitching) {
+  int column = -1;
+  if (key >= '1' && key <= '9') column = key - '1';
+  if (key == 'A' || key == 'a') column = kSacrificeFlies;
+  if (key == 'B' || key == 'b') column = kAverage;
+  if (column < 0) return -1;
+  if (pitching) column += kEarnedRuns;
+  return column > kEra ? -1 : column;
+}
+
+bool parse_format(const std::string& text, ToolFormat* format) {
+  const std::string f = lower(text);
+  if (f == "text") *format = ToolFormat::kText;
+  else if (f == "csv") *format = ToolFormat::kCsv;
+  else if (f == "json") *format = ToolFormat::kJson;
+  else if (f == "html") *format = ToolFormat::kHtml;
+  else return false;
+  return true;
+}
+
+ParsedArgs usage_error(const std::string& message) { return {std::nullopt, message}; }
+
+ParsedArgs command_only(ToolCommand command) {
+  ToolRequest request;
+  request.command = command;
+  return {request, ""};
+}
+
+}  // namespace
+
+int leader_column(const std::string& stat, bool pitching, bool* implies_pitching) {
+  *implies_pitching = false;
+  const bool menu_key = stat.size() == 1 && (std::isdigit(static_cast<unsigned char>(stat[0])) ||
+                                             std::string("AaBb").find(stat[0]) != std::string::npos);
+  if (menu_key) return key_column(stat[0], pitching);
+  const std::string s = lower(stat);
+  for (const StatName& entry : kStatNames) {
+    for (const char* alias : entry.names) {
+      if (!alias || s != alias) continue;
+      if (pitching) return entry.pitching;
+      if (entry.hitting >= 0) return entry.hitting;
+      *implies_pitching = true;
+      return entry.pitching;
+    }
+  }
+  return -1;
+}
+
+ParsedArgs parse_tool_args(const std::vector<std::string>& args) {
+  ToolRequest request;
+  std::vector<std::string> words;
+  std::string stat;
+  bool hitting = false, pitching = false, have_command = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    auto joined = [&](const std::string& prefix) { return arg.rfind(prefix, 0) == 0 ? arg.substr(prefix.size()) : std::string(); };
+    if (arg == "-h" || arg == "--help") return command_only(ToolCommand::kHelp);
+    if (arg == "--version") return command_only(ToolCommand::kVersion);
+    if (arg == "-C" || arg == "--folder" || arg == "-f" || arg == "--format" || arg == "-s" || arg == "--stat") {
+      auto v = value();
+      if (!v) return usage_error("the option " + arg + " needs a value");
+      if (arg == "-C" || arg == "--folder") request.folder = *v;
+      else if (arg == "-f" || arg == "--format") {
+        if (!parse_format(*v, &request.format)) return usage_error("unknown format '" + *v + "' (text, csv, json or html)");
+      } else stat = *v;
+      continue;
+    }
+    if (!joined("--folder=").empty()) { request.folder = joined("--folder="); continue; }
+    if (!joined("--format=").empty()) {
+      if (!parse_format(joined("--format="), &request.format))
+        return usage_error("unknown format '" + joined("--format=") + "' (text, csv, json or html)");
+      continue;
+    }
+    if (!joined("--stat=").empty()) { stat = joined("--stat="); continue; }
+    if (arg == "--hitting") { hitting = true; continue; }
+    if (arg == "--pitching") { pitching = true; continue; }
+    if (arg.size() > 1 && arg[0] == '-' && arg != "-") return usage_error("unknown option '" + arg + "'");
+    words.push_back(arg);
+    have_command = true;
+  }
+  if (!have_command) return usage_error("no command given");
+  if (hitting && pitching) return usage_error("--hitting and --pitching exclude each other");
+  request.lists = hitting ? ListChoice::kHitting : pitching ? ListChoice::kPitching : ListChoice::kBoth;
+
+  const std::string command = words.front();
+  const std::size_t arguments = words.size() - 1;
+  auto count_error = [&](const char* expected) { return usage_error("'" + command + "' takes " + expected); };
+  if (command == "box") {
+    if (arguments != 2) return count_error("a team and a date");
+    request.command = ToolCommand::kBox;
+    request.team = upper_team(words[1]);
+    request.date = words[2];
+  } else if (command == "season") {
+    if (arguments != 1) return count_error("one team");
+    request.command = ToolCommand::kSeason;
+    request.team = upper_team(words[1]);
+  } else if (command == "leaders") {
+    if (arguments > 1) return count_error("at most one team (none for the league leaders)");
+    if (stat.empty()) return usage_error("'leaders' needs --stat STAT (for example --stat hits or --stat era)");
+    request.command = ToolCommand::kLeaders;
+    if (arguments == 1) request.team = upper_team(words[1]);
+    bool implies_pitching = false;
+    request.sort_column = leader_column(stat, pitching, &implies_pitching);
+    if (request.sort_column < 0)
+      return usage_error("the " + std::string(pitching ? "pitching" : "hitting") + " stat menu offers no '" + stat + "'");
+    if (implies_pitching && hitting) return usage_error("'" + stat + "' is a pitching stat; it is not offered with --hitting");
+    request.list_kind = (pitching || implies_pitching) ? kPitchingList : kHittingList;
+  } else if (command == "teams" || command == "check") {
+    if (arguments != 0) return count_error("no arguments");
+    request.command = command == "teams" ? ToolCommand::kTeams : ToolCommand::kCheck;
+  } else {
+    return usage_error("unknown command '" + command + "'");
+  }
+  if (request.command != ToolCommand::kLeaders && !stat.empty()) return usage_error("--stat is only for 'leaders'");
+  const bool table = request.command == ToolCommand::kTeams || request.command == ToolCommand::kCheck;
+  if (table && request.format == ToolFormat::kHtml) return usage_error("'" + command + "' has no html format");
+  if (request.command == ToolCommand::kCheck && request.format == ToolFormat::kCsv)
+    return usage_error("'check' has no csv format");
+  if (table && request.lists != ListChoice::kBoth) return usage_error("--hitting and --pitching are not for '" + command + "'");
+  return {request, ""};
+}

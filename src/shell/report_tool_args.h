@@ -1,0 +1,38 @@
+// The command line of dugout-report: a command, its arguments and options.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reports/export_gather.h"
+
+enum class ToolCommand { kHelp, kVersion, kBox, kSeason, kLeaders, kTeams, kCheck };
+enum class ToolFormat { kText, kCsv, kJson, kHtml };
+
+struct ToolRequest {
+  ToolCommand command = ToolCommand::kHelp;
+  ToolFormat format = ToolFormat::kText;
+  std::string folder;                 // empty: the working directory
+  std::string team;                   // upper-cased as the program stores names
+  std::string date;                   // as typed: dates match as texts
+  ListChoice lists = ListChoice::kBoth;
+  int list_kind = 0;                  // leaders: kHittingList or kPitchingList
+  int sort_column = 0;                // leaders: stat column 0 to 15
+};
+
+// The request, or a message in plain words (for a usage error, exit 2).
+struct ParsedArgs {
+  std::optional<ToolRequest> request;
+  std::string error;
+};
+
+ParsedArgs parse_tool_args(const std::vector<std::string>& args);
+
+// The stat column of a leader STAT as the Leader Menu offers it: a name
+// ("hits", "hr", "era", ...) or the menu key ("1" to "9", "A", "B"). A
+// pitching list takes its own menu's keys and names; SOs and BBs are the
+// batter's unless the pitching list is asked for. -1 when not offered.
+int leader_column(const std::string& stat, bool pitching, bool* implies_pitching);
+
+extern const char kToolUsageText[];

@@ -1,0 +1,161 @@
+#include "shell/report_tool_run.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "model/fatal.h"
+#include "model/globals.h"
+#include "model/name_field.h"
+#include "reports/export_csv.h"
+#include "reports/export_gather.h"
+#include "reports/export_html.h"
+#include "reports/export_json.h"
+#include "reports/export_teams.h"
+#include "reports/export_text.h"
+#include "shell/report_tool_args.h"
+#include "store/index.h"
+#include "store/league_reader.h"
+
+namespace {
+
+constexpr char kTool[] = "dugout-report: ";
+
+// A failure with its message for standard error.
+struct ToolFailure {
+  std::string message;
+};
+
+std::string quoted(const std::string& text) { return "\"" + display_text(text) + "\""; }
+
+std::string team_names(int teams) {
+  std::string names;
+  for (int k = 0; k < teams; ++k) names += (k ? ", " : "") + display_text(std::string(name_text(team_index[k])));
+  return names.empty() ? "none" : names;
+}
+
+int slot_of(const std::string& team, int teams) {
+  const int slot = find_team(team, teams);
+  if (slot < 0) throw ToolFailure{"no team " + quoted(team) + " in the league (its teams: " + team_names(teams) + ")"};
+  return slot;
+}
+
+std::string format_report(const ExportReport& report, ToolFormat format) {
+  switch (format) {
+    case ToolFormat::kText: return text_report(report);
+    case ToolFormat::kCsv: return csv_report(report);
+    case ToolFormat::kJson: return json_report(report);
+    case ToolFormat::kHtml: return html_report(report);
+  }
+  return "";
+}
+
+void warn_left_out(const ExportReport& report, std::string& err) {
+  if (report.left_out.empty()) return;
+  std::string names;
+  for (const std::string& player : report.left_out) names += (names.empty() ? "" : ", ") + display_text(player);
+  err += std::string(kTool) + "warning: team " + quoted(report.team) +
+         " has more player names than the 50 rows of a season list; left out: " + names + "\n";
+}
+
+std::string box(const ToolRequest& request, int teams) {
+  const int slot = slot_of(request.team, teams);
+  bool found = false;
+  ExportReport report = gather_box(slot, request.date, request.lists, &found);
+  if (!found) {
+    std::string dates;
+    for (const std::string& date : game_dates(slot)) dates += (dates.empty() ? "" : ", ") + display_text(date);
+    throw ToolFailure{"team " + quoted(request.team) + " has no game dated " + quoted(request.date) +
+                      " (its dates: " + (dates.empty() ? "none" : dates) + ")"};
+  }
+  return format_report(report, request.format);
+}
+
+std::string season(const ToolRequest& request, int teams, std::string& err) {
+  ExportReport report = gather_season(slot_of(request.team, teams), request.lists);
+  warn_left_out(report, err);
+  return format_report(report, request.format);
+}
+
+std::string leaders(const ToolRequest& request, int teams, std::string& err) {
+  if (!request.team.empty()) {
+    const int slot = slot_of(request.team, teams);
+    return format_report(gather_team_leaders(slot, request.list_kind, request.sort_column), request.format);
+  }
+  ExportReport report = gather_league_leaders(teams, request.list_kind, request.sort_column);
+  if (request.format != ToolFormat::kHtml) return format_report(report, request.format);
+  // The league's page: the leaders, then every team's season lists.
+  std::vector<ExportReport> seasons;
+  for (int slot = 0; slot < teams; ++slot) {
+    seasons.push_back(gather_season(slot, ListChoice::kBoth));
+    warn_left_out(seasons.back(), err);
+  }
+  return html_league(report, seasons);
+}
+
+std::string teams_report(const ToolRequest& request, int teams) {
+  std::vector<TeamLine> lines;
+  for (int slot = 0; slot < teams; ++slot) {
+    const TeamFileSize size = team_file_size(slot);
+    lines.push_back({slot, std::string(name_text(team_index[slot])), data_file_name(slot), size.games, size.stray_bytes});
+  }
+  if (request.format == ToolFormat::kCsv) return teams_csv(lines);
+  if (request.format == ToolFormat::kJson) return teams_json(lines);
+  return teams_text(lines);
+}
+
+int run(const ToolRequest& request, std::string& out, std::string& err) {
+  if (!request.folder.empty() && ::chdir(request.folder.c_str()) != 0)
+    throw ToolFailure{"cannot open the league folder " + quoted(request.folder) + ": " + std::strerror(errno)};
+  if (request.command == ToolCommand::kCheck) {
+    const std::vector<Finding> findings = check_league();
+    out = request.format == ToolFormat::kJson ? check_json(findings) : check_text(findings);
+    for (const Finding& finding : findings)
+      if (finding.damage) return kToolFailed;
+    return kToolOk;
+  }
+  reset_globals();
+  const int teams = read_league_index();
+  switch (request.command) {
+    case ToolCommand::kBox: out = box(request, teams); break;
+    case ToolCommand::kSeason: out = season(request, teams, err); break;
+    case ToolCommand::kLeaders: out = leaders(request, teams, err); break;
+    case ToolCommand::kTeams: out = teams_report(request, teams); break;
+    default: break;
+  }
+  return kToolOk;
+}
+
+}  // namespace
+
+int run_report_tool(const std::vector<std::string>& args, std::string& out, std::string& err) {
+  const ParsedArgs parsed = parse_tool_args(args);
+  if (!parsed.request) {
+    err = std::string(kTool) + parsed.error + "\nTry 'dugout-report --help'.\n";
+    return kToolUsage;
+  }
+  const ToolRequest& request = *parsed.request;
+  if (request.command == ToolCommand::kHelp) {
+    out = kToolUsageText;
+    return kToolOk;
+  }
+  if (request.command == ToolCommand::kVersion) {
+    out = "dugout-report " DUGOUT_VERSION "\n";
+    return kToolOk;
+  }
+  try {
+    return run(request, out, err);
+  } catch (const ToolFailure& failure) {
+    err += kTool + failure.message + "\n";
+  } catch (const LeagueReadError& error) {
+    err += kTool + std::string(error.what()) + "\n";
+  } catch (const FatalError& error) {
+    err += kTool + std::string(error.what());
+  } catch (const std::bad_alloc&) {
+    err += std::string(kTool) + "out of memory\n";
+  }
+  out.clear();
+  return kToolFailed;
+}

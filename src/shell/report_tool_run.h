@@ -1,0 +1,12 @@
+// dugout-report from its arguments to its output and exit status, without
+// touching the terminal: the report goes into `out`, messages into `err`.
+#pragma once
+
+#include <string>
+#include <vector>
+
+inline constexpr int kToolOk = 0;
+inline constexpr int kToolFailed = 1;  // a file could not be read, or check found damage
+inline constexpr int kToolUsage = 2;
+
+int run_report_tool(const std::vector<std::string>& args, std::string& out, std::string& err);

@@ -1,0 +1,424 @@
+#include "store/league_reader.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "model/fatal.h"
+#include "model/globals.h"
+#include "model/name_field.h"
+#include "model/stat_columns.h"
+#include "store/index.h"
+#include "store/record.h"
+#include "store/snapshot.h"
+#include "store/team_file.h"
+#include "store/totals.h"
+
+namespace {
+
+constexpr char kIndexFile[] = "index.sta";
+constexpr char kWorkingCopy[] = "tempd.sta";
+constexpr std::size_t kIndexSize = kSlots * kNameSize;
+// A badly damaged file could give thousands of findings; past this many in
+// one file the rest are counted, not listed.
+constexpr std::size_t kFindingsPerFile = 40;
+
+// Why `path` cannot be opened for reading, or "" when it can.
+std::string open_problem(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  struct stat info;
+  const bool plain = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  ::close(fd);
+  return plain ? "" : "it is not a plain file";
+}
+
+void require_readable(const std::string& path, const std::string& what) {
+  const std::string problem = open_problem(path);
+  if (!problem.empty()) throw LeagueReadError("cannot read " + path + what + ": " + problem);
+}
+
+std::string team_of(int slot) { return " (team \"" + std::string(name_text(team_index[slot])) + "\")"; }
+
+// Runs the store's record reader over a file; its failure to open (the
+// file vanished after the check above) becomes a plain-words error.
+template <class Visit>
+void for_each_record(const std::string& path, Visit visit, std::size_t* stray = nullptr) {
+  try {
+    RecordReader reader(path, "");
+    RecordBytes record;
+    while (reader.next(record)) visit(record);
+    if (stray) *stray = reader.tail_size();
+  } catch (const FatalError&) {
+    throw LeagueReadError("cannot read " + path);
+  }
+}
+
+std::size_t file_size(const std::string& path, bool* exists, bool* plain) {
+  struct stat info;
+  *exists = ::stat(path.c_str(), &info) == 0;
+  *plain = *exists && S_ISREG(info.st_mode);
+  return *plain ? static_cast<std::size_t>(info.st_size) : 0;
+}
+
+// Meets the player names of a team file in order, as the season fold does,
+// and keeps those past the 50th distinct one: the fold has no row for them.
+class LeftOutNames {
+ public:
+  void add(const RecordBytes& record) {
+    for (int r = 0; r < kRows; ++r) {
+      std::string player(field_text(record, name_offset(r)));
+      if (player == kEmptyMark || !seen_.insert(player).second) continue;
+      if (seen_.size() > static_cast<std::size_t>(kRows)) left_out_.push_back(player);
+    }
+  }
+  std::size_t names() const { return seen_.size(); }
+  const std::vector<std::string>& left_out() const { return left_out_; }
+
+ private:
+  std::set<std::string> seen_;
+  std::vector<std::string> left_out_;
+};
+
+}  // namespace
+
+int read_league_index() {
+  require_readable(kIndexFile, "");
+  for (auto& slot : team_index) std::memset(slot, 0, kNameSize);
+  try {
+    load_index();
+  } catch (const FatalError&) {
+    throw LeagueReadError(std::string("cannot read ") + kIndexFile);
+  }
+  int teams = 0;
+  while (teams < kSlots && !name_text(team_index[teams]).empty()) ++teams;
+  return teams;
+}
+
+int find_team(std::string_view team, int teams) {
+  for (int k = 0; k < teams; ++k)
+    if (name_text(team_index[k]) == team) return k;
+  return -1;
+}
+
+TeamFileSize team_file_size(int slot) {
+  const std::string path = data_file_name(slot);
+  require_readable(path, team_of(slot));
+  TeamFileSize size;
+  for_each_record(path, [&size](const RecordBytes&) { ++size.games; }, &size.stray_bytes);
+  return size;
+}
+
+std::vector<std::string> game_dates(int slot) {
+  const std::string path = data_file_name(slot);
+  require_readable(path, team_of(slot));
+  std::vector<std::string> dates;
+  std::set<std::string> seen;
+  for_each_record(path, [&](const RecordBytes& record) {
+    std::string date(record_date(record));
+    if (seen.insert(date).second) dates.push_back(date);
+  });
+  return dates;
+}
+
+bool read_snapshot(int slot, std::string_view date) {
+  const std::string path = data_file_name(slot);
+  require_readable(path, team_of(slot));
+  clear_data();
+  bool found = false;
+  for_each_record(path, [&](const RecordBytes& record) {
+    if (record_date(record) != date) return;
+    found = true;
+    record_to_page(record);
+  });
+  return found;
+}
+
+void read_season(int slot) {
+  const std::string path = data_file_name(slot);
+  require_readable(path, team_of(slot));
+  name_copy(team_name, name_text(team_index[slot]));
+  try {
+    load_total_data();
+  } catch (const FatalError&) {
+    team_name[0] = '\0';
+    throw LeagueReadError("cannot read " + path + team_of(slot));
+  }
+  team_name[0] = '\0';
+}
+
+std::vector<std::string> season_left_out(int slot) {
+  const std::string path = data_file_name(slot);
+  require_readable(path, team_of(slot));
+  LeftOutNames names;
+  for_each_record(path, [&names](const RecordBytes& record) { names.add(record); });
+  return names.left_out();
+}
+
+// ---------------------------------------------------------------- check
+
+namespace {
+
+class Findings {
+ public:
+  explicit Findings(std::vector<Finding>& out) : out_(out) {}
+  void add(const std::string& file, const std::string& problem, bool damage = true) {
+    std::size_t& count = per_file_[file];
+    if (++count <= kFindingsPerFile) out_.push_back({file, problem, damage});
+  }
+  // The count of findings past the limit, one line per file.
+  void close() {
+    for (const auto& [file, count] : per_file_)
+      if (count > kFindingsPerFile)
+        out_.push_back({file, std::to_string(count - kFindingsPerFile) + " more problems like the ones above", true});
+  }
+
+ private:
+  std::vector<Finding>& out_;
+  std::map<std::string, std::size_t> per_file_;
+};
+
+std::string hex_byte(unsigned char b) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", b);
+  return text;
+}
+
+// What is wrong with a 15-byte text field, or "" when nothing is. The
+// program ends every field it writes with a NUL and types only printable
+// characters into it; bytes above 127 are the letters of code page 437.
+std::string field_problem(const unsigned char* field) {
+  const void* nul = std::memchr(field, '\0', kNameSize);
+  std::string problem;
+  if (!nul) problem = "has no end mark (NUL) in its 15 bytes, so only its first 14 are read";
+  const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - field) : kNameSize - 1;
+  std::string controls;
+  for (std::size_t i = 0; i < length; ++i)
+    if (field[i] < 0x20 || field[i] == 0x7F) controls += (controls.empty() ? "" : " ") + hex_byte(field[i]);
+  if (!controls.empty())
+    problem += (problem.empty() ? "" : ", and ") + std::string("holds control bytes (") + controls + ")";
+  return problem;
+}
+
+bool has_high_bytes(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+void check_index(Findings& findings) {
+  bool exists = false, plain = false;
+  const std::size_t size = file_size(kIndexFile, &exists, &plain);
+  if (!exists) {
+    findings.add(kIndexFile, "is missing: this folder holds no league (dugout makes an empty one when it starts)");
+    return;
+  }
+  const std::string problem = open_problem(kIndexFile);
+  if (!problem.empty()) {
+    findings.add(kIndexFile, "cannot be read: " + problem);
+    return;
+  }
+  if (size != 0 && size != kIndexSize)
+    findings.add(kIndexFile, "is " + std::to_string(size) + " bytes long; a whole index is " +
+                                 std::to_string(kIndexSize) + " bytes (20 names of 15)");
+
+  unsigned char bytes[kIndexSize] = {};
+  const int fd = ::open(kIndexFile, O_RDONLY | O_CLOEXEC);
+  std::size_t have = 0;
+  if (fd >= 0) {
+    while (have < kIndexSize) {
+      const ssize_t got = ::read(fd, bytes + have, kIndexSize - have);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      have += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+  }
+  const int slots = static_cast<int>(have / kNameSize);
+  int first_free = -1;
+  for (int k = 0; k < slots; ++k) {
+    const unsigned char* field = bytes + kNameSize * static_cast<std::size_t>(k);
+    const std::string_view text = name_text(reinterpret_cast<const char*>(field));
+    const std::string slot = "slot " + std::to_string(k);
+    if (text.empty()) {
+      if (first_free < 0) first_free = k;
+      continue;
+    }
+    if (first_free >= 0)
+      findings.add(kIndexFile, slot + " holds " + quoted(text) + " after the free slot " + std::to_string(first_free) +
+                                   ": the program stops at the first free slot and never reaches this team");
+    const std::string bad = field_problem(field);
+    if (!bad.empty()) findings.add(kIndexFile, slot + ": the team name " + quoted(text) + " " + bad);
+    if (has_high_bytes(text))
+      findings.add(kIndexFile, slot + ": the team name " + quoted(text) + " holds bytes above 127 (code page 437 letters)",
+                   false);
+    for (int j = 0; j < k; ++j) {
+      if (name_text(reinterpret_cast<const char*>(bytes + kNameSize * static_cast<std::size_t>(j))) != text) continue;
+      findings.add(kIndexFile, slot + " holds " + quoted(text) + " like slot " + std::to_string(j) +
+                                   ": the program only ever uses slot " + std::to_string(j) + " for it");
+      break;
+    }
+  }
+}
+
+void check_record_rows(Findings& findings, const std::string& file, const RecordBytes& record, const std::string& game) {
+  bool seen_empty = false;
+  std::set<std::string_view> players;
+  for (int r = 0; r < kRows; ++r) {
+    const std::string_view player = field_text(record, name_offset(r));
+    const std::string row = game + ", row " + std::to_string(r) + " " + quoted(player);
+    const std::string name_bad = field_problem(record.data() + name_offset(r));
+    if (!name_bad.empty()) findings.add(file, row + ": the name " + name_bad);
+    if (has_high_bytes(player)) findings.add(file, row + ": the name holds bytes above 127 (code page 437 letters)", false);
+    const std::string position_bad = field_problem(record.data() + position_offset(r));
+    if (!position_bad.empty()) findings.add(file, row + ": the position " + position_bad);
+    if (player == kEmptyMark) {
+      seen_empty = true;
+    } else {
+      if (player.empty()) findings.add(file, row + ": the name is empty");
+      if (seen_empty) findings.add(file, row + ": a player after an empty row, where the program's rows end");
+      if (!players.insert(player).second) findings.add(file, row + ": the same player a second time in one game");
+    }
+    for (int c = 0; c < kStats; ++c) {
+      const float value = get_f32_le(record.data() + stat_offset(r, c));
+      if (std::isnan(value))
+        findings.add(file, row + ": " + kStatLabels[c].report + " (column " + std::to_string(c) + ") is not a number (NaN)");
+      else if (std::isinf(value))
+        findings.add(file, row + ": " + kStatLabels[c].report + " (column " + std::to_string(c) + ") is infinite");
+    }
+  }
+}
+
+void check_team_file(Findings& findings, int slot) {
+  const std::string file = data_file_name(slot);
+  const std::string team = quoted(name_text(team_index[slot]));
+  bool exists = false, plain = false;
+  (void)file_size(file, &exists, &plain);
+  if (!exists) {
+    findings.add(file, "the data file of team " + team + " is missing: every report of the team ends the program");
+    return;
+  }
+  const std::string problem = open_problem(file);
+  if (!problem.empty()) {
+    findings.add(file, "the data file of team " + team + " cannot be read: " + problem);
+    return;
+  }
+  std::size_t games = 0;
+  std::size_t stray = 0;
+  LeftOutNames names;
+  for_each_record(file, [&](const RecordBytes& record) {
+    ++games;
+    const std::string_view date = record_date(record);
+    const std::string game = "game " + std::to_string(games) + " (date " + quoted(date) + ")";
+    const std::string date_bad = field_problem(record.data() + kDateOffset);
+    if (!date_bad.empty()) findings.add(file, game + ": the date " + date_bad);
+    if (date.empty()) findings.add(file, game + ": the date is empty");
+    check_record_rows(findings, file, record, game);
+    names.add(record);
+  }, &stray);
+  if (stray > 0)
+    findings.add(file, "ends in " + std::to_string(stray) + " bytes that are not a whole game (after " +
+                           std::to_string(games) + " whole games of " + std::to_string(kRecordSize) +
+                           " bytes); the program uses only the whole games and keeps these bytes in " +
+                           file.substr(0, file.size() - 4) + ".bad at its next save");
+  if (!names.left_out().empty()) {
+    std::string list;
+    for (const std::string& player : names.left_out()) list += (list.empty() ? "" : ", ") + player;
+    findings.add(file, "team " + team + " has " + std::to_string(names.names()) +
+                           " player names, more than the 50 rows of a season list; left out of its season lists: " +
+                           list);
+  }
+}
+
+bool is_team_file_name(const std::string& file, int* slot, bool* bad) {
+  if (file.size() != 10 || file.compare(0, 4, "team") != 0) return false;
+  if (!std::isdigit(static_cast<unsigned char>(file[4])) || !std::isdigit(static_cast<unsigned char>(file[5])))
+    return false;
+  const std::string extension = file.substr(6);
+  if (extension != ".sta" && extension != ".bad") return false;
+  const int k = (file[4] - '0') * 10 + (file[5] - '0');
+  if (k >= kSlots) return false;
+  *slot = k;
+  *bad = extension == ".bad";
+  return true;
+}
+
+void check_other_files(Findings& findings, const bool (&named)[kSlots]) {
+  DIR* folder = ::opendir(".");
+  if (!folder) {
+    findings.add(".", std::string("the folder cannot be listed: ") + std::strerror(errno));
+    return;
+  }
+  std::set<std::string> files;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string file = entry->d_name;
+    if (file != "." && file != "..") files.insert(file);
+  }
+  ::closedir(folder);
+
+  for (const std::string& file : files) {
+    if (file == kIndexFile) continue;
+    bool exists = false, plain = false;
+    const std::size_t size = file_size(file, &exists, &plain);
+    int slot = -1;
+    bool bad = false;
+    if (file == kWorkingCopy) {
+      if (!plain)
+        findings.add(file, "the working copy is not a plain file: every change of a game will fail");
+      else if (size % kRecordSize != 0)
+        findings.add(file, "the working copy is " + std::to_string(size) +
+                               " bytes long, not whole games; it is rebuilt before each change", false);
+      continue;
+    }
+    if (is_team_file_name(file, &slot, &bad)) {
+      if (bad) {
+        findings.add(file, "holds " + std::to_string(size) + " bytes kept from a damaged end of " +
+                               file.substr(0, 6) + ".sta", false);
+      } else if (!named[slot]) {
+        if (!plain)
+          findings.add(file, "is not a plain file, in the place of the data file of the free slot " + std::to_string(slot));
+        else if (size > 0)
+          findings.add(file, "holds " + std::to_string(size) + " bytes but slot " + std::to_string(slot) +
+                                 " is free: no report reads it, and a new team in that slot would start over it");
+        else
+          findings.add(file, "is an empty data file of the free slot " + std::to_string(slot), false);
+      }
+      continue;
+    }
+    findings.add(file, "is not a file of the league", false);
+  }
+  if (files.count(kWorkingCopy) == 0)
+    findings.add(kWorkingCopy, "the working copy is missing (dugout makes it when it starts)", false);
+}
+
+}  // namespace
+
+std::vector<Finding> check_league() {
+  std::vector<Finding> out;
+  Findings findings(out);
+  check_index(findings);
+  // Every slot that holds a name has its file checked, also one past a free
+  // slot: its games are still there, though the program cannot reach them.
+  bool named[kSlots] = {};
+  if (open_problem(kIndexFile).empty()) {
+    (void)read_league_index();
+    for (int slot = 0; slot < kSlots; ++slot) {
+      named[slot] = !name_text(team_index[slot]).empty();
+      if (named[slot]) check_team_file(findings, slot);
+    }
+  }
+  check_other_files(findings, named);
+  findings.close();
+  return out;
+}

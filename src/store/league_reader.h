@@ -1,0 +1,71 @@
+// The league's files read without changing anything, for the report tool:
+// the index, one date's snapshot of a team, a team's season totals, and a
+// check of every file of the folder. Nothing here writes, creates, renames
+// or locks a file: unlike load_data it keeps no working copy, so it can run
+// beside the interactive program. The program replaces every file it saves
+// in one rename, so each file opened here is read whole, old or new.
+//
+// All paths are relative to the working directory (the league's folder).
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A file that cannot be read, in plain words ("cannot read index.sta: No
+// such file or directory").
+struct LeagueReadError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Fills team_index from "index.sta" with the store's own reader, and
+// returns the number of teams in use: the slots from 0 up to the first
+// free one, as far as every league operation looks.
+int read_league_index();
+
+// The slot of `team` (its text compared byte for byte, as the program
+// does), or -1 when the index does not hold it among the teams in use.
+int find_team(std::string_view team, int teams);
+
+// Whole records of a slot's data file, and its bytes past the last whole record.
+struct TeamFileSize {
+  std::size_t games = 0;
+  std::size_t stray_bytes = 0;
+};
+TeamFileSize team_file_size(int slot);
+
+// The game dates of a slot's data file in file order, each once.
+std::vector<std::string> game_dates(int slot);
+
+// Fills the team page with the snapshot of `date` (the last record of that
+// date, as load_data would), or 50 empty rows; false when no record has it.
+bool read_snapshot(int slot, std::string_view date);
+
+// Fills the team page with the slot's season totals through the store's
+// load_total_data (no prompt, nothing written); team_name is left empty.
+void read_season(int slot);
+
+// The player names of the slot's file that a season page has no row for:
+// the distinct names past the 50th, in the order they first occur.
+std::vector<std::string> season_left_out(int slot);
+
+// One finding of check_league: the file it is in and what is wrong, in plain
+// words. A note is worth knowing but is no damage (bytes above 127 in a
+// name, the kept bytes of an earlier repair, a file that is not the league's).
+struct Finding {
+  std::string file;
+  std::string problem;
+  bool damage = true;
+};
+
+// Looks at every file of the folder: "index.sta" (its length, names without
+// an end mark or with control bytes, a free slot before a used one, a name
+// held twice), each team's data file (missing, not whole records, names and
+// dates without an end mark or with control bytes, values that are not
+// finite numbers, players after an empty row or twice in one game, more
+// than 50 names in a season), "tempd.sta", team files of free slots and
+// other files. Texts in the findings are the stored bytes as they are;
+// showing them safely is the caller's business.
+std::vector<Finding> check_league();
