@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,32 +47,6 @@ class SnapshotTest : public StoreTest {
     name_copy(position[r], pos);
     data[0][r] = hits;
   }
-};
-
-// A scratch folder on /dev/shm made the working directory while it lives
-// (the scratch folder itself when there is no /dev/shm).
-class MemoryDir {
- public:
-  MemoryDir() {
-    char pattern[] = "/dev/shm/dugout-test-XXXXXX";
-    if (::mkdtemp(pattern)) {
-      path_ = pattern;
-      previous_ = std::filesystem::current_path();
-      std::filesystem::current_path(path_);
-    }
-  }
-  ~MemoryDir() {
-    if (path_.empty()) return;
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  MemoryDir(const MemoryDir&) = delete;
-  MemoryDir& operator=(const MemoryDir&) = delete;
-
- private:
-  std::string path_;
-  std::filesystem::path previous_;
 };
 
 lf::Record game(const std::string& date, const std::string& who, float hits) {

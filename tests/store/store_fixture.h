@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +49,33 @@ class StoreTest : public ::testing::Test {
   int attr_at(int x, int y) const { return console_screen().at(x, y).attr; }
 
   ScratchDir dir_;
+};
+
+// A scratch folder on /dev/shm made the working directory while it lives,
+// for tests that write thousands of files (the scratch folder of the test
+// itself stays the working directory when there is no /dev/shm).
+class MemoryDir {
+ public:
+  MemoryDir() {
+    char pattern[] = "/dev/shm/dugout-test-XXXXXX";
+    if (::mkdtemp(pattern)) {
+      path_ = pattern;
+      previous_ = std::filesystem::current_path();
+      std::filesystem::current_path(path_);
+    }
+  }
+  ~MemoryDir() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  MemoryDir(const MemoryDir&) = delete;
+  MemoryDir& operator=(const MemoryDir&) = delete;
+
+ private:
+  std::string path_;
+  std::filesystem::path previous_;
 };
 
 // The message a fatal file failure ends the program with.

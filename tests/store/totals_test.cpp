@@ -1,0 +1,228 @@
+#include "store/totals.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store_fixture.h"
+
+namespace store_test {
+namespace {
+
+// Stat columns by their meaning, as the file numbers them.
+enum : int { H = 0, AB = 1, RBI = 2, AVE = 10, ER = 11, IP = 12, ERA = 15 };
+
+struct Value {
+  int column;
+  float value;
+};
+
+lf::Row row(const std::string& who, const std::string& pos, const std::vector<Value>& values) {
+  lf::Row r = lf::player(who, pos);
+  for (const Value& v : values) r.stats[v.column] = v.value;
+  return r;
+}
+
+struct Expected {
+  std::string name;
+  std::string position;
+  std::vector<Value> values;  // every other column 0
+};
+
+struct TotalsCase {
+  const char* what;
+  std::vector<lf::Record> records;
+  std::vector<Expected> rows;  // rows 0, 1, ...; every later row an empty row
+};
+
+std::vector<lf::Record> fifty_then_one_more() {
+  std::vector<lf::Row> fifty;
+  for (int k = 0; k < 50; ++k) fifty.push_back(row("P" + std::to_string(k), "CF", {{H, 1}}));
+  return {lf::make_record("5/1/93", fifty),
+          lf::make_record("5/2/93", {row("NEWBIE", "C", {{H, 7}}), row("P0", "CF", {{H, 1}})})};
+}
+
+std::vector<Expected> fifty_expected() {
+  std::vector<Expected> rows;
+  for (int k = 0; k < 50; ++k) rows.push_back({"P" + std::to_string(k), "CF", {{H, k == 0 ? 2.0f : 1.0f}}});
+  return rows;
+}
+
+std::vector<TotalsCase> cases() {
+  return {
+      {"empty file", {}, {}},
+      {"sums over three dates, AVE and ERA from the sums",
+       {lf::make_record("5/1/93", {row("BOB", "SS", {{H, 1}, {AB, 4}, {RBI, 2}, {AVE, 0.25f}, {ER, 2}, {IP, 3}, {ERA, 6}})}),
+        lf::make_record("5/2/93", {row("BOB", "SS", {{H, 2}, {AB, 4}, {AVE, 0.5f}, {ER, 1}, {IP, 3}, {ERA, 3}})}),
+        lf::make_record("5/3/93", {row("BOB", "SS", {{H, 2}, {RBI, 1}})})},
+       {{"BOB", "SS", {{H, 5}, {AB, 8}, {RBI, 3}, {AVE, 0.625f}, {ER, 3}, {IP, 6}, {ERA, 4.5f}}}}},
+      {"one date only keeps the stored AVE and ERA",
+       {lf::make_record("5/1/93", {row("BOB", "P", {{H, 1}, {AB, 3}, {AVE, 0.123f}, {ER, 1}, {IP, 2}, {ERA, 7.7f}})})},
+       {{"BOB", "P", {{H, 1}, {AB, 3}, {AVE, 0.123f}, {ER, 1}, {IP, 2}, {ERA, 7.7f}}}}},
+      {"stored AVE and ERA summed while At bats and IPs are 0",
+       {lf::make_record("5/1/93", {row("BOB", "SS", {{AVE, 0.25f}, {ERA, 1.5f}})}),
+        lf::make_record("5/2/93", {row("BOB", "SS", {{AVE, 0.5f}, {ER, 1}, {ERA, 2}})})},
+       {{"BOB", "SS", {{AVE, 0.75f}, {ER, 1}, {ERA, 3.5f}}}}},
+      {"position from the earliest record",
+       {lf::make_record("5/1/93", {row("BOB", "SS", {{H, 1}})}), lf::make_record("5/2/93", {row("BOB", "P", {{H, 1}})})},
+       {{"BOB", "SS", {{H, 2}}}}},
+      {"rows in the order of first appearance",
+       {lf::make_record("5/1/93", {row("ANN", "1B", {{H, 1}})}),
+        lf::make_record("5/2/93", {row("BOB", "2B", {{H, 2}}), row("ANN", "1B", {{H, 3}})})},
+       {{"ANN", "1B", {{H, 4}}}, {"BOB", "2B", {{H, 2}}}}},
+      {"the 51st name is left out", fifty_then_one_more(), fifty_expected()},
+      {"an empty record row adds to the first empty page row",
+       {lf::make_record("5/1/93", {row("ANN", "1B", {{H, 1}}), row("*", "*", {{RBI, 5}})})},
+       {{"ANN", "1B", {{H, 1}}}, {"*", "*", {{RBI, 5}}}}},
+  };
+}
+
+class TotalsTest : public StoreTest {
+ protected:
+  TotalsTest() { league({"SOX"}); }
+};
+
+TEST_F(TotalsTest, FoldRulesTable) {
+  for (const TotalsCase& c : cases()) {
+    SCOPED_TRACE(c.what);
+    lf::write_team_file("team00.sta", c.records);
+    reset_globals();
+    name_copy(team_index[0], "SOX");
+    name_copy(team_name, "SOX");
+    load_total_data();
+    for (int r = 0; r < kRows; ++r) {
+      const Expected empty{"*", "*", {}};
+      const Expected& want = static_cast<std::size_t>(r) < c.rows.size() ? c.rows[r] : empty;
+      EXPECT_EQ(name_text(name[r]), want.name) << "row " << r;
+      EXPECT_EQ(name_text(position[r]), want.position) << "row " << r;
+      float columns[kStats] = {};
+      for (const Value& v : want.values) columns[v.column] = v.value;
+      for (int col = 0; col < kStats; ++col)
+        EXPECT_EQ(lf::float_bits(data[col][r]), lf::float_bits(columns[col])) << "row " << r << " column " << col;
+    }
+    EXPECT_EQ(flag_date, 0);
+  }
+}
+
+// The fold rule exactly as the league's scorekeepers know it: for each
+// record row, the first page row with the same name or an empty row.
+void reference_fold(const std::vector<lf::Record>& records, std::vector<lf::Row>& page) {
+  page.assign(50, lf::Row{});
+  for (const lf::Record& record : records) {
+    for (const lf::Row& in : record.rows) {
+      for (lf::Row& out : page) {
+        if (out.name == in.name) {
+          for (int c = 0; c < 16; ++c)
+            out.stats[c] = static_cast<float>(static_cast<double>(out.stats[c]) + static_cast<double>(in.stats[c]));
+          if (out.stats[AB] != 0)
+            out.stats[AVE] = static_cast<float>(static_cast<double>(out.stats[H]) / static_cast<double>(out.stats[AB]));
+          if (out.stats[IP] != 0)
+            out.stats[ERA] =
+                static_cast<float>(static_cast<double>(out.stats[ER]) * 9.0 / static_cast<double>(out.stats[IP]));
+          break;
+        }
+        if (out.name == "*") {
+          out = in;
+          break;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(TotalsTest, AgreesWithTheRowScanOnRandomSeasons) {
+  std::mt19937 random(1993);
+  for (int season = 0; season < 150; ++season) {
+    SCOPED_TRACE("season " + std::to_string(season));
+    const int roster = 5 + static_cast<int>(random() % 70);  // sometimes more than 50 names
+    std::vector<lf::Record> records;
+    const int games = static_cast<int>(random() % 12);
+    for (int g = 0; g < games; ++g) {
+      lf::Record record = lf::make_record(std::to_string(g + 1) + "/1/93");
+      const int used = static_cast<int>(random() % 51);
+      for (int r = 0; r < used; ++r) {
+        const bool hole = random() % 15 == 0;
+        lf::Row& out = record.rows[r];
+        out = lf::player(hole ? "*" : "N" + std::to_string(random() % roster), random() % 2 ? "P" : "LF");
+        for (int c = 0; c < 16; ++c) out.stats[c] = static_cast<float>(random() % 4);
+      }
+      records.push_back(record);
+    }
+    lf::write_team_file("team00.sta", records);
+    std::vector<lf::Row> expected;
+    reference_fold(records, expected);
+    name_copy(team_name, "SOX");
+    load_total_data();
+    for (int r = 0; r < kRows; ++r) {
+      lf::Row got = lf::player(std::string(name_text(name[r])), std::string(name_text(position[r])));
+      for (int c = 0; c < kStats; ++c) got.stats[c] = data[c][r];
+      ASSERT_TRUE(lf::same_row(got, expected[r])) << "row " << r << ": " << got.name << " vs " << expected[r].name;
+    }
+  }
+}
+
+TEST_F(TotalsTest, EveryCutLengthFoldsOnlyWholeRecords) {
+  const std::vector<lf::Record> records = {lf::make_record("5/1/93", {row("ANN", "1B", {{H, 1}})}),
+                                           lf::make_record("5/2/93", {row("BOB", "2B", {{H, 2}})})};
+  const std::string whole = lf::encode_records(records);
+  MemoryDir memory;
+  league({"SOX"});
+  const std::string old_temp = "working copy of another team";
+  write_file("tempd.sta", old_temp);
+  for (std::size_t length = 0; length <= whole.size(); ++length) {
+    write_file("team00.sta", whole.substr(0, length));
+    name_copy(team_name, "SOX");
+    load_total_data();
+    const std::size_t games = length / 4715;
+    ASSERT_EQ(name_text(name[0]), games >= 1 ? "ANN" : "*") << length;
+    ASSERT_EQ(name_text(name[1]), games >= 2 ? "BOB" : "*") << length;
+    ASSERT_EQ(data[H][1], games >= 2 ? 2.0f : 0.0f) << length;
+  }
+  EXPECT_EQ(read_file("tempd.sta"), old_temp) << "the totals write no file";
+  EXPECT_FALSE(file_exists("team00.bad"));
+}
+
+TEST_F(TotalsTest, WithoutTeamItAsksForTheTeamOnly) {
+  lf::write_team_file("team00.sta", {lf::make_record("5/1/93", {row("ANN", "1B", {{H, 1}})})});
+  name_copy(enter_date, "9/9/99");
+  flag_old_data = 1;
+  flag_old_known = 1;
+  keys("sox\n");
+  load_total_data();
+  EXPECT_EQ(name_text(name[0]), "ANN");
+  EXPECT_EQ(name_text(enter_date), "9/9/99");
+  EXPECT_EQ(flag_date, 0);
+  EXPECT_EQ(flag_old_data, 1);
+  EXPECT_EQ(flag_old_known, 1);
+
+  name_copy(team_name, "");
+  name_copy(name[0], "KEPT");
+  keys("nobody\nn\n");
+  load_total_data();
+  EXPECT_EQ(name_text(team_name), "");
+  EXPECT_EQ(name_text(name[0]), "KEPT") << "no team chosen: the page is not touched";
+  EXPECT_EQ(flag_date, 0);
+}
+
+TEST_F(TotalsTest, RunsAnyNumberOfTimes) {
+  std::vector<lf::Record> season;
+  for (int g = 0; g < 20; ++g) season.push_back(lf::make_record(std::to_string(g) + "/5/93", {row("ANN", "1B", {{H, 1}, {AB, 4}})}));
+  lf::write_team_file("team00.sta", season);
+  for (int run = 0; run < 2000; ++run) {
+    name_copy(team_name, "SOX");
+    load_total_data();
+    ASSERT_EQ(data[H][0], 20.0f) << run;
+    ASSERT_EQ(data[AVE][0], 0.25f) << run;
+  }
+}
+
+TEST_F(TotalsTest, MissingTeamFileEndsTheProgram) {
+  name_copy(team_name, "SOX");
+  EXPECT_EQ(fatal_message([] { load_total_data(); }), "Can't open data file for read.\n");
+}
+
+}  // namespace
+}  // namespace store_test
