@@ -1,0 +1,197 @@
+// Helpers of the report tool's end-to-end tests: the real dugout-report run
+// as a child process with its output captured, a small league written by
+// the tests' own writer, Debian's CSV reader and JSON parser run on the
+// output, and the bytes of a folder for proving that nothing changed.
+#pragma once
+
+// Before the globals: its parameter `name` would shadow the team page's.
+#include "support/league_files.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/scratch_dir.h"
+
+extern char** environ;
+
+namespace report_tool {
+
+// Next to the interactive program: both go to the top of the build folder.
+inline std::string binary() {
+  return (std::filesystem::path(DUGOUT_BINARY).parent_path() / "dugout-report").string();
+}
+
+struct Run {
+  int status = -1;  // exit status, or 128 + signal
+  std::string out;
+  std::string err;
+};
+
+// Runs `argv` (argv[0] is the program) with `input` on its standard input,
+// collecting both output streams; a child still running after the time
+// limit is killed and the test sees status 128 + SIGKILL.
+inline Run run_program(const std::vector<std::string>& argv, const std::string& input = "",
+                       std::chrono::seconds limit = std::chrono::seconds(120)) {
+  // A child that stops reading its input must not end the test.
+  ::signal(SIGPIPE, SIG_IGN);
+  int in[2], out[2], err[2];
+  if (::pipe2(in, O_CLOEXEC) || ::pipe2(out, O_CLOEXEC) || ::pipe2(err, O_CLOEXEC))
+    throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = ::posix_spawn(&child, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(in[0]);
+  ::close(out[1]);
+  ::close(err[1]);
+  if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
+  // Input goes in as the child takes it, while its output is read, so
+  // neither side can fill a pipe and wait for the other.
+  Run run;
+  std::size_t written = 0;
+  if (input.empty()) {
+    ::close(in[1]);
+    in[1] = -1;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
+  std::string* sinks[2] = {&run.out, &run.err};
+  while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      ::kill(child, SIGKILL);
+      break;
+    }
+    if (::poll(fds, 3, static_cast<int>(left.count())) < 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buffer[65536];
+      const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (got > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(got));
+      } else {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+      }
+    }
+    if (fds[2].fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+      const ssize_t put = ::write(fds[2].fd, input.data() + written, input.size() - written);
+      if (put > 0) written += static_cast<std::size_t>(put);
+      if (put <= 0 || written == input.size()) {
+        ::close(fds[2].fd);
+        fds[2].fd = -1;
+      }
+    }
+  }
+  for (pollfd& fd : fds)
+    if (fd.fd >= 0) ::close(fd.fd);
+  int wait_status = 0;
+  ::waitpid(child, &wait_status, 0);
+  run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+  return run;
+}
+
+// dugout-report with `args`, in the working directory.
+inline Run report(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {binary()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return run_program(argv);
+}
+
+// The records of Debian's python3 csv module, read from `csv`.
+inline std::vector<std::vector<std::string>> python_csv(const std::string& csv) {
+  // Fields come back joined by the unit separator, records by the record
+  // separator: neither can be in a report.
+  const Run run = run_program(
+      {"/usr/bin/python3", "-c",
+       "import csv, io, sys\n"
+       "data = sys.stdin.buffer.read().decode('utf-8')\n"
+       "rows = list(csv.reader(io.StringIO(data, newline=''), strict=True))\n"
+       "sys.stdout.write('\\x1e'.join('\\x1f'.join(r) for r in rows))\n"},
+      csv);
+  if (run.status != 0) throw std::runtime_error("python3 csv failed: " + run.err);
+  std::vector<std::vector<std::string>> rows;
+  if (run.out.empty()) return rows;
+  std::vector<std::string> row;
+  std::string field;
+  for (char c : run.out) {
+    if (c == '\x1f') {
+      row.push_back(field);
+      field.clear();
+    } else if (c == '\x1e') {
+      row.push_back(field);
+      rows.push_back(row);
+      row.clear();
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  row.push_back(field);
+  rows.push_back(row);
+  return rows;
+}
+
+// Debian's jq on `json` with `filter`, raw output; status 0 only when the
+// document parses.
+inline Run jq(const std::string& filter, const std::string& json) {
+  return run_program({"/usr/bin/jq", "-r", filter}, json);
+}
+
+// Every file of the folder (and its bytes), to show that a run changed nothing.
+inline std::map<std::string, std::string> folder_bytes(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files[entry.path().filename().string()] = entry.is_regular_file() ? read_file(entry.path().string()) : "<dir>";
+  return files;
+}
+
+// Columns: H AB RBI HR SO BB 2B 3B RS SF AVE ER IPs SO BB ERA.
+inline league_files::Row hitter(const char* player, const char* pos, std::vector<float> counts) {
+  counts.resize(10, 0.0f);
+  const float ave = counts[1] != 0 ? static_cast<float>(counts[0] / static_cast<double>(counts[1])) : 0.0f;
+  counts.push_back(ave);
+  return league_files::player(player, pos, counts);
+}
+
+inline league_files::Row pitcher(const char* player, const char* pos, float er, float ip, float so, float bb) {
+  const float era = ip != 0 ? static_cast<float>(er * 9.0 / ip) : 0.0f;
+  return league_files::player(player, pos, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, er, ip, so, bb, era});
+}
+
+// A small league in the working directory: BRAVES (two games) and CUBS (one).
+inline void write_small_league() {
+  using league_files::make_record;
+  league_files::write_index("index.sta", {"BRAVES", "CUBS"});
+  league_files::write_team_file(
+      "team00.sta",
+      {make_record("4/5/93", {hitter("GANT", "LF", {2, 4, 1, 0, 1, 0, 1, 0, 1, 0}), pitcher("MADDUX", "P", 2, 6, 5, 1),
+                              hitter("NIXON", "CF", {1, 3, 0, 0, 0, 1, 0, 0, 0, 1})}),
+       make_record("4/6/93", {hitter("GANT", "LF", {1, 3, 2, 1, 0, 1, 0, 0, 1, 0}),
+                              hitter("BLAUSER", "SS", {3, 4, 0, 0, 1, 0, 1, 1, 2, 0}),
+                              pitcher("GLAVINE", "P", 0, 3, 2, 0)})});
+  league_files::write_team_file(
+      "team01.sta", {make_record("4/5/93", {hitter("GRACE", "1B", {2, 5, 1, 0, 0, 0, 0, 0, 1, 0}),
+                                            pitcher("MORGAN", "P", 3, 7, 4, 2)})});
+  write_file("tempd.sta", "");
+}
+
+}  // namespace report_tool
