@@ -75,6 +75,13 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(bool tty_input) {
   self->screen = newterm(nullptr, stdout, stdin);
   if (self->screen == nullptr) return nullptr;
   set_term(self->screen);
+  // A terminal that cannot place its cursor (TERM=dumb) would get the
+  // screen as one long stream of text: draw nothing there instead.
+  if (capability("cup").empty()) {
+    endwin();
+    delscreen(self->screen);
+    return nullptr;
+  }
 
   cbreak();  // keep ISIG: Ctrl-C still sends SIGINT
   noecho();
@@ -214,8 +221,12 @@ void NcursesTerminal::take_keys(std::string_view bytes) {
     keys = self_->decoder.feed(bytes);
   else
     for (char byte : bytes) keys.push_back(byte_key(static_cast<std::uint8_t>(byte)));
-  // Keys typed at a screen the user cannot see are not taken.
-  if (too_small()) return;
+  // Keys typed at a screen the user cannot see are not taken; the beep
+  // tells them so.
+  if (too_small()) {
+    if (!keys.empty()) ::beep();
+    return;
+  }
   self_->keys.insert(self_->keys.end(), keys.begin(), keys.end());
 }
 
@@ -233,6 +244,7 @@ int NcursesTerminal::read_key() {
     if (wait == InputWait::kWoken) continue;
     if (wait == InputWait::kTimedOut) {
       std::vector<int> keys = self_->decoder.on_timeout();
+      if (too_small() && !keys.empty()) ::beep();
       if (!too_small()) self_->keys.insert(self_->keys.end(), keys.begin(), keys.end());
       continue;
     }
