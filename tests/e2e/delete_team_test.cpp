@@ -92,18 +92,19 @@ class DeleteTeam : public ::testing::Test {
 TEST_F(DeleteTeam, QuestionsOnScreen) {
   make_league(3);
   PtySession session = open_delete_team();
-  answer(session, "cubs\r", " Delete Team ");
+  session.send("cubs\r");
+  // The cursor reaches the answer field once the whole question is drawn.
+  EXPECT_TRUE(session.wait_for([&] { return session.cursor() == std::pair{50, 10}; })) << session.screen_text();
   EXPECT_EQ(session.text_at(20, 10, 32), " Delete Team CUBS       Y/N ?   ");
   EXPECT_EQ(session.attr_at(20, 10), 0x2F);
   EXPECT_EQ(session.attr_at(51, 10), 0x2F);
-  EXPECT_EQ(session.cursor(), std::make_pair(50, 10));
-  answer(session, "y\r", " Ane You Sure");
+  session.send("y\r");
+  EXPECT_TRUE(session.wait_for([&] { return session.cursor() == std::pair{45, 10}; })) << session.screen_text();
   EXPECT_EQ(session.text_at(20, 10, 32), " Del Ane You Sure Y/N ?   N ? y ");
   EXPECT_EQ(session.attr_at(23, 10), 0x2F);
   EXPECT_EQ(session.attr_at(24, 10), 0x4F);
   EXPECT_EQ(session.attr_at(45, 10), 0x4F);
   EXPECT_EQ(session.attr_at(46, 10), 0x2F);
-  EXPECT_EQ(session.cursor(), std::make_pair(45, 10));
 }
 
 TEST_F(DeleteTeam, OnlyTeam) {
