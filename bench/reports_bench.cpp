@@ -5,7 +5,8 @@
 //   BM_LeagueLeaders  the whole league_sort: season totals of every team and
 //                     the 100-row merge, as the Leader Menu runs it;
 //   BM_PlainRead      the same 20 files read start to end in 4715-byte
-//                     records with fread, touching every record.
+//                     records with fread, touching every record;
+//   BM_SeasonTotalsOnly  the 20 season totals without the merge.
 // The second argument is the line-up: 0 = kept (twelve players keep their
 // rows from game to game, two rows go to bench players, as a scorekeeper
 // entering a batting order leaves it), 1 = shuffled (every player's row
@@ -31,6 +32,7 @@
 #include "model/stat_columns.h"
 #include "reports/league_leaders.h"
 #include "reports/league_merge.h"
+#include "store/totals.h"
 
 namespace {
 
@@ -167,6 +169,19 @@ void BM_LeagueLeaders(benchmark::State& state) {
   state.counters["buffer_bytes"] = static_cast<double>(sizeof(LeagueBuffer));
 }
 
+// The season totals of the 20 teams alone, without the merge: what
+// league_sort costs above this is its own share.
+void BM_SeasonTotalsOnly(benchmark::State& state) {
+  enter(league(state));
+  for (auto _ : state) {
+    for (int t = 0; t < kTeams; ++t) {
+      name_copy(team_name, team_label(t));
+      load_total_data();
+    }
+    benchmark::DoNotOptimize(data[kHits][0]);
+  }
+}
+
 void BM_PlainRead(benchmark::State& state) {
   const int games = static_cast<int>(state.range(0));
   enter(league(state));
@@ -195,6 +210,7 @@ void league_args(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_PlainRead)->Apply(league_args)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeagueLeaders)->Apply(league_args)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeasonTotalsOnly)->Apply(league_args)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
