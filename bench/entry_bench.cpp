@@ -12,7 +12,7 @@
 //   BM_PlainWriteFlushRename/0  writing a file of the same size in one go,
 //                        flushing it to disk and renaming it over another;
 //   BM_PlainWriteFlushRename/1  the same and then the directory flushed.
-// Both run in one program on the same disk so the ratio is meaningful.
+// All run in one program on the same disk so the ratios are meaningful.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
