@@ -1,0 +1,159 @@
+// dugout-report on the real 1993 season (see the season folder's README),
+// written into team files by the tests' own writer: the CSV of every team's
+// season equals the sums this test makes from games.csv, and the one team
+// with more than 50 names is told about, naming the player left out.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "e2e/report_tool_fixture.h"
+#include "support/season_data.h"
+
+namespace {
+
+using season_data::Team;
+
+// The sums of one player over the season, in the 16 columns of a team page,
+// worked out here from the game lines (the mapping of season_data).
+struct Expected {
+  std::string name;
+  std::string position;  // from the player's first game
+  std::array<double, 16> sums{};
+};
+
+std::vector<Expected> expected_season(const Team& team) {
+  std::vector<Expected> players;
+  std::map<std::string, std::size_t> row_of;
+  for (const auto& game : team.games) {
+    for (const auto& line : game.lines) {
+      auto [it, fresh] = row_of.emplace(line.name, players.size());
+      if (fresh) players.push_back({line.name, line.position, {}});
+      const auto v = season_data::page_values(line);
+      for (int c = 0; c < 16; ++c) players[it->second].sums[c] += v[c];
+    }
+  }
+  return players;
+}
+
+class ReportToolSeason : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    teams_ = new std::vector<Team>(season_data::load_season(season_data::games_csv_path()));
+    folder_ = new ScratchDir();
+    std::vector<std::string> names;
+    for (std::size_t slot = 0; slot < teams_->size(); ++slot) {
+      const Team& team = (*teams_)[slot];
+      names.push_back(team.name);
+      std::vector<league_files::Record> records;
+      for (const auto& game : team.games) {
+        std::vector<league_files::Row> rows;
+        for (const auto& line : game.lines) {
+          const auto v = season_data::page_values(line);
+          rows.push_back(league_files::player(line.name, line.position, std::vector<float>(v.begin(), v.end())));
+        }
+        records.push_back(league_files::make_record(game.date, rows));
+      }
+      league_files::write_team_file(league_files::team_file_name(static_cast<int>(slot)), records);
+    }
+    league_files::write_index("index.sta", names);
+    write_file("tempd.sta", "");
+  }
+  static void TearDownTestSuite() {
+    delete folder_;
+    delete teams_;
+  }
+  static std::vector<Team>* teams_;
+  static ScratchDir* folder_;
+};
+
+std::vector<Team>* ReportToolSeason::teams_ = nullptr;
+ScratchDir* ReportToolSeason::folder_ = nullptr;
+
+TEST_F(ReportToolSeason, EveryTeamsSeasonCsvEqualsTheSumsOfItsGames) {
+  ASSERT_EQ(teams_->size(), 14u);
+  // CSV columns after Team, Name and Position: the 16 stat columns in order.
+  constexpr int kFirstStat = 3;
+  for (const Team& team : *teams_) {
+    SCOPED_TRACE(team.name);
+    const auto run = report_tool::report({"season", team.name, "--format", "csv"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto rows = report_tool::python_csv(run.out);
+    const std::vector<Expected> players = expected_season(team);
+    const std::size_t shown = std::min<std::size_t>(players.size(), 50);
+    ASSERT_EQ(rows.size(), shown + 1);
+    for (std::size_t i = 0; i < shown; ++i) {
+      const Expected& want = players[i];
+      const auto& row = rows[i + 1];
+      SCOPED_TRACE(want.name);
+      ASSERT_EQ(row.size(), 24u);
+      EXPECT_EQ(row[0], team.name);
+      EXPECT_EQ(row[1], want.name);
+      EXPECT_EQ(row[2], want.position);
+      for (int c : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14})
+        EXPECT_EQ(std::stod(row[kFirstStat + c]), want.sums[c]) << "column " << c;
+      const double at_bats = want.sums[1];
+      if (at_bats != 0) {
+        EXPECT_NEAR(std::stod(row[kFirstStat + 10]), want.sums[0] / at_bats, 1e-6);
+        // Slugging from the same sums.
+        EXPECT_NEAR(std::stod(row[19]), (want.sums[0] + want.sums[6] + 2 * want.sums[7] + 3 * want.sums[3]) / at_bats,
+                    1e-6);
+      } else {
+        EXPECT_EQ(row[19], "");
+      }
+      const double innings = want.sums[12];
+      if (innings != 0) {
+        EXPECT_NEAR(std::stod(row[kFirstStat + 15]), want.sums[11] * 9 / innings, 1e-4);
+      }
+    }
+    if (players.size() > 50) {
+      std::string left_out;
+      for (std::size_t i = 50; i < players.size(); ++i) left_out += (left_out.empty() ? "" : ", ") + players[i].name;
+      EXPECT_EQ(run.err, "dugout-report: warning: team \"" + team.name +
+                             "\" has more player names than the 50 rows of a season list; left out: " + left_out +
+                             "\n");
+    } else {
+      EXPECT_EQ(run.err, "");
+    }
+  }
+}
+
+TEST_F(ReportToolSeason, OnlyTheRedsLoseAPlayerAndCheckNamesHim) {
+  std::vector<std::string> over;
+  std::string reds_left_out;
+  for (const Team& team : *teams_) {
+    const auto players = expected_season(team);
+    if (players.size() <= 50) continue;
+    over.push_back(team.name);
+    for (std::size_t i = 50; i < players.size(); ++i) reds_left_out += players[i].name;
+  }
+  ASSERT_EQ(over, std::vector<std::string>{"REDS"});
+  const auto run = report_tool::report({"check"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("team \"REDS\" has 51 player names, more than the 50 rows of a season list; left out of its "
+                         "season lists: " +
+                         reds_left_out + "\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("1 problem found.\n"), std::string::npos) << run.out;
+}
+
+TEST_F(ReportToolSeason, LeagueLeadersByHomeRunsAreTheLeaguesBest) {
+  const auto run = report_tool::report({"leaders", "--stat", "hr", "-f", "csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = report_tool::python_csv(run.out);
+  ASSERT_EQ(rows.size(), 51u);  // header and the 50 carried leaders
+  // The best home-run total of any player on any team's season page.
+  double best = 0;
+  std::string best_name;
+  for (const Team& team : *teams_) {
+    auto players = expected_season(team);
+    players.resize(std::min<std::size_t>(players.size(), 50));
+    for (const auto& p : players)
+      if (p.sums[3] > best) best = p.sums[3], best_name = p.name;
+  }
+  EXPECT_EQ(rows[1][1], best_name);
+  EXPECT_EQ(std::stod(rows[1][6]), best);
+  for (std::size_t i = 2; i < rows.size(); ++i) EXPECT_LE(std::stod(rows[i][6]), std::stod(rows[i - 1][6]));
+}
+
+}  // namespace
