@@ -1,0 +1,220 @@
+// Team deletions of the real program killed with SIGKILL at random moments,
+// again and again: after each kill the next start must show every team with
+// its own records, whether the deletion was never begun, cut short half way
+// or finished. The program runs headless: with standard input a pipe, the
+// keys are its bytes and the first byte ends the title screen.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/league_files.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::microseconds;
+
+// The program run on a fixed set of keys, its exit watched through a pidfd
+// so that the test can wait for it with a timeout of any length.
+class HeadlessRun {
+ public:
+  HeadlessRun(const std::string& cwd, const std::string& keys) {
+    int input[2];
+    if (::pipe(input) != 0) throw std::runtime_error("pipe failed");
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+      const int null = ::open("/dev/null", O_WRONLY);
+      if (::chdir(cwd.c_str()) != 0 || null < 0) ::_exit(126);
+      ::dup2(input[0], 0);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::close(input[0]);
+      ::close(input[1]);
+      ::execl(DUGOUT_BINARY, "dugout", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(input[0]);
+    // A few dozen bytes always fit the pipe: the whole input is there before
+    // the program reads it, and its end follows.
+    if (::write(input[1], keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+      throw std::runtime_error("short write of keys");
+    ::close(input[1]);
+    pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    if (pidfd_ < 0) throw std::runtime_error("pidfd_open failed");
+  }
+  ~HeadlessRun() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      reap();
+    }
+    if (pidfd_ >= 0) ::close(pidfd_);
+  }
+  HeadlessRun(const HeadlessRun&) = delete;
+  HeadlessRun& operator=(const HeadlessRun&) = delete;
+
+  // Waits up to `timeout` for the program to end; its exit status, 128 +
+  // the signal that ended it, or -1 when it is still running.
+  int wait_exit(microseconds timeout) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
+    const timespec limit{static_cast<time_t>(seconds.count()),
+                         static_cast<long>(std::chrono::nanoseconds(timeout - seconds).count())};
+    pollfd watch{pidfd_, POLLIN, 0};
+    int ready;
+    do {
+      ready = ::ppoll(&watch, 1, &limit, nullptr);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0) return -1;
+    return reap();
+  }
+  // Kills the program at this moment, if it is still running.
+  void kill_now() {
+    ::kill(pid_, SIGKILL);
+    reap();
+  }
+
+ private:
+  int reap() {
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return WEXITSTATUS(status);
+  }
+  pid_t pid_ = -1;
+  int pidfd_ = -1;
+};
+
+const std::vector<std::string> kTeams = {"ANTS",  "BEARS", "CUBS",  "DOGS",   "EELS",  "FOXES", "GNATS",
+                                         "HAWKS", "IBIS",  "JAYS",  "KOALAS", "LIONS", "MOLES", "NEWTS",
+                                         "OWLS",  "PUMAS", "QUAILS", "RAMS",  "SEALS", "TIGERS"};
+
+class DeleteKill : public ::testing::Test {
+ protected:
+  // n teams; team k's file holds k % 3 + 1 games whose rows carry its name.
+  std::map<std::string, std::string> make_league(int n) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) std::filesystem::remove(entry.path());
+    const std::vector<std::string> teams(kTeams.begin(), kTeams.begin() + n);
+    league_files::write_index(dir_.file("index.sta"), teams);
+    std::map<std::string, std::string> files;
+    for (int k = 0; k < n; ++k) {
+      std::vector<league_files::Record> games;
+      for (int g = 0; g <= k % 3; ++g)
+        games.push_back(league_files::make_record(
+            "5/" + std::to_string(g + 1) + "/93", {league_files::player(teams[k], "P", {float(k), float(g)})}));
+      const std::string file = dir_.file(league_files::team_file_name(k));
+      league_files::write_team_file(file, games);
+      files[teams[k]] = read_file(file);
+    }
+    return files;
+  }
+
+  // The league as a start shows it: the teams of the index in order, each
+  // slot's file exactly the one its team had, no file in a free slot.
+  void expect_whole_league(const std::map<std::string, std::string>& records_of,
+                           const std::vector<std::string>& before, const std::vector<std::string>& after) {
+    std::vector<std::string> listed;
+    for (const std::string& team : league_files::parse_index(read_file(dir_.file("index.sta"))))
+      if (!team.empty()) listed.push_back(team);
+    ASSERT_TRUE(listed == before || listed == after) << "index lists " << listed.size() << " teams";
+    for (std::size_t k = 0; k < 20; ++k) {
+      const std::string file = dir_.file(league_files::team_file_name(static_cast<int>(k)));
+      if (k < listed.size()) {
+        ASSERT_TRUE(file_exists(file)) << listed[k];
+        EXPECT_EQ(read_file(file), records_of.at(listed[k])) << listed[k] << " in slot " << k;
+      } else {
+        EXPECT_FALSE(file_exists(file)) << "slot " << k;
+      }
+    }
+    EXPECT_FALSE(file_exists(dir_.file("deleting.sta")));
+  }
+
+  ScratchDir dir_;
+};
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+TEST_F(DeleteKill, KilledAtRandomMomentsNoTeamLosesItsRecords) {
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  RecordProperty("seed", std::to_string(seed));
+
+  // How long a whole deletion of the first of 20 teams takes, start to exit:
+  // kill moments are drawn from that span.
+  make_league(20);
+  const auto calibrate_start = Clock::now();
+  {
+    HeadlessRun run(dir_.path(), "x4\n1\nants\ny\ny\n");
+    ASSERT_EQ(run.wait_exit(std::chrono::seconds(10)), 0);
+  }
+  const auto span = std::chrono::duration_cast<microseconds>(Clock::now() - calibrate_start);
+
+  int before = 0, cut = 0, finished = 0, runs = 0;
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  while (runs < 300 && Clock::now() < deadline && !(runs >= 60 && cut >= 30)) {
+    ++runs;
+    const int n = 2 + static_cast<int>(random() % 19);
+    const int slot = static_cast<int>(random() % n);
+    const auto records_of = make_league(n);
+    std::vector<std::string> teams(kTeams.begin(), kTeams.begin() + n);
+    std::vector<std::string> left = teams;
+    left.erase(left.begin() + slot);
+    SCOPED_TRACE("run " + std::to_string(runs) + ": slot " + std::to_string(slot) + " of " + std::to_string(n));
+
+    {
+      HeadlessRun run(dir_.path(), "x4\n1\n" + lower(teams[slot]) + "\ny\ny\n");
+      const microseconds moment(std::uniform_int_distribution<long>(0, span.count())(random));
+      if (run.wait_exit(moment) < 0) run.kill_now();
+    }
+    const bool journal_left = file_exists(dir_.file("deleting.sta"));
+
+    // The next starts may be killed too, while they finish the deletion;
+    // the last one runs to its end.
+    for (int attempt = 0; attempt < 3 && journal_left && random() % 2 == 0; ++attempt) {
+      HeadlessRun again(dir_.path(), "x");
+      const microseconds moment(std::uniform_int_distribution<long>(0, span.count() / 2)(random));
+      if (again.wait_exit(moment) < 0) again.kill_now();
+    }
+    {
+      HeadlessRun last(dir_.path(), "x");
+      ASSERT_EQ(last.wait_exit(std::chrono::seconds(10)), 0);
+    }
+
+    expect_whole_league(records_of, teams, left);
+    if (HasFailure()) break;
+    const bool deleted = !file_exists(dir_.file(league_files::team_file_name(n - 1)));
+    if (journal_left)
+      ++cut;
+    else if (deleted)
+      ++finished;
+    else
+      ++before;
+  }
+  std::printf("%d runs in a %lld us span: %d killed before the deletion, %d during it, %d after it\n", runs,
+              static_cast<long long>(span.count()), before, cut, finished);
+  RecordProperty("killed_during_deletion", cut);
+}
+
+}  // namespace
