@@ -4,6 +4,9 @@
 // with more than 50 names is told about, naming the player left out.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
 
 #include "e2e/report_tool_fixture.h"
@@ -154,6 +157,59 @@ TEST_F(ReportToolSeason, LeagueLeadersByHomeRunsAreTheLeaguesBest) {
   EXPECT_EQ(rows[1][1], best_name);
   EXPECT_EQ(std::stod(rows[1][6]), best);
   for (std::size_t i = 2; i < rows.size(); ++i) EXPECT_LE(std::stod(rows[i][6]), std::stod(rows[i - 1][6]));
+}
+
+// Where the page and its screenshots are kept: the build folder, next to the programs.
+std::filesystem::path artefact_folder() {
+  const auto folder = std::filesystem::path(DUGOUT_BINARY).parent_path() / "report-tool-artefacts";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// Debian's chromium, headless, on a fresh profile that it may not keep.
+report_tool::Run chromium(const std::vector<std::string>& args) {
+  ScratchDir profile;
+  std::vector<std::string> argv = {"/usr/bin/chromium", "--headless", "--disable-gpu", "--no-first-run",
+                                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                                   "--user-data-dir=" + profile.path()};
+  // Its sandbox refuses to start as root; as any other user it stays on.
+  if (::geteuid() == 0) argv.push_back("--no-sandbox");
+  argv.insert(argv.end(), args.begin(), args.end());
+  return report_tool::run_program(argv);
+}
+
+std::size_t count(const std::string& text, const std::string& piece) {
+  std::size_t n = 0;
+  for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
+  return n;
+}
+
+TEST_F(ReportToolSeason, TheLeaguePageRendersInChromiumWithTenBars) {
+  if (!std::filesystem::exists("/usr/bin/chromium")) GTEST_FAIL() << "chromium is not installed (scripts/deps.sh --test)";
+  const auto run = report_tool::report({"leaders", "--stat", "hr", "--format", "html"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The REDS' season list is on the page too, so its warning comes along.
+  EXPECT_NE(run.err.find("team \"REDS\" has more player names"), std::string::npos) << run.err;
+  const auto folder = artefact_folder();
+  const std::string page = (folder / "league.html").string();
+  write_file(page, run.out);
+
+  const auto dom = chromium({"--dump-dom", "file://" + page});
+  ASSERT_EQ(dom.status, 0) << dom.err;
+  EXPECT_EQ(count(dom.out, "<rect class=\"bar\""), 10u);
+  // Every team's season lists are in the rendered document.
+  for (const Team& team : *teams_) EXPECT_NE(dom.out.find("<h2>" + team.name + "</h2>"), std::string::npos) << team.name;
+  EXPECT_EQ(count(dom.out, "<table>"), 1u + 2u * teams_->size());
+
+  for (const auto& [file, size] : {std::pair{"league.png", "1280,2400"}, std::pair{"league-phone.png", "390,2400"}}) {
+    const std::string shot = (folder / file).string();
+    std::filesystem::remove(shot);
+    const auto taken = chromium({"--window-size=" + std::string(size), "--screenshot=" + shot, "file://" + page});
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    const std::string png = read_file(shot);
+    ASSERT_GT(png.size(), 1000u) << file;
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << file;
+  }
 }
 
 }  // namespace
