@@ -153,6 +153,9 @@ void finish_team_deletion(const TeamDeletion& deletion) {
 
 void remove_team_slot(int slot) {
   const TeamDeletion deletion = plan_team_deletion(slot);
+  // A slot past the first free one holds no team the dialogs can reach;
+  // the index after it would empty some other team's slot.
+  if (deletion.slot < 0 || deletion.slot >= deletion.in_use) return;
   start_team_deletion(deletion);
   finish_team_deletion(deletion);
 }

@@ -41,7 +41,8 @@ void start_team_deletion(const TeamDeletion& deletion);
 // fail() with the journal still in place, so the next start tries again.
 void finish_team_deletion(const TeamDeletion& deletion);
 
-// The whole deletion of the team in `slot` (start, then finish).
+// The whole deletion of the team in `slot` (start, then finish); nothing
+// happens for a slot that is not among the slots in use.
 void remove_team_slot(int slot);
 
 // Start-up: when a journal is left, finishes that deletion and returns

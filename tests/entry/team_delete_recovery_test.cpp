@@ -180,4 +180,12 @@ TEST_F(DeletionRecovery, StartMakesMissingFilesOfLaterTeamsOnly) {
   EXPECT_EQ(read_file(slot_file(3)), "");
 }
 
+TEST_F(DeletionRecovery, SlotNotInUseChangesNothing) {
+  make_league(3);
+  const auto before = folder();
+  for (int slot : {-1, 3, 19}) remove_team_slot(slot);
+  EXPECT_EQ(folder(), before);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(name_text(team_index[k]), teams_[k]);
+}
+
 }  // namespace
