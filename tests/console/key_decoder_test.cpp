@@ -118,7 +118,8 @@ TEST(KeyDecoder, PauseWithNothingOpenGivesNoKey) {
 }
 
 // Whatever arrives, every key is one the console knows, and one sequence
-// of bytes gives at most as many keys as it has bytes.
+// of bytes gives at most as many keys as it has bytes, however it is cut
+// into reads.
 TEST(KeyDecoder, RandomBytesGiveOnlyConsoleKeys) {
   std::uint32_t state = 12345;
   for (int round = 0; round < 2000; ++round) {
@@ -135,6 +136,15 @@ TEST(KeyDecoder, RandomBytesGiveOnlyConsoleKeys) {
       keys.insert(keys.end(), rest.begin(), rest.end());
       EXPECT_LE(keys.size(), bytes.size());
       EXPECT_FALSE(decoder.pending());
+      // The same bytes cut into two reads give the same keys.
+      std::size_t cut = (state >> 8) % (bytes.size() + 1);
+      KeyDecoder split(utf8);
+      std::vector<int> again = split.feed(std::string_view(bytes).substr(0, cut));
+      rest = split.feed(std::string_view(bytes).substr(cut));
+      again.insert(again.end(), rest.begin(), rest.end());
+      rest = split.on_timeout();
+      again.insert(again.end(), rest.begin(), rest.end());
+      EXPECT_EQ(again, keys);
       for (int key : keys) {
         bool text = key >= 0x20 && key <= 0xFF && key != 0x7F;
         EXPECT_TRUE(text || key == kKeyEnter || key == kKeyBackspace || key == kKeyOther) << key;
