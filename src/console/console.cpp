@@ -167,6 +167,7 @@ int stream_getchar() {
 }
 
 char* stream_gets(char* buffer, int size) {
+  if (size < 1) return buffer;  // no room even for the terminating NUL
   int n = 0;
   while (n < size - 1) {
     int ch = stream_getchar();

@@ -208,6 +208,19 @@ TEST(StandardInputStream, EchoesAtTheCursorWhileTheLineIsTyped) {
   EXPECT_EQ(console_screen().at(24 + 17, 8).attr, 0x1F);
 }
 
+TEST(StandardInputStream, LineReadStopsAtItsBufferAndAfterTheLineEnd) {
+  start("abcdef\nxy\n");
+  char buffer[4] = {'#', '#', '#', '#'};
+  EXPECT_STREQ(stream_gets(buffer, 4), "abc");
+  EXPECT_STREQ(stream_gets(buffer, 4), "def");
+  EXPECT_STREQ(stream_gets(buffer, 4), "\n");
+  EXPECT_STREQ(stream_gets(buffer, 1), "");
+  buffer[0] = '#';
+  stream_gets(buffer, 0);  // nothing, not even the NUL, is written
+  EXPECT_EQ(buffer[0], '#');
+  EXPECT_STREQ(stream_gets(buffer, 4), "xy\n");
+}
+
 TEST(EndOfInput, EveryKeyWaitThrowsInputEnded) {
   start("");
   EXPECT_THROW(getch(), InputEnded);
