@@ -176,6 +176,7 @@ TEST(CrashTest, KilledAtRandomMomentsEveryTeamFileStaysWhole) {
     }
     if (states.size() == 1) break;
 
+    for (const char* temp : {"team00.sta.tmp", "tempd.sta.tmp", "index.sta.tmp"}) std::remove(temp);
     const int inotify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     ASSERT_GE(inotify, 0);
     ::inotify_add_watch(inotify, dir.path().c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
