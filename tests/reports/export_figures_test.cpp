@@ -1,0 +1,93 @@
+// The figures the exports add to the screen's columns, and the columns of
+// each exported table.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "model/stat_columns.h"
+#include "reports/export_table.h"
+
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+ExportRow row_of(std::vector<std::pair<int, float>> values) {
+  ExportRow row;
+  row.name = "X";
+  for (auto [c, v] : values) row.values[c] = v;
+  return row;
+}
+
+struct FigureCase {
+  const char* what;
+  std::optional<float> (*figure)(const ExportRow&);
+  std::vector<std::pair<int, float>> values;
+  std::optional<double> expected;
+};
+
+class Figures : public ::testing::TestWithParam<FigureCase> {};
+
+TEST_P(Figures, WorkedOutOrEmptyWithoutADivisor) {
+  const FigureCase& c = GetParam();
+  const auto got = c.figure(row_of(c.values));
+  if (!c.expected) {
+    EXPECT_FALSE(got.has_value()) << c.what;
+  } else {
+    ASSERT_TRUE(got.has_value()) << c.what;
+    EXPECT_FLOAT_EQ(*got, static_cast<float>(*c.expected)) << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Figures,
+    ::testing::Values(
+        // 10 hits of which 2 doubles, 1 triple, 3 home runs in 40 at bats: 10 + 2 + 2 + 9 = 23 bases.
+        FigureCase{"slugging", slugging, {{kHits, 10}, {kAtBats, 40}, {kDoubles, 2}, {kTriples, 1}, {kHomeRuns, 3}},
+                   23.0 / 40},
+        FigureCase{"slugging, no at bats", slugging, {{kHits, 0}, {kWalks, 3}}, std::nullopt},
+        FigureCase{"on base", on_base, {{kHits, 10}, {kAtBats, 40}, {kWalks, 5}, {kSacrificeFlies, 2}}, 15.0 / 47},
+        FigureCase{"on base, walks only", on_base, {{kWalks, 2}}, 1.0},
+        FigureCase{"on base, nothing", on_base, {}, std::nullopt},
+        FigureCase{"OPS", on_base_plus_slugging, {{kHits, 1}, {kAtBats, 4}, {kWalks, 1}}, 2.0 / 5 + 1.0 / 4},
+        FigureCase{"OPS, walks only", on_base_plus_slugging, {{kWalks, 2}}, std::nullopt},
+        FigureCase{"strike-outs per nine", strike_outs_per_nine, {{kInnings, 6}, {kPitcherStrikeOuts, 5}}, 7.5},
+        FigureCase{"strike-outs per nine, no innings", strike_outs_per_nine, {{kPitcherStrikeOuts, 5}}, std::nullopt},
+        FigureCase{"walks per nine", walks_per_nine, {{kInnings, 7}, {kPitcherWalks, 2}}, 18.0 / 7},
+        // A batter's strike-outs are not a pitcher's.
+        FigureCase{"walks per nine ignore batting walks", walks_per_nine, {{kInnings, 9}, {kWalks, 4}}, 0.0},
+        FigureCase{"NaN at bats", slugging, {{kHits, 1}, {kAtBats, kNaN}}, std::nullopt}));
+
+TEST(ExportColumns, EachListTakesItsStatColumnsThenItsFigures) {
+  std::vector<std::string> hitting, pitching, all;
+  for (const auto& c : list_columns(kHittingList)) hitting.push_back(c.label);
+  for (const auto& c : list_columns(kPitchingList)) pitching.push_back(c.label);
+  for (const auto& c : all_columns()) all.push_back(c.key);
+  EXPECT_EQ(hitting, (std::vector<std::string>{"Hits", "ABs", "RBIs", "HRs", "SOs", "BBs", "2Bs", "3Bs", "RSs", "SFs",
+                                               "AVE", "SLG", "OBP", "OPS"}));
+  EXPECT_EQ(pitching, (std::vector<std::string>{"ERs", "IPs", "SOs", "BBs", "ERA", "K/9", "BB/9"}));
+  EXPECT_EQ(all.size(), 21u);
+  EXPECT_EQ(all[15], "earned_run_average");
+  EXPECT_EQ(all[16], "slugging");
+}
+
+TEST(ExportColumns, AStoredValueThatIsNoNumberHasNoValue) {
+  const ExportRow row = row_of({{kHits, kNaN}, {kAtBats, std::numeric_limits<float>::infinity()}, {kRbis, 4}});
+  const auto& columns = list_columns(kHittingList);
+  EXPECT_FALSE(column_value(columns[0], row).has_value());
+  EXPECT_FALSE(column_value(columns[1], row).has_value());
+  EXPECT_EQ(column_value(columns[2], row), 4.0f);
+}
+
+TEST(ExportTotals, AsTheTotalsLineWorksThemOut) {
+  ExportList list;
+  list.list_kind = kPitchingList;
+  list.rows = {row_of({{kEarnedRuns, 2}, {kInnings, 6}, {kEra, 3}}), row_of({{kEarnedRuns, 1}, {kInnings, 3}})};
+  const ReportTotals sums = list_totals(list);
+  EXPECT_EQ(sums[kEarnedRuns], 3.0f);
+  EXPECT_EQ(sums[kInnings], 9.0f);
+  EXPECT_EQ(sums[kEra], 3.0f);  // 3 x 9 / 9, from the sums
+}
+
+}  // namespace
