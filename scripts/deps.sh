@@ -20,6 +20,9 @@ libbenchmark-dev
 libvterm-dev
 clang
 libclang-rt-14-dev
+python3
+jq
+chromium
 "
 
 want="$BUILD_PACKAGES"
