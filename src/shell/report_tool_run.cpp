@@ -60,8 +60,20 @@ void warn_left_out(const ExportReport& report, std::string& err) {
          " has more player names than the 50 rows of a season list; left out: " + names + "\n";
 }
 
-std::string box(const ToolRequest& request, int teams) {
+// Only whole games are read, as by the program: the stray end of a damaged
+// file is left out, and that is said rather than passed over.
+void warn_stray_bytes(int slot, std::string& err) {
+  const TeamFileSize size = team_file_size(slot);
+  if (size.stray_bytes == 0) return;
+  err += std::string(kTool) + "warning: " + data_file_name(slot) + " (team " +
+         quoted(std::string(name_text(team_index[slot]))) + ") ends in " + std::to_string(size.stray_bytes) +
+         " bytes that are not a whole game; only its " + std::to_string(size.games) +
+         " whole games are read (see dugout-report check)\n";
+}
+
+std::string box(const ToolRequest& request, int teams, std::string& err) {
   const int slot = slot_of(request.team, teams);
+  warn_stray_bytes(slot, err);
   bool found = false;
   ExportReport report = gather_box(slot, request.date, request.lists, &found);
   if (!found) {
@@ -74,7 +86,9 @@ std::string box(const ToolRequest& request, int teams) {
 }
 
 std::string season(const ToolRequest& request, int teams, std::string& err) {
-  ExportReport report = gather_season(slot_of(request.team, teams), request.lists);
+  const int slot = slot_of(request.team, teams);
+  warn_stray_bytes(slot, err);
+  ExportReport report = gather_season(slot, request.lists);
   warn_left_out(report, err);
   return format_report(report, request.format);
 }
@@ -82,8 +96,10 @@ std::string season(const ToolRequest& request, int teams, std::string& err) {
 std::string leaders(const ToolRequest& request, int teams, std::string& err) {
   if (!request.team.empty()) {
     const int slot = slot_of(request.team, teams);
+    warn_stray_bytes(slot, err);
     return format_report(gather_team_leaders(slot, request.list_kind, request.sort_column), request.format);
   }
+  for (int slot = 0; slot < teams; ++slot) warn_stray_bytes(slot, err);
   ExportReport report = gather_league_leaders(teams, request.list_kind, request.sort_column);
   if (request.format != ToolFormat::kHtml) return format_report(report, request.format);
   // The league's page: the leaders, then every team's season lists.
@@ -119,7 +135,7 @@ int run(const ToolRequest& request, std::string& out, std::string& err) {
   reset_globals();
   const int teams = read_league_index();
   switch (request.command) {
-    case ToolCommand::kBox: out = box(request, teams); break;
+    case ToolCommand::kBox: out = box(request, teams, err); break;
     case ToolCommand::kSeason: out = season(request, teams, err); break;
     case ToolCommand::kLeaders: out = leaders(request, teams, err); break;
     case ToolCommand::kTeams: out = teams_report(request, teams); break;

@@ -105,6 +105,9 @@ TEST_F(ReportToolCheck, ReportsOfDamagedFilesShowEveryRowSafely) {
   const auto before = report_tool::folder_bytes(dir_.path());
   const auto text = report({"box", "BRAVES", "4/5/93"});
   ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.err,
+            "dugout-report: warning: team00.sta (team \"BRAVES\") ends in 100 bytes that are not a whole game; only "
+            "its 2 whole games are read (see dugout-report check)\n");
   EXPECT_EQ(text.out.find('\x1b'), std::string::npos);
   EXPECT_EQ(text.out.find('\a'), std::string::npos);
   EXPECT_NE(text.out.find(" BAD\u2022BELL  | C|   1|   4|"), std::string::npos) << text.out;
