@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Bytes, KeyDecoderTable, testing::ValuesIn(kCases),
 
 TEST(KeyDecoder, SequenceSplitAcrossReadsIsOneKey) {
   KeyDecoder decoder(true);
-  EXPECT_TRUE(decoder.feed("\x1b[").empty());
+  EXPECT_TRUE(decoder.feed(kEsc + "[").empty());
   EXPECT_TRUE(decoder.pending());
   EXPECT_EQ(decoder.feed("24~"), std::vector<int>{kKeyOther});
   EXPECT_FALSE(decoder.pending());
@@ -103,7 +103,7 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsIsOneKey) {
 // Noise that never ends its sequence must not swallow the keys after it.
 TEST(KeyDecoder, EndlessSequenceLetsLaterKeysThrough) {
   KeyDecoder decoder(true);
-  std::vector<int> keys = decoder.feed("\x1b[" + std::string(1000, '1') + "z");
+  std::vector<int> keys = decoder.feed(kEsc + "[" + std::string(1000, '1') + "z");
   ASSERT_FALSE(keys.empty());
   EXPECT_EQ(keys.front(), kKeyOther);
   EXPECT_EQ(keys.back(), 'z');

@@ -169,6 +169,9 @@ class PtyChild {
   int bells_ = 0;
 };
 
+const std::string kEscape = "\x1b";
+const std::string kDelete = "\x7f";
+
 void put(Screen& screen, int x, int y, const std::string& text, std::uint8_t attr) {
   for (char ch : text) screen.at(x++, y) = Cell{static_cast<std::uint8_t>(ch), attr};
 }
@@ -320,11 +323,11 @@ TEST(NcursesTerminal, TypedKeysAreDecodedAndALoneEscapeEndsAfterAPause) {
     return keys == std::vector<int>{kKeyOther, 0x81, kKeyOther, 'a', kKeyBackspace} ? 0 : 1;
   });
   ASSERT_TRUE(child.wait_for_row(25, "READY"));
-  child.send("\x1b");
+  child.send(kEscape);
   ASSERT_TRUE(child.wait_for_row(1, "key 256"));
   child.send("\xc3\xbc");
   ASSERT_TRUE(child.wait_for_row(1, "key 129"));
-  child.send("\x1b[A" "a" "\x7f" "\r");
+  child.send(kEscape + "[A" + "a" + kDelete + "\r");  // arrow up, a, Backspace, Enter
   EXPECT_EQ(child.wait_exit(), 0);
 }
 
