@@ -211,7 +211,8 @@ TEST(NcursesTerminal, EveryCellByteIsOneVisibleGlyphInPlace) {
       {0x41, U'A'}, {0x7F, U'\u2302'}, {0x9B, U'\u00A2'}, {0xB3, U'\u2502'}, {0xDB, U'\u2588'},
   };
   for (const auto& row : known) EXPECT_EQ(child.glyph(1 + row.byte % 64, 1 + row.byte / 64), row.glyph) << row.byte;
-  EXPECT_EQ(child.cursor(), std::make_pair(41, 16));
+  // The cursor goes to its place after the cells are drawn.
+  EXPECT_TRUE(child.wait_for([&] { return child.cursor() == std::make_pair(41, 16); }));
   child.send("q");
   EXPECT_EQ(child.wait_exit(), 0);
 }
