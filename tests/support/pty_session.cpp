@@ -98,6 +98,8 @@ struct PtySession::Impl {
   VTerm* vt = nullptr;
   VTermScreen* screen = nullptr;
   VTermState* state = nullptr;
+  bool alternate = false;
+  bool cursor_visible = true;
 
   ~Impl() {
     if (pid > 0 && !reaped) {
@@ -127,6 +129,19 @@ struct PtySession::Impl {
       }
       bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+  }
+
+  static int termprop(VTermProp prop, VTermValue* value, void* user) {
+    auto* self = static_cast<Impl*>(user);
+    if (prop == VTERM_PROP_ALTSCREEN) self->alternate = value->boolean != 0;
+    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible = value->boolean != 0;
+    return 1;
+  }
+
+  void hang_up() {
+    if (master >= 0) close(master);
+    master = -1;
+    eof = true;
   }
 
   // Waits up to timeout_ms for output and feeds one read of it to the
@@ -244,6 +259,9 @@ PtySession::PtySession(PtyOptions options) : impl_(std::make_unique<Impl>()) {
   vterm_output_set_callback(impl_->vt, &Impl::answer, impl_.get());
   impl_->screen = vterm_obtain_screen(impl_->vt);
   impl_->state = vterm_obtain_state(impl_->vt);
+  static const VTermScreenCallbacks callbacks{nullptr, nullptr, nullptr, &Impl::termprop,
+                                              nullptr, nullptr, nullptr, nullptr};
+  vterm_screen_set_callbacks(impl_->screen, &callbacks, impl_.get());
   vterm_screen_enable_altscreen(impl_->screen, 1);
   vterm_screen_reset(impl_->screen, 1);
 }
@@ -316,6 +334,12 @@ int PtySession::wait_exit(int timeout_ms) {
   }
   return impl_->status;
 }
+
+bool PtySession::alternate_screen() const { return impl_->alternate; }
+
+bool PtySession::cursor_visible() const { return impl_->cursor_visible; }
+
+void PtySession::hang_up() { impl_->hang_up(); }
 
 std::size_t PtySession::bytes_received() const { return impl_->received; }
 

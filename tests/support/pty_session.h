@@ -53,6 +53,11 @@ class PtySession {
   // colours read as light grey (7) on black (0).
   int attr_at(int col, int row) const;
   std::pair<int, int> cursor() const;  // (col, row), 1-based
+  // Whether the program has switched to the alternate screen and not back,
+  // and whether it has left the cursor shown: how a test sees that the
+  // terminal was put back.
+  bool alternate_screen() const;
+  bool cursor_visible() const;
 
   // Exit status, 128 + signal number, or -1 when the program is still running
   // after timeout_ms. Keeps reading the terminal meanwhile so the program
@@ -64,6 +69,9 @@ class PtySession {
   // Changes the pty's size (the program gets SIGWINCH) and the emulator's.
   void resize(int cols, int rows);
   void kill(int signal);
+  // Closes the terminal as a closed window or a dropped line would: the
+  // program sees a hang-up. The screen keeps what was last read.
+  void hang_up();
   pid_t pid() const;
 
  private:
