@@ -19,8 +19,8 @@ constexpr char kStyle[] =
     "caption{text-align:left;font-weight:600;padding:.3rem 0}"
     "th,td{padding:.2rem .45rem;border-bottom:1px solid #ccc;text-align:right;white-space:nowrap}"
     "th{background:#eef1f6}.text{text-align:left}tfoot td{font-weight:600;border-top:2px solid #555}"
-    "abbr{text-decoration:none}"
-    "svg.chart{width:100%;max-width:40rem;height:auto}svg.chart text{font-size:13px;fill:#111}"
+    "abbr{text-decoration:none}figure{margin:1rem 0}"
+    "svg.chart{width:100%;max-width:36rem;height:auto}svg.chart text{font-size:14px;fill:#111}"
     "svg.chart rect.bar{fill:#2b5797}"
     "@media (max-width:36rem){body{margin:.5rem auto}table{font-size:.8rem}}"
     "@media print{body{max-width:none;margin:0}.scroll{overflow:visible}section{break-inside:avoid}"
@@ -139,34 +139,34 @@ std::string html_text(const std::string& bytes) {
 }
 
 std::string svg_bar_chart(const ExportList& list, int column, int bars) {
-  constexpr int kBarHeight = 22, kGap = 8, kLabelWidth = 190, kBarSpace = 330, kWidth = 600;
+  // Each row is a label line with the bar under it, the full width of the
+  // chart: on a phone the chart shrinks to the screen and the labels stay
+  // readable, which they would not beside the bars.
+  constexpr int kWidth = 400, kLabelHeight = 17, kBarHeight = 14, kRowHeight = 38;
   const int count = std::min<int>(bars, static_cast<int>(list.rows.size()));
   double longest = 0.0;
   for (int i = 0; i < count; ++i) {
     const double v = static_cast<double>(list.rows[i].values[column]);
     if (std::isfinite(v)) longest = std::max(longest, v);
   }
-  const int height = count * (kBarHeight + kGap) + kGap;
   const std::string label = html_text(stat_label(column));
   const ExportColumn stat_column{"", "", "", column, nullptr};
   std::string out = "<svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(kWidth) +
-                    " " + std::to_string(height) + "\" role=\"img\" aria-label=\"Top " + std::to_string(count) +
-                    " by " + label + "\">\n";
+                    " " + std::to_string(count * kRowHeight) + "\" role=\"img\" aria-label=\"Top " +
+                    std::to_string(count) + " by " + label + "\">\n";
   for (int i = 0; i < count; ++i) {
     const ExportRow& row = list.rows[i];
     const double v = static_cast<double>(row.values[column]);
     const bool shown = std::isfinite(v) && v > 0.0 && longest > 0.0;
-    const int length = shown ? std::max(1, static_cast<int>(std::lround(v / longest * kBarSpace))) : 0;
-    const int y = kGap + i * (kBarHeight + kGap);
+    const int length = shown ? std::max(1, static_cast<int>(std::lround(v / longest * kWidth))) : 0;
+    const int y = i * kRowHeight;
     const std::string who = html_text(row.name) + (row.team.empty() ? "" : " (" + html_text(row.team) + ")");
     const std::string value = number_cell(stat_column, column_value(stat_column, row));
-    const std::string text_y = std::to_string(y + kBarHeight - 6);
-    out += "<text x=\"" + std::to_string(kLabelWidth - 6) + "\" y=\"" + text_y + "\" text-anchor=\"end\">" + who +
-           "</text>";
-    out += "<rect class=\"bar\" x=\"" + std::to_string(kLabelWidth) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+    out += "<text x=\"0\" y=\"" + std::to_string(y + kLabelHeight - 3) + "\">" + std::to_string(i + 1) + ". " + who +
+           " &#8212; " + value + "</text>";
+    out += "<rect class=\"bar\" x=\"0\" y=\"" + std::to_string(y + kLabelHeight) + "\" width=\"" +
            std::to_string(length) + "\" height=\"" + std::to_string(kBarHeight) + "\"><title>" + who + ": " + value +
-           "</title></rect>";
-    out += "<text x=\"" + std::to_string(kLabelWidth + length + 6) + "\" y=\"" + text_y + "\">" + value + "</text>\n";
+           "</title></rect>\n";
   }
   return out + "</svg>\n";
 }

@@ -24,7 +24,7 @@ ExportList hitters(const std::vector<float>& home_runs) {
 
 std::vector<std::string> bar_widths(const std::string& svg) {
   std::vector<std::string> widths;
-  const std::regex bar("<rect class=\"bar\" x=\"190\" y=\"[0-9]+\" width=\"([0-9]+)\"");
+  const std::regex bar("<rect class=\"bar\" x=\"0\" y=\"[0-9]+\" width=\"([0-9]+)\"");
   for (auto it = std::sregex_iterator(svg.begin(), svg.end(), bar); it != std::sregex_iterator(); ++it)
     widths.push_back((*it)[1]);
   return widths;
@@ -33,10 +33,11 @@ std::vector<std::string> bar_widths(const std::string& svg) {
 TEST(SvgBarChart, TheTopTenAsLongAsTheirValues) {
   const std::string svg =
       svg_bar_chart(hitters({46, 44, 37, 35, 34, 33, 33, 30, 29, 28, 27, 26}), kHomeRuns);
-  // The longest bar takes the whole 330 units; the others their share, rounded.
-  EXPECT_EQ(bar_widths(svg), (std::vector<std::string>{"330", "316", "265", "251", "244", "237", "237", "215", "208",
-                                                       "201"}));
-  EXPECT_NE(svg.find("<text x=\"184\" y=\"24\" text-anchor=\"end\">P0 (CUBS)</text>"), std::string::npos);
+  // The longest bar takes the whole 400 units; the others their share, rounded.
+  EXPECT_EQ(bar_widths(svg), (std::vector<std::string>{"400", "383", "322", "304", "296", "287", "287", "261", "252",
+                                                       "243"}));
+  EXPECT_NE(svg.find("<text x=\"0\" y=\"14\">1. P0 (CUBS) &#8212; 46</text>"), std::string::npos);
+  EXPECT_NE(svg.find("<text x=\"0\" y=\"52\">2. P1 (CUBS) &#8212; 44</text>"), std::string::npos);
   EXPECT_NE(svg.find("<title>P0 (CUBS): 46</title>"), std::string::npos);
   EXPECT_NE(svg.find("aria-label=\"Top 10 by HRs\""), std::string::npos);
 }
@@ -44,7 +45,7 @@ TEST(SvgBarChart, TheTopTenAsLongAsTheirValues) {
 TEST(SvgBarChart, FewerRowsFewerBarsAndNoNumberNoLength) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const std::string svg = svg_bar_chart(hitters({10, nan, 5, 0, -3}), kHomeRuns);
-  EXPECT_EQ(bar_widths(svg), (std::vector<std::string>{"330", "0", "165", "0", "0"}));
+  EXPECT_EQ(bar_widths(svg), (std::vector<std::string>{"400", "0", "200", "0", "0"}));
   EXPECT_NE(svg.find("<title>P1 (CUBS): &#8212;</title>"), std::string::npos);
   EXPECT_EQ(bar_widths(svg_bar_chart(hitters({}), kHomeRuns)).size(), 0u);
 }
