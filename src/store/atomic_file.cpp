@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "model/fatal.h"
 
@@ -37,7 +38,10 @@ bool flush_directory_of(const std::string& path) {
 }
 
 AtomicFile::AtomicFile(std::string target, std::string open_message, std::string write_message)
-    : target_(std::move(target)), temp_(target_ + ".tmp"), write_message_(std::move(write_message)) {
+    : target_(std::move(target)),
+      temp_(target_ + ".tmp"),
+      write_message_(std::move(write_message)),
+      buffer_(new unsigned char[kBufferSize]) {
   // A temporary file left by a killed run is simply overwritten.
   fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) fail(open_message);
@@ -64,21 +68,41 @@ void AtomicFile::abandon(const std::string& message) {
   fail(message);
 }
 
-void AtomicFile::write(const void* bytes, std::size_t size) {
-  const char* next = static_cast<const char*>(bytes);
+void AtomicFile::write_out(const unsigned char* bytes, std::size_t size) {
   while (size > 0) {
-    const ssize_t done = ::write(fd_, next, size);
+    const ssize_t done = ::write(fd_, bytes, size);
     if (done < 0 && errno == EINTR) continue;
     // A full disk shows as a short write first and ENOSPC on the next try;
     // either way the new file is not whole, so nothing of it may be used.
     if (done <= 0) abandon(write_message_);
-    next += done;
+    bytes += done;
     size -= static_cast<std::size_t>(done);
-    written_ += static_cast<std::size_t>(done);
+  }
+}
+
+void AtomicFile::drain() {
+  write_out(buffer_.get(), buffered_);
+  buffered_ = 0;
+}
+
+// Records go out in few large writes: a write per 4715-byte record costs
+// more system time than the copy into the buffer.
+void AtomicFile::write(const void* bytes, std::size_t size) {
+  const auto* next = static_cast<const unsigned char*>(bytes);
+  written_ += size;
+  while (size > 0) {
+    const std::size_t room = kBufferSize - buffered_;
+    const std::size_t part = size < room ? size : room;
+    std::memcpy(buffer_.get() + buffered_, next, part);
+    buffered_ += part;
+    next += part;
+    size -= part;
+    if (buffered_ == kBufferSize) drain();
   }
 }
 
 void AtomicFile::commit() {
+  drain();
   if (flush_enabled && ::fsync(fd_) != 0) abandon(write_message_);
   const int fd = fd_;
   fd_ = -1;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 class AtomicFile {
@@ -19,8 +20,9 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // Appends bytes; a short or failed write removes the temporary file and
-  // ends the program through fail(write_message).
+  // Appends bytes (gathered in a fixed buffer and written out as it fills);
+  // a short or failed write removes the temporary file and ends the
+  // program through fail(write_message).
   void write(const void* bytes, std::size_t size);
   // Flushes, closes and renames over the target; any failure removes the
   // temporary file, leaves the target as it was and ends through fail().
@@ -31,13 +33,18 @@ class AtomicFile {
   std::size_t bytes_written() const { return written_; }
 
  private:
+  static constexpr std::size_t kBufferSize = 64 * 1024;
   void discard();
+  void write_out(const unsigned char* bytes, std::size_t size);
+  void drain();
 
   std::string target_;
   std::string temp_;
   std::string write_message_;
   int fd_ = -1;
   std::size_t written_ = 0;
+  std::unique_ptr<unsigned char[]> buffer_;
+  std::size_t buffered_ = 0;
   bool committed_ = false;
 };
 

@@ -31,11 +31,16 @@ void put_f32_le(unsigned char* at, float value) {
   put_u32_le(at, bits);
 }
 
-std::string_view field_text(const RecordBytes& record, std::size_t offset) {
-  return name_text(reinterpret_cast<const char*>(record.data() + offset));
+std::string_view field_text(const unsigned char* record, std::size_t offset) {
+  return name_text(reinterpret_cast<const char*>(record + offset));
 }
 
-std::string_view record_date(const RecordBytes& record) { return field_text(record, kDateOffset); }
+std::string_view field_text(const RecordBytes& record, std::size_t offset) {
+  return field_text(record.data(), offset);
+}
+
+std::string_view record_date(const unsigned char* record) { return field_text(record, kDateOffset); }
+std::string_view record_date(const RecordBytes& record) { return record_date(record.data()); }
 
 void decode_record(const RecordBytes& bytes, SnapshotRecord& record) {
   std::memcpy(record.date, bytes.data() + kDateOffset, kNameSize);

@@ -41,7 +41,9 @@ inline std::size_t stat_offset(int row, int column) {
 }
 
 // Text of a name field of the record: up to its NUL, at most 14 bytes.
+std::string_view field_text(const unsigned char* record, std::size_t offset);
 std::string_view field_text(const RecordBytes& record, std::size_t offset);
+std::string_view record_date(const unsigned char* record);
 std::string_view record_date(const RecordBytes& record);
 
 // The record buffer the operations of the team store hold next to the page:

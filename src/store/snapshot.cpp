@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -82,12 +83,13 @@ void load_data() {
     RecordReader team(file, "Can't open data file for read.\n");
     AtomicFile copy(kWorkingCopy, "Can't open tempd file for write.\n", "Can't write tempd file.\n");
     RecordBytes record;
-    while (team.next(record)) {
-      if (record_date(record) == name_text(enter_date)) {
+    while (const unsigned char* in_place = team.next_in_place()) {
+      if (record_date(in_place) == name_text(enter_date)) {
         flag_old_data = 1;
+        std::memcpy(record.data(), in_place, kRecordSize);
         record_to_page(record);
       }
-      copy.write(record.data(), record.size());
+      copy.write(in_place, kRecordSize);
     }
     copy.commit();
     copied = team.records();
@@ -109,9 +111,14 @@ void save_data() {
   AtomicFile team(file, "Can't open data file for write.\n", "Can't write data file.\n");
   RecordBytes record;
   std::size_t records_after = 0;
-  while (copy.next(record)) {
-    if (record_date(record) == name_text(enter_date)) page_to_record(record);
-    team.write(record.data(), record.size());
+  while (const unsigned char* in_place = copy.next_in_place()) {
+    if (record_date(in_place) == name_text(enter_date)) {
+      std::memcpy(record.data(), in_place, kRecordSize);
+      page_to_record(record);
+      team.write(record.data(), kRecordSize);
+    } else {
+      team.write(in_place, kRecordSize);
+    }
     ++records_after;
   }
   if (copy.tail_size() > 0 || (working_copy_records && copy.records() != *working_copy_records))

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "model/fatal.h"
 
-RecordReader::RecordReader(const std::string& path, const std::string& open_message) {
+RecordReader::RecordReader(const std::string& path, const std::string& open_message)
+    : buffer_(new unsigned char[kBufferSize]) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) fail(open_message);
   struct stat info;
@@ -20,21 +22,33 @@ RecordReader::~RecordReader() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool RecordReader::next(RecordBytes& record) {
-  std::size_t have = 0;
-  while (have < kRecordSize) {
-    const ssize_t got = ::read(fd_, record.data() + have, kRecordSize - have);
+const unsigned char* RecordReader::next_in_place() {
+  while (buffered_ - taken_ < kRecordSize) {
+    // The start of a record left over moves to the front, the rest is read after it.
+    const std::size_t rest = buffered_ - taken_;
+    std::memmove(buffer_.get(), buffer_.get() + taken_, rest);
+    buffered_ = rest;
+    taken_ = 0;
+    const ssize_t got = ::read(fd_, buffer_.get() + buffered_, kBufferSize - buffered_);
     if (got < 0 && errno == EINTR) continue;
     // A read error ends the records like the end of the file; the save that
     // follows refuses a working copy with fewer records than the team file.
-    if (got <= 0) break;
-    have += static_cast<std::size_t>(got);
+    if (got <= 0) {
+      tail_size_ = rest;
+      std::memcpy(tail_.data(), buffer_.get(), rest);
+      buffered_ = 0;
+      return nullptr;
+    }
+    buffered_ += static_cast<std::size_t>(got);
   }
-  if (have == kRecordSize) {
-    ++records_;
-    return true;
-  }
-  tail_size_ = have;
-  tail_ = record;
-  return false;
+  const unsigned char* record = buffer_.get() + taken_;
+  taken_ += kRecordSize;
+  ++records_;
+  return record;
+}
+
+bool RecordReader::next(RecordBytes& record) {
+  const unsigned char* in_place = next_in_place();
+  std::memcpy(record.data(), in_place ? in_place : tail_.data(), in_place ? kRecordSize : tail_size_);
+  return in_place != nullptr;
 }

@@ -1,7 +1,10 @@
-// Reading a team data file (or the working copy) one whole record at a time.
+// Reading a team data file (or the working copy) one whole record at a
+// time, through a fixed read buffer: memory stays the same whatever the
+// size of the file.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "store/record.h"
@@ -18,6 +21,9 @@ class RecordReader {
   // the last whole record are never handed out as a record: they are
   // counted in tail_size().
   bool next(RecordBytes& record);
+  // The same without a copy: the next whole record inside the read buffer,
+  // valid until the next call; nullptr at the end of the file.
+  const unsigned char* next_in_place();
   // Whole records handed out so far.
   std::size_t records() const { return records_; }
   // Bytes of a partial record at the end (0 while next() has not returned false).
@@ -28,7 +34,13 @@ class RecordReader {
   std::size_t records_at_open() const { return records_at_open_; }
 
  private:
+  // Whole records, so that a record never straddles two reads.
+  static constexpr std::size_t kBufferSize = 14 * kRecordSize;
+
   int fd_ = -1;
+  std::unique_ptr<unsigned char[]> buffer_;
+  std::size_t buffered_ = 0;  // bytes in the buffer
+  std::size_t taken_ = 0;     // of which handed out already
   std::size_t records_ = 0;
   std::size_t tail_size_ = 0;
   std::size_t records_at_open_ = 0;

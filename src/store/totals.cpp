@@ -31,27 +31,39 @@ struct TeamPromptWithoutDate {
 // rows in use.
 class SeasonFold {
  public:
-  void add(const RecordBytes& record) {
+  void add(const unsigned char* record) {
     for (int i = 0; i < kRows; ++i) {
       const std::string_view text = field_text(record, name_offset(i));
+      // Most rows of a record are empty rows of zeros, and adding them
+      // changes no bit of the first empty page row: its sums began at +0.0,
+      // so none is -0.0 or a signalling NaN (the two values x + 0.0 would
+      // change), and AVE and ERA worked out from unchanged sums stay.
+      if (text == kEmptyMark && all_zero(record, i)) continue;
       const int j = page_row_of(i, text);
       if (j < 0) continue;  // the page already holds 50 other names
       if (j == used_ && text != kEmptyMark) {
         name_copy(name[j], text);
         name_copy(position[j], field_text(record, position_offset(i)));
-        for (int c = 0; c < kStats; ++c) data[c][j] = get_f32_le(record.data() + stat_offset(i, c));
+        for (int c = 0; c < kStats; ++c) data[c][j] = get_f32_le(record + stat_offset(i, c));
         ++used_;
         continue;
       }
       for (int c = 0; c < kStats; ++c)
         data[c][j] = static_cast<float>(static_cast<double>(data[c][j]) +
-                                        static_cast<double>(get_f32_le(record.data() + stat_offset(i, c))));
+                                        static_cast<double>(get_f32_le(record + stat_offset(i, c))));
       recompute_average(data, j);
       recompute_era(data, j);
     }
   }
 
  private:
+  static bool all_zero(const unsigned char* record, int i) {
+    const unsigned char* values = record + stat_offset(i, 0);
+    unsigned char any = 0;
+    for (std::size_t b = 0; b < kStats * kStatSize; ++b) any |= values[b];
+    return any == 0;
+  }
+
   int page_row_of(int i, std::string_view text) {
     // An empty record row meets the first empty page row by the same-name test.
     if (text == kEmptyMark) return used_ < kRows ? used_ : -1;
@@ -83,7 +95,6 @@ void load_total_data() {
   if (slot < 0) fail("Can't open data file for read.\n");
   RecordReader team(data_file_name(slot), "Can't open data file for read.\n");
   SeasonFold fold;
-  RecordBytes record;
-  while (team.next(record)) fold.add(record);
+  while (const unsigned char* record = team.next_in_place()) fold.add(record);
   flag_date = 0;
 }

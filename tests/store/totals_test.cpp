@@ -135,7 +135,7 @@ void reference_fold(const std::vector<lf::Record>& records, std::vector<lf::Row>
 
 TEST_F(TotalsTest, AgreesWithTheRowScanOnRandomSeasons) {
   std::mt19937 random(1993);
-  for (int season = 0; season < 150; ++season) {
+  for (int season = 0; season < 300; ++season) {
     SCOPED_TRACE("season " + std::to_string(season));
     const int roster = 5 + static_cast<int>(random() % 70);  // sometimes more than 50 names
     std::vector<lf::Record> records;
@@ -147,7 +147,13 @@ TEST_F(TotalsTest, AgreesWithTheRowScanOnRandomSeasons) {
         const bool hole = random() % 15 == 0;
         lf::Row& out = record.rows[r];
         out = lf::player(hole ? "*" : "N" + std::to_string(random() % roster), random() % 2 ? "P" : "LF");
-        for (int c = 0; c < 16; ++c) out.stats[c] = static_cast<float>(random() % 4);
+        for (int c = 0; c < 16; ++c) {
+          // Mostly small counts; now and then the values only a damaged
+          // file holds, whose bits an addition of 0 would still change.
+          const unsigned pick = static_cast<unsigned>(random() % 40);
+          out.stats[c] = pick == 0 ? -0.0f : pick == 1 ? lf::float_from_bits(0x7FA00001u) : static_cast<float>(pick % 4);
+        }
+        if (hole && random() % 2) out.stats = {};
       }
       records.push_back(record);
     }
