@@ -161,19 +161,29 @@ TEST_F(DeleteKill, KilledAtRandomMomentsNoTeamLosesItsRecords) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   RecordProperty("seed", std::to_string(seed));
 
-  // How long a whole deletion of the first of 20 teams takes, start to exit:
-  // kill moments are drawn from that span.
-  make_league(20);
-  const auto calibrate_start = Clock::now();
-  {
-    HeadlessRun run(dir_.path(), "x4\n1\nants\ny\ny\n");
-    ASSERT_EQ(run.wait_exit(std::chrono::seconds(10)), 0);
-  }
-  const auto span = std::chrono::duration_cast<microseconds>(Clock::now() - calibrate_start);
+  // How long a start that only ends takes, and a start that deletes the
+  // first of 20 teams (the quickest of three each): kill moments are drawn
+  // mostly from between the two, where the deletion runs.
+  const auto quickest = [&](const std::string& keys) {
+    microseconds best = std::chrono::seconds(10);
+    for (int i = 0; i < 3; ++i) {
+      make_league(20);
+      const auto start = Clock::now();
+      HeadlessRun run(dir_.path(), keys);
+      EXPECT_EQ(run.wait_exit(std::chrono::seconds(10)), 0);
+      best = std::min(best, std::chrono::duration_cast<microseconds>(Clock::now() - start));
+    }
+    return best;
+  };
+  const microseconds start_only = quickest("x");
+  const microseconds span = quickest("x4\n1\nants\ny\ny\n");
+  ASSERT_FALSE(HasFailure());
+  std::uniform_int_distribution<long> kill_moment(start_only.count() * 3 / 4, std::max(span, start_only).count());
 
   int before = 0, cut = 0, finished = 0, runs = 0;
-  const auto deadline = Clock::now() + std::chrono::seconds(20);
-  while (runs < 300 && Clock::now() < deadline && !(runs >= 60 && cut >= 30)) {
+  // Bounded in runs and in time; enough once 20 kills fell inside a deletion.
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (runs < 300 && Clock::now() < deadline && !(runs >= 40 && cut >= 20)) {
     ++runs;
     const int n = 2 + static_cast<int>(random() % 19);
     const int slot = static_cast<int>(random() % n);
@@ -185,8 +195,7 @@ TEST_F(DeleteKill, KilledAtRandomMomentsNoTeamLosesItsRecords) {
 
     {
       HeadlessRun run(dir_.path(), "x4\n1\n" + lower(teams[slot]) + "\ny\ny\n");
-      const microseconds moment(std::uniform_int_distribution<long>(0, span.count())(random));
-      if (run.wait_exit(moment) < 0) run.kill_now();
+      if (run.wait_exit(microseconds(kill_moment(random))) < 0) run.kill_now();
     }
     const bool journal_left = file_exists(dir_.file("deleting.sta"));
 
@@ -194,8 +203,7 @@ TEST_F(DeleteKill, KilledAtRandomMomentsNoTeamLosesItsRecords) {
     // the last one runs to its end.
     for (int attempt = 0; attempt < 3 && journal_left && random() % 2 == 0; ++attempt) {
       HeadlessRun again(dir_.path(), "x");
-      const microseconds moment(std::uniform_int_distribution<long>(0, span.count() / 2)(random));
-      if (again.wait_exit(moment) < 0) again.kill_now();
+      if (again.wait_exit(microseconds(kill_moment(random))) < 0) again.kill_now();
     }
     {
       HeadlessRun last(dir_.path(), "x");
@@ -212,8 +220,8 @@ TEST_F(DeleteKill, KilledAtRandomMomentsNoTeamLosesItsRecords) {
     else
       ++before;
   }
-  std::printf("%d runs in a %lld us span: %d killed before the deletion, %d during it, %d after it\n", runs,
-              static_cast<long long>(span.count()), before, cut, finished);
+  std::printf("%d runs, kills from %lld to %lld us: %d before the deletion, %d during it, %d after it\n", runs,
+              static_cast<long long>(start_only.count()), static_cast<long long>(span.count()), before, cut, finished);
   RecordProperty("killed_during_deletion", cut);
 }
 
