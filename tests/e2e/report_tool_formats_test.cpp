@@ -254,6 +254,20 @@ TEST_F(ReportToolFormats, AMissingTeamFileIsAFailureInPlainWords) {
   EXPECT_EQ(run.err, "dugout-report: cannot read team01.sta (team \"CUBS\"): No such file or directory\n");
 }
 
+TEST_F(ReportToolFormats, AFolderWithoutAnIndexIsNoLeague) {
+  ASSERT_EQ(::unlink("index.sta"), 0);
+  const auto run = report({"teams"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "dugout-report: cannot read index.sta: No such file or directory\n");
+}
+
+// A report that could not be written whole must not end as if it had been.
+TEST_F(ReportToolFormats, AFullOutputIsAFailure) {
+  const auto run = report_tool::run_program({"/bin/sh", "-c", "exec \"$0\" season BRAVES > /dev/full", report_tool::binary()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "dugout-report: cannot write the report to standard output\n");
+}
+
 TEST_F(ReportToolFormats, TheFolderOptionReadsAnotherFolder) {
   const std::string folder = dir_.path();
   ScratchDir elsewhere;
