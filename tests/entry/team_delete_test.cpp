@@ -37,10 +37,12 @@ std::vector<Record> games_of(int slot) {
   Record first = league_files::make_record("4/" + std::to_string(slot + 1) + "/93", {row});
   first.date_junk = "x";
   std::vector<Record> games = {first};
-  for (int g = 0; g < slot % 3; ++g)
-    games.push_back(league_files::make_record("5/7/93", {player(team.substr(0, 3) + "PIT", "P", {0, 0, 0, 0, 0,
-                                                                                                   0, 0, 0, 0, 0,
-                                                                                                   0, float(g), 7})}));
+  for (int g = 0; g < slot % 3; ++g) {
+    std::vector<float> pitching(13, 0.0f);
+    pitching[11] = float(g);  // ERs
+    pitching[12] = 7;         // IPs
+    games.push_back(league_files::make_record("5/7/93", {player(team.substr(0, 3) + "PIT", "P", pitching)}));
+  }
   return games;
 }
 
