@@ -166,7 +166,8 @@ int run_report_tool(const std::vector<std::string>& args, std::string& out, std:
   } catch (const ToolFailure& failure) {
     err += kTool + failure.message + "\n";
   } catch (const LeagueReadError& error) {
-    err += kTool + std::string(error.what()) + "\n";
+    // The message may hold a team name from the file: shown as glyphs.
+    err += kTool + display_text(error.what()) + "\n";
   } catch (const FatalError& error) {
     err += kTool + std::string(error.what());
   } catch (const std::bad_alloc&) {

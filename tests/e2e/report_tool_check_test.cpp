@@ -136,6 +136,14 @@ TEST_F(ReportToolCheck, ReportsOfDamagedFilesShowEveryRowSafely) {
   EXPECT_EQ(report_tool::folder_bytes(dir_.path()), before);
 }
 
+TEST_F(ReportToolCheck, AnErrorNamingAHostileTeamShowsItsGlyphs) {
+  std::filesystem::remove("team01.sta");
+  std::filesystem::create_directory("team01.sta");
+  const auto run = report({"teams"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "dugout-report: cannot read team01.sta (team \"RED\u2190[31mSOX\"): it is not a plain file\n");
+}
+
 TEST_F(ReportToolCheck, ASoundLeagueHasNoDamage) {
   ScratchDir clean;
   report_tool::write_small_league();
