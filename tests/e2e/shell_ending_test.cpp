@@ -1,0 +1,115 @@
+// Every way the real program ends besides Quit: the input running out, the
+// terminal hanging up, a signal; and the command-line options.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+#include "support/piped_run.h"
+#include "support/pty_session.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+const std::string kFarewell = std::string(30, '\n') + std::string(30, ' ') + "Exiting Program !" + std::string(13, '\n');
+
+struct PipedCase {
+  std::string name;
+  std::string input;
+  std::string out;  // all of standard output
+};
+
+class ShellPipedInput : public ::testing::TestWithParam<PipedCase> {};
+
+// Without a terminal nothing of the screen is written: standard output
+// carries the farewell alone, and input that stops anywhere ends the run.
+TEST_P(ShellPipedInput, EndsCleanlyWithOnlyTheFarewellOnStandardOutput) {
+  ScratchDir dir;
+  PipedResult r = run_piped(dir.path(), {}, GetParam().input);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, GetParam().out);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read_file(dir.file("index.sta")), "");
+  EXPECT_EQ(read_file(dir.file("tempd.sta")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ShellPipedInput,
+    ::testing::Values(PipedCase{"Nothing", "", ""}, PipedCase{"OnlyTheTitleKey", " ", ""},
+                      PipedCase{"InTheMainMenu", " 9\n", ""}, PipedCase{"LineWithoutEnd", " 1", ""},
+                      PipedCase{"InTheUpdateMenu", " 1\n", ""}, PipedCase{"AtTheQuitQuestion", " 5\n", ""},
+                      PipedCase{"QuitDeclined", " 5\nn\n", ""}, PipedCase{"QuitConfirmed", " 5\ny\n", kFarewell},
+                      PipedCase{"QuitAfterTheDeleteMenu", "x4\n3\n5\nY\n", kFarewell}),
+    [](const auto& param_info) { return param_info.param.name; });
+
+TEST(ShellEnding, StandardInputFromDevNullEndsAtTheTitle) {
+  ScratchDir dir;
+  // timeout(1) bounds the run should the program wait for input forever.
+  std::string command =
+      std::string("cd '") + dir.path() + "' && timeout 10 '" + DUGOUT_BINARY + "' </dev/null >out 2>err";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_file(dir.file("out")), "");
+  EXPECT_EQ(read_file(dir.file("err")), "");
+}
+
+TEST(ShellEnding, TerminalHangUpEndsTheProgram) {
+  ScratchDir dir;
+  PtySession s = start_dugout(dir.path());
+  s.hang_up();
+  int status = s.wait_exit();
+  // Either the hang-up signal or the end of input comes first.
+  EXPECT_TRUE(status == 128 + SIGHUP || status == 0) << "status " << status;
+}
+
+class ShellSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShellSignal, EndsWithItsStatusAndTheTerminalPutBack) {
+  ScratchDir dir;
+  PtySession s = start_dugout(dir.path());
+  s.send("1\r");
+  ASSERT_TRUE(s.wait_for_text("Update Menu")) << s.screen_text();
+  s.kill(GetParam());
+  EXPECT_EQ(s.wait_exit(), 128 + GetParam());
+  EXPECT_FALSE(s.alternate_screen());
+  EXPECT_TRUE(s.cursor_visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ShellSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& param_info) { return std::string(sigabbrev_np(param_info.param)); });
+
+TEST(ShellOptions, HelpAnswersOnStandardOutputWithStatusZero) {
+  ScratchDir dir;
+  PipedResult r = run_piped(dir.path(), {"--help"}, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("Usage: dugout", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("--help"), std::string::npos);
+  EXPECT_NE(r.out.find("--version"), std::string::npos);
+  EXPECT_EQ(r.err, "");
+  EXPECT_FALSE(file_exists(dir.file("index.sta"))) << "an option answers without touching the league";
+}
+
+TEST(ShellOptions, VersionAnswersOneLineWithStatusZero) {
+  ScratchDir dir;
+  PipedResult r = run_piped(dir.path(), {"--version"}, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(std::regex_match(r.out, std::regex("dugout [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << r.out;
+  EXPECT_EQ(r.err, "");
+  EXPECT_FALSE(file_exists(dir.file("index.sta")));
+}
+
+TEST(ShellOptions, UnknownOptionIsAUsageErrorOnStandardError) {
+  ScratchDir dir;
+  PipedResult r = run_piped(dir.path(), {"--bogus"}, "");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("--bogus"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+  EXPECT_FALSE(file_exists(dir.file("index.sta")));
+}
+
+}  // namespace
