@@ -42,6 +42,9 @@ AtomicFile::AtomicFile(std::string target, std::string open_message, std::string
       temp_(target_ + ".tmp"),
       write_message_(std::move(write_message)),
       buffer_(new unsigned char[kBufferSize]) {
+  // A file the user has made read-only stays as it is, as it would if it
+  // were opened for writing: the rename alone would replace it.
+  if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0) fail(open_message);
   // A temporary file left by a killed run is simply overwritten.
   fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) fail(open_message);

@@ -121,21 +121,23 @@ void write_league(const League& league) {
 }
 
 // Kills the program at the n-th change inotify reports in the folder (a
-// file created, written, closed or renamed), or when it ends first.
-int kill_at_change(ProgramRun& run, int inotify, int changes) {
+// file created, written, closed or renamed), unless it ends first. Returns
+// the exit status; *seen counts the changes met.
+int kill_at_change(ProgramRun& run, int inotify, int changes, int* seen) {
   char events[4096];
-  while (changes > 0) {
+  *seen = 0;
+  while (*seen < changes) {
     pollfd ready[2] = {{inotify, POLLIN, 0}, {run.exit_fd(), POLLIN, 0}};
     if (::poll(ready, 2, 10000) <= 0 || (ready[1].revents & POLLIN)) break;
     const ssize_t got = ::read(inotify, events, sizeof events);
     for (ssize_t at = 0; at < got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-      --changes;
+      ++*seen;
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
   }
-  run.kill_now();
-  return run.wait_exit(5000);
+  if (*seen >= changes) run.kill_now();
+  return run.wait_exit(10000);
 }
 
 TEST(CrashTest, KilledAtRandomMomentsEveryTeamFileStaysWhole) {
@@ -148,9 +150,8 @@ TEST(CrashTest, KilledAtRandomMomentsEveryTeamFileStaysWhole) {
   write_league(league);
 
   std::mt19937 random(static_cast<unsigned>(std::time(nullptr)));
-  SCOPED_TRACE("seed-independent: the league is checked after every run");
   const auto start = std::chrono::steady_clock::now();
-  int runs = 0, killed = 0, mid_save = 0, cut_between = 0, new_days = 0, players = 0, teams_made = 0;
+  int changes_per_run = 1, runs = 0, killed = 0, mid_save = 0, cut_between = 0, new_days = 0, players = 0, teams_made = 0;
   while (std::chrono::steady_clock::now() - start < std::chrono::seconds(5) && runs < 300) {
     ++runs;
     // Three game lines per run, some on stored dates, some on new ones,
@@ -183,7 +184,11 @@ TEST(CrashTest, KilledAtRandomMomentsEveryTeamFileStaysWhole) {
     ProgramRun run(dir.path());
     run.send(keys);
     run.close_input();
-    const int status = kill_at_change(run, inotify, 1 + static_cast<int>(random() % 400));
+    // The first run goes to its end and shows how many changes a run makes.
+    int seen = 0;
+    const int kill_at = runs == 1 ? 1 << 30 : 1 + static_cast<int>(random() % static_cast<unsigned>(changes_per_run));
+    const int status = kill_at_change(run, inotify, kill_at, &seen);
+    if (runs == 1) changes_per_run = seen > 1 ? seen : 1;
     ::close(inotify);
     ASSERT_TRUE(status == 0 || status == 128 + SIGKILL) << "status " << status << ": " << run.error_output();
     killed += status == 128 + SIGKILL;
