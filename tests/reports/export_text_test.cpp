@@ -68,8 +68,7 @@ TEST_P(TextRowsAreScreenRows, ForEveryRowOfEveryScreenPage) {
 
   // Title, blank, header, then one line per row (and the totals line).
   ASSERT_EQ(text.size(), 3u + 20u + (layout.league ? 0u : 1u));
-  EXPECT_EQ(shown[0].text(2, 2, static_cast<int>(text[0].size()) > 43 ? 43 : static_cast<int>(text[0].size())),
-            text[0].substr(0, 43));
+  EXPECT_EQ(shown[0].text(2, 2, static_cast<int>(text[0].size())).substr(0, 43), text[0].substr(0, 43));
   EXPECT_EQ(shown[0].text(4, 2, static_cast<int>(text[2].size())), text[2]);
   for (int r = 0; r < 20; ++r) {
     const Screen& page = shown[static_cast<std::size_t>(r / 16)];
