@@ -16,6 +16,7 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -42,6 +43,10 @@ class PtyChild {
     winsize size{};
     size.ws_col = static_cast<unsigned short>(settings.cols);
     size.ws_row = static_cast<unsigned short>(settings.rows);
+    // Whatever the test program still holds in its stdio buffers would
+    // otherwise be written a second time, by the child, onto the pty.
+    std::fflush(stdout);
+    std::fflush(stderr);
     pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
       ::setenv("TERM", settings.term, 1);
@@ -297,7 +302,7 @@ TEST(NcursesTerminal, TooSmallTerminalAsksForMoreRefusesKeysAndRedrawsWhenGrown)
     return terminal.read_key() == 'b' ? 0 : 1;
   });
   ASSERT_TRUE(child.wait_for_row(1, "Dugout needs a terminal of at least 80 x 25 characters"));
-  EXPECT_EQ(child.text(1, 2, 21), "(this one is 60 x 20)");
+  ASSERT_TRUE(child.wait_for_row(2, "(this one is 60 x 20)"));
   child.send("a");
   ASSERT_TRUE(child.wait_for([&] { return child.bells() == 1; }));
   child.resize(70, 22);
@@ -340,13 +345,18 @@ TEST(NcursesTerminal, RestoreLeavesTheAlternateScreenWithTheShellsTextBack) {
     terminal.restore();  // twice is harmless
     std::fputs("after", stdout);
     std::fflush(stdout);
-    return 0;
+    // Stay until the parent has seen the text: a pty may drop what is still
+    // on its way once the child's side closes.
+    char byte;
+    return ::read(STDIN_FILENO, &byte, 1) == 1 ? 0 : 1;
   });
   ASSERT_TRUE(child.wait_for_row(25, "READY"));
   child.send("k");
-  EXPECT_EQ(child.wait_exit(), 0);
-  EXPECT_TRUE(child.wait_for([&] { return child.text(1, 1, 5) == "after"; }));
+  EXPECT_TRUE(child.wait_for([&] { return child.text(1, 1, 5) == "after"; }))
+      << child.text(1, 1, 80);
   EXPECT_EQ(child.text(1, 25, 5), "     ");
+  child.send("k\n");  // the terminal is back in line mode
+  EXPECT_EQ(child.wait_exit(), 0);
 }
 
 TEST(NcursesTerminal, EndingSignalEndsTheKeyWait) {
