@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -94,6 +95,7 @@ struct PtySession::Impl {
   bool reaped = false;
   int status = -1;
   std::size_t received = 0;
+  std::string output;
   int cols = 80, rows = 25;
   VTerm* vt = nullptr;
   VTermScreen* screen = nullptr;
@@ -155,6 +157,7 @@ struct PtySession::Impl {
     ssize_t n = ::read(master, buffer, sizeof buffer);
     if (n > 0) {
       received += static_cast<std::size_t>(n);
+      output.append(buffer, static_cast<std::size_t>(n));
       vterm_input_write(vt, buffer, static_cast<std::size_t>(n));
       return true;
     }
@@ -342,6 +345,8 @@ bool PtySession::cursor_visible() const { return impl_->cursor_visible; }
 void PtySession::hang_up() { impl_->hang_up(); }
 
 std::size_t PtySession::bytes_received() const { return impl_->received; }
+
+const std::string& PtySession::output() const { return impl_->output; }
 
 void PtySession::resize(int cols, int rows) {
   winsize size{};
