@@ -65,6 +65,9 @@ class PtySession {
   int wait_exit(int timeout_ms = 5000);
 
   std::size_t bytes_received() const;  // bytes the program wrote so far
+  // Those bytes as they came, for checks of the mode switches a terminal was
+  // sent (looked for by their terminfo strings, never compared whole).
+  const std::string& output() const;
 
   // Changes the pty's size (the program gets SIGWINCH) and the emulator's.
   void resize(int cols, int rows);
