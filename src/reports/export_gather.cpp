@@ -4,6 +4,7 @@
 
 #include "model/globals.h"
 #include "model/name_field.h"
+#include "reports/league_leaders.h"
 #include "reports/league_merge.h"
 #include "reports/roster_reports.h"
 #include "reports/team_sort.h"
@@ -57,19 +58,11 @@ ExportReport gather_team_leaders(int slot, int list_kind, int column) {
   return report;
 }
 
-ExportReport gather_league_leaders(int teams, int list_kind, int column) {
+ExportReport gather_league_leaders(int list_kind, int column) {
   ExportReport report;
   report.kind = ReportKind::kLeagueLeaders;
   report.sort_column = column;
-  // Heap, not stack: the buffer is some 13 KB and the tool may run with a small stack.
-  auto buffer = std::make_unique<LeagueBuffer>();
-  clear_league_buffer(*buffer);
-  for (int s = 0; s < teams; ++s) {
-    read_season(s);
-    if (list_kind == kPitchingList) pack_data();
-    merge_team(*buffer, TeamPageView{name, position, data}, team_index[s], column);
-  }
-  copy_leaders_to_page(*buffer);
+  merge_league_leaders(list_kind, column, read_season);
   report.lists.push_back(list_from_page(list_kind, true));
   return report;
 }

@@ -21,6 +21,6 @@ ExportReport gather_season(int slot, ListChoice lists);
 // The team's season rows (its pitchers for a pitching list) in the leader order of `column`.
 ExportReport gather_team_leaders(int slot, int list_kind, int column);
 
-// The league leaders over the first `teams` slots: each team's season rows
-// merged into the 50 best, with the team of each row.
-ExportReport gather_league_leaders(int teams, int list_kind, int column);
+// The league leaders, merged exactly as the screen's league report merges
+// them: every team up to the first free slot, the 50 best with their teams.
+ExportReport gather_league_leaders(int list_kind, int column);

@@ -1,5 +1,7 @@
 #include "reports/league_leaders.h"
 
+#include <memory>
+
 #include "console/console.h"
 #include "model/globals.h"
 #include "model/name_field.h"
@@ -33,9 +35,6 @@ void sort_hit_league() { league_leaders(kHittingList); }
 void sort_pit_league() { league_leaders(kPitchingList); }
 
 void league_sort() {
-  LeagueBuffer buffer;
-  clear_league_buffer(buffer);
-
   clear_scr();
   textattr(kNoticeAttr);
   gotoxy(30, 12);
@@ -44,12 +43,21 @@ void league_sort() {
   // now, not with the next key wait.
   console_show();
 
-  for (int s = 0; s < kSlots && team_index[s][0] != '\0'; ++s) {
-    name_copy(team_name, name_text(team_index[s]));
+  merge_league_leaders(flag_list, flag_sort, [](int slot) {
+    name_copy(team_name, name_text(team_index[slot]));
     load_total_data();
-    if (flag_list == kPitchingList) pack_data();
-    merge_team(buffer, TeamPageView{name, position, data}, team_name, flag_sort);
-  }
-  copy_leaders_to_page(buffer);
+  });
   team_name[0] = '\0';
+}
+
+void merge_league_leaders(int list_kind, int column, void (*load_season)(int slot)) {
+  // Heap, not stack: the buffer is some 13 KB.
+  auto buffer = std::make_unique<LeagueBuffer>();
+  clear_league_buffer(*buffer);
+  for (int s = 0; s < kSlots && team_index[s][0] != '\0'; ++s) {
+    load_season(s);
+    if (list_kind == kPitchingList) pack_data();
+    merge_team(*buffer, TeamPageView{name, position, data}, team_index[s], column);
+  }
+  copy_leaders_to_page(*buffer);
 }

@@ -72,15 +72,6 @@ int show_menu(int top, int bottom, const char (&lines)[Lines][Size]) {
   return read_menu_choice(kChoiceColumn, static_cast<int>(Lines));
 }
 
-// The hitting column of a stat-menu key: 1 to 9 give 0 to 8, A and B the
-// last two; the pitching menu adds 11 to these.
-int hitting_column(int key) {
-  if (key >= '1' && key <= '9') return key - '1';
-  if (key == 'A' || key == 'a') return kSacrificeFlies;
-  if (key == 'B' || key == 'b') return kAverage;
-  return kNoSort;
-}
-
 void team_leaders(int list_kind) {
   flag_list = list_kind;
   sort_choice();
@@ -113,12 +104,21 @@ void sort_pit() { team_leaders(kPitchingList); }
 
 void sort_choice() {
   const int list_kind = flag_list == kPitchingList ? kPitchingList : kHittingList;
-  flag_sort = hitting_column(show_menu(7, 21, kChoiceLines[list_kind]));
-  if (flag_list == kPitchingList) {
-    flag_sort += kEarnedRuns;
-    if (flag_sort > kEra) flag_sort = kNoSort;
-  }
+  flag_sort = sort_column_of_key(show_menu(7, 21, kChoiceLines[list_kind]), flag_list);
   clear_scr();
+}
+
+int sort_column_of_key(int key, int list_kind) {
+  // 1 to 9 give columns 0 to 8, A and B the last two hitting columns.
+  int column = kNoSort;
+  if (key >= '1' && key <= '9') column = key - '1';
+  if (key == 'A' || key == 'a') column = kSacrificeFlies;
+  if (key == 'B' || key == 'b') column = kAverage;
+  if (list_kind == kPitchingList && column != kNoSort) {
+    column += kEarnedRuns;
+    if (column > kEra) column = kNoSort;
+  }
+  return column;
 }
 
 void sort_data() {

@@ -4,6 +4,7 @@
 
 #include "model/stat_columns.h"
 #include "reports/report_rows.h"
+#include "reports/team_leaders.h"
 
 const char kToolUsageText[] =
     "Usage: dugout-report [OPTIONS] COMMAND [ARGUMENTS]\n"
@@ -73,18 +74,6 @@ const StatName kStatNames[] = {
     {{"era"}, -1, kEra},
 };
 
-// The menu key's hitting column, as the stat menu maps it: 1 to 9 give
-// columns 0 to 8, A and B the last two; the pitching menu adds 11.
-int key_column(char key, bool pitching) {
-  int column = -1;
-  if (key >= '1' && key <= '9') column = key - '1';
-  if (key == 'A' || key == 'a') column = kSacrificeFlies;
-  if (key == 'B' || key == 'b') column = kAverage;
-  if (column < 0) return -1;
-  if (pitching) column += kEarnedRuns;
-  return column > kEra ? -1 : column;
-}
-
 bool parse_format(const std::string& text, ToolFormat* format) {
   const std::string f = lower(text);
   if (f == "text") *format = ToolFormat::kText;
@@ -109,7 +98,10 @@ int leader_column(const std::string& stat, bool pitching, bool* implies_pitching
   *implies_pitching = false;
   const bool menu_key = stat.size() == 1 && (std::isdigit(static_cast<unsigned char>(stat[0])) ||
                                              std::string("AaBb").find(stat[0]) != std::string::npos);
-  if (menu_key) return key_column(stat[0], pitching);
+  if (menu_key) {
+    int column = sort_column_of_key(stat[0], pitching ? kPitchingList : kHittingList);
+    return column == kNoSort ? -1 : column;
+  }
   const std::string s = lower(stat);
   for (const StatName& entry : kStatNames) {
     for (const char* alias : entry.names) {

@@ -100,7 +100,7 @@ std::string leaders(const ToolRequest& request, int teams, std::string& err) {
     return format_report(gather_team_leaders(slot, request.list_kind, request.sort_column), request.format);
   }
   for (int slot = 0; slot < teams; ++slot) warn_stray_bytes(slot, err);
-  ExportReport report = gather_league_leaders(teams, request.list_kind, request.sort_column);
+  ExportReport report = gather_league_leaders(request.list_kind, request.sort_column);
   if (request.format != ToolFormat::kHtml) return format_report(report, request.format);
   // The league's page: the leaders, then every team's season lists.
   std::vector<ExportReport> seasons;
