@@ -13,9 +13,16 @@ RecordReader::RecordReader(const std::string& path, const std::string& open_mess
     : buffer_(new unsigned char[kBufferSize]) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) fail(open_message);
-  struct stat info;
-  if (::fstat(fd_, &info) == 0 && info.st_size > 0)
-    records_at_open_ = static_cast<std::size_t>(info.st_size) / kRecordSize;
+  struct stat info {};
+  const bool known = ::fstat(fd_, &info) == 0;
+  // A folder opens for reading but every read of it fails, which would pass
+  // for an empty file: a team with no games, a working copy with none.
+  if (known && S_ISDIR(info.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    fail(open_message);
+  }
+  if (known && info.st_size > 0) records_at_open_ = static_cast<std::size_t>(info.st_size) / kRecordSize;
 }
 
 RecordReader::~RecordReader() {
