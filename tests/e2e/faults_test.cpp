@@ -274,6 +274,41 @@ TEST_F(Faults, ReadOnlyFolder) {
   }
 }
 
+// The same faults met with pipes instead of a terminal, where standard
+// error can be told from standard output: the line is all of standard
+// error, and nothing goes to standard output.
+TEST_F(Faults, TheLineIsAllOfStandardError) {
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    const char* keys;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"index a folder", [&] { fs::remove(file("index.sta")), fs::create_directory(file("index.sta")); }, "x",
+       "Can't open index file.\n"},
+      {"working copy a folder", [&] { fs::remove(file("tempd.sta")), fs::create_directory(file("tempd.sta")); }, "x",
+       "Can't open tempd file.\n"},
+      {"team file missing", [&] { fs::remove(file("team00.sta")); }, "x2\n3\nsox\n", "Can't open data file for read.\n"},
+      {"team file a folder", [&] { fs::remove(file("team00.sta")), fs::create_directory(file("team00.sta")); },
+       "x2\n3\nsox\n", "Can't open data file for read.\n"},
+      {"read-only folder", [&] { ::chmod(dir_.path().c_str(), 0555); }, "x1\n2\n6\n1\n93\nsox\n",
+       "Can't open tempd file for write.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    make_league();
+    c.prepare();
+    FolderUser::own(dir_.path());
+    const PipedResult result = FolderUser::as_folder_user([&] { return run_piped(dir_.path(), {}, c.keys, 10000); });
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.message);
+    EXPECT_EQ(result.out, "");
+    ::chmod(dir_.path().c_str(), 0755);
+    for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
+  }
+}
+
 // The league on a small file system of its own: filled up so that the
 // working copy, the new team file of a save or the index no longer fits,
 // or made read-only.
