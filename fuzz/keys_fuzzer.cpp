@@ -1,20 +1,34 @@
 // The whole program driven headless by a fuzzed key stream in an empty league
 // folder, the stream ending in the end of input. The program must end cleanly
-// (status 0: no file failure can happen in a folder of its own), and every
-// file it leaves must be whole.
+// (status 0: no file failure can happen in a folder of its own), leave no
+// file of its own behind (a temporary file, a deletion journal) and every
+// file it keeps must be whole.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "console/console.h"
 #include "fuzz_folder.h"
+#include "league_check.h"
 #include "model/globals.h"
 #include "shell/startup.h"
-#include "store/index.h"
 
 namespace {
-constexpr long kRecordSize = 4715;
+
+[[noreturn]] void finding(const std::string& what) {
+  std::fprintf(stderr, "keys_fuzzer: %s\n", what.c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Quit prints its farewell on standard output; thousands of them a second
+  // would only slow the fuzzer down. Its own messages go to standard error.
+  if (!std::freopen("/dev/null", "w", stdout)) std::abort();
+  return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -23,14 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   reset_globals();
   console_init(std::make_unique<ScriptedTerminal>(std::string(reinterpret_cast<const char*>(bytes), size)));
   int status = run_dugout();
-  if (status != 0) std::abort();
-  long index = file_length("index.sta");
-  if (index != 0 && index != kSlots * 15) std::abort();
-  for (int slot = 0; slot < kSlots; ++slot) {
-    long length = file_length(data_file_name(slot).c_str());
-    if (length > 0 && length % kRecordSize != 0) std::abort();
-  }
-  long working = file_length("tempd.sta");
-  if (working % kRecordSize != 0) std::abort();
+  if (status != 0) finding("ended with status " + std::to_string(status));
+  std::string fault = league_fault();
+  if (!fault.empty()) finding(fault);
+  std::string left = foreign_files();
+  if (!left.empty()) finding("left behind: " + left);
   return 0;
 }

@@ -1,6 +1,7 @@
 // A team data file's bytes through everything that reads one: the snapshot
 // load and save, the season totals, pitcher packing, the team and league
-// sorts and the report pages. Nothing may crash or hang, and a save must
+// sorts and the report pages (season lists, team and league leaders, a box
+// score). Nothing may crash or hang, and a save must
 // leave a file of whole records that keeps every whole record it had.
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "reports/league_leaders.h"
 #include "reports/report_page.h"
 #include "reports/roster_reports.h"
+#include "reports/team_leaders.h"
 #include "store/snapshot.h"
 #include "store/totals.h"
 
@@ -63,10 +65,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       list();
     });
 
+    const int column = list_kind ? 11 + sort_column % 5 : sort_column % 11;
+    set_league();
+    fresh_console();
+    name_copy(team_name, "FUZZ");
+    flag_list = list_kind;
+    flag_sort = column;
+    guarded([] {
+      sort_data();
+      list();
+    });
+
     set_league();
     fresh_console();
     flag_list = list_kind;
-    flag_sort = list_kind ? 11 + sort_column % 5 : sort_column % 11;
+    flag_sort = column;
     flag_league_team = 1;
     guarded([] {
       league_sort();
