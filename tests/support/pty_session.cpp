@@ -18,6 +18,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "support/repeat_expander.h"
+
 extern char** environ;
 
 namespace {
@@ -97,6 +99,7 @@ struct PtySession::Impl {
   std::size_t received = 0;
   std::string output;
   int cols = 80, rows = 25;
+  RepeatExpander expander;
   VTerm* vt = nullptr;
   VTermScreen* screen = nullptr;
   VTermState* state = nullptr;
@@ -158,7 +161,8 @@ struct PtySession::Impl {
     if (n > 0) {
       received += static_cast<std::size_t>(n);
       output.append(buffer, static_cast<std::size_t>(n));
-      vterm_input_write(vt, buffer, static_cast<std::size_t>(n));
+      std::string fed = expander.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+      vterm_input_write(vt, fed.data(), fed.size());
       return true;
     }
     // Linux reports EIO once the last holder of the slave side has closed it.
@@ -308,6 +312,9 @@ int PtySession::attr_at(int col, int row) const {
   VTermScreenCell c = impl_->cell(col, row);
   int foreground = impl_->dos_colour(c.fg, true);
   int background = impl_->dos_colour(c.bg, false);
+  // Terminals of 8 colours get bold for a bright foreground (the back end
+  // never uses bold otherwise), so bold reads as the bright colour.
+  if (c.attrs.bold && foreground < 8) foreground += 8;
   if (c.attrs.reverse) std::swap(foreground, background);
   return background << 4 | foreground;
 }

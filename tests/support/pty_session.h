@@ -50,7 +50,8 @@ class PtySession {
   // All rows joined by '\n': for failure messages.
   std::string screen_text() const;
   // DOS attribute byte, background << 4 | foreground. The terminal's default
-  // colours read as light grey (7) on black (0).
+  // colours read as light grey (7) on black (0); bold makes a foreground of
+  // 0-7 bright, as the back end does on 8-colour terminals.
   int attr_at(int col, int row) const;
   std::pair<int, int> cursor() const;  // (col, row), 1-based
   // Whether the program has switched to the alternate screen and not back,
