@@ -6,8 +6,10 @@
 //   BM_LoadSave/0              load_data + save_data of that team (a stored
 //                              date), without the flush to disk;
 //   BM_LoadSave/1              the same with every flush the program does;
-//   BM_PlainWriteFlushRename   one write of a file of the team file's size,
+//   BM_PlainWriteFlushRename/1 one write of a file of the team file's size,
 //                              fsync, rename over another;
+//   BM_PlainWriteFlushRename/2 the same for two such files, as a load + save
+//                              writes two (the working copy and the team file);
 //   BM_PeakMemory/10, /1000    the most heap the store holds at once during
 //                              totals and load + save of 10 and 1000 games,
 //                              and the growth of the process's peak RSS.
@@ -151,14 +153,17 @@ void BM_PlainWriteFlushRename(benchmark::State& state) {
   League league(162);
   const std::vector<char> bytes(league.team_bytes(), 'x');
   for (auto _ : state) {
-    const int fd = ::open("plain.tmp", O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
-    ::fsync(fd);
-    ::close(fd);
-    ::rename("plain.tmp", "plain.sta");
+    for (int file = 0; file < state.range(0); ++file) {
+      const std::string temp = "plain" + std::to_string(file) + ".tmp";
+      const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+      if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+      ::fsync(fd);
+      ::close(fd);
+      ::rename(temp.c_str(), ("plain" + std::to_string(file) + ".sta").c_str());
+    }
   }
 }
-BENCHMARK(BM_PlainWriteFlushRename)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWriteFlushRename)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 long peak_rss_kib() {
   rusage usage;
