@@ -1,6 +1,7 @@
-// Runs a piece of the store in a forked child with a file-size limit, the
-// way a full disk looks to the program: writes past the limit fail with
-// EFBIG (SIGXFSZ is ignored so that they fail instead of killing).
+// Runs a piece of the store in a forked child: with a file-size limit, the
+// way a full disk looks to the program (writes past the limit fail with
+// EFBIG; SIGXFSZ is ignored so that they fail instead of killing), or as an
+// ordinary user.
 #pragma once
 
 #include <sys/resource.h>
@@ -15,14 +16,15 @@
 
 namespace store_test {
 
-// Exit status of the child: 0 when `operation` returned, 1 when it ended
-// with a FatalError whose message is `expected`, 2 for any other message.
-inline int run_with_file_limit(rlim_t limit, const std::string& expected, const std::function<void()>& operation) {
+// Runs `operation` in a forked child after `prepare`. Exit status of the
+// child: 0 when `operation` returned, 1 when it ended with a FatalError
+// whose message is `expected`, 2 for any other message, 4 when `prepare`
+// failed.
+inline int run_in_child(const std::function<bool()>& prepare, const std::string& expected,
+                        const std::function<void()>& operation) {
   const pid_t child = ::fork();
   if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit size{limit, limit};
-    ::setrlimit(RLIMIT_FSIZE, &size);
+    if (!prepare()) ::_exit(4);
     int status = 0;
     try {
       operation();
@@ -36,6 +38,21 @@ inline int run_with_file_limit(rlim_t limit, const std::string& expected, const 
   int status = 0;
   ::waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+inline int run_with_file_limit(rlim_t limit, const std::string& expected, const std::function<void()>& operation) {
+  return run_in_child(
+      [limit] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{limit, limit};
+        return ::setrlimit(RLIMIT_FSIZE, &size) == 0;
+      },
+      expected, operation);
+}
+
+// As an ordinary user (nobody) rather than root, whom no file permission stops.
+inline int run_as_nobody(const std::string& expected, const std::function<void()>& operation) {
+  return run_in_child([] { return ::setgid(65534) == 0 && ::setuid(65534) == 0; }, expected, operation);
 }
 
 }  // namespace store_test

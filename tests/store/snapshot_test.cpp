@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "store/atomic_file.h"
+#include "child_process.h"
 #include "store_fixture.h"
 
 namespace store_test {
@@ -257,6 +259,25 @@ TEST_F(SnapshotTest, OpenFailuresEndWithTheirMessages) {
   std::remove("tempd.sta");
   EXPECT_EQ(fatal_message([] { save_data(); }), "Can't open tempd file for read.\n");
   EXPECT_EQ(team_bytes(), old_bytes);
+}
+
+TEST_F(SnapshotTest, SavedFileKeepsItsPermissionsAndAReadOnlyOneStays) {
+  team_file({game("5/7/93", "BOB", 2)});
+  ASSERT_EQ(::chmod("team00.sta", 0640), 0);
+  load_data();
+  save_data();
+  struct stat info;
+  ASSERT_EQ(::stat("team00.sta", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+  if (::geteuid() != 0) GTEST_SKIP() << "the read-only case needs root to become another user";
+  ASSERT_EQ(::chmod(".", 0777), 0);
+  ASSERT_EQ(::chmod("team00.sta", 0444), 0);
+  ASSERT_EQ(::chmod("tempd.sta", 0666), 0);
+  const std::string old_bytes = team_bytes();
+  EXPECT_EQ(run_as_nobody("Can't open data file for write.\n", [] { save_data(); }), 1);
+  EXPECT_EQ(team_bytes(), old_bytes);
+  EXPECT_FALSE(file_exists("team00.sta.tmp"));
 }
 
 // The file cut at every length: only whole records are games, the working
