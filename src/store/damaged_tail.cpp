@@ -33,6 +33,17 @@ bool read_at(int fd, unsigned char* into, std::size_t size, std::size_t offset) 
   return true;
 }
 
+// A descriptor closed however the function that opened it ends.
+struct ReadOnlyFile {
+  explicit ReadOnlyFile(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~ReadOnlyFile() {
+    if (fd >= 0) ::close(fd);
+  }
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+  int fd;
+};
+
 std::string bad_file_name(const std::string& data_file) {
   const std::size_t dot = data_file.rfind('.');
   return (dot == std::string::npos ? data_file : data_file.substr(0, dot)) + ".bad";
@@ -51,37 +62,29 @@ std::string keep_damaged_tail(const std::string& data_file) {
   const std::string write_message = "Can't write " + bad_file + ".\n";
 
   RecordBytes tail;
-  const int data_fd = ::open(data_file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (data_fd < 0) fail(read_message);
-  const bool have_tail = read_at(data_fd, tail.data(), tail_size, size - tail_size);
-  ::close(data_fd);
-  if (!have_tail) fail(read_message);
+  {
+    const ReadOnlyFile team(data_file);
+    if (team.fd < 0 || !read_at(team.fd, tail.data(), tail_size, size - tail_size)) fail(read_message);
+  }
 
   const std::size_t kept_size = file_size(bad_file);
-  const int kept_fd = ::open(bad_file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (kept_fd >= 0 && kept_size >= tail_size) {
+  const ReadOnlyFile kept_before(bad_file);
+  if (kept_before.fd >= 0 && kept_size >= tail_size) {
     RecordBytes kept_end;
-    const bool same = read_at(kept_fd, kept_end.data(), tail_size, kept_size - tail_size) &&
-                      std::memcmp(kept_end.data(), tail.data(), tail_size) == 0;
-    if (same) {
-      ::close(kept_fd);
+    if (read_at(kept_before.fd, kept_end.data(), tail_size, kept_size - tail_size) &&
+        std::memcmp(kept_end.data(), tail.data(), tail_size) == 0)
       return bad_file;
-    }
   }
 
   // Earlier damage kept in the file stays in front of the new bytes.
   AtomicFile kept(bad_file, "Can't open " + bad_file + " for write.\n", write_message);
-  if (kept_fd >= 0) {
+  if (kept_before.fd >= 0) {
     std::array<unsigned char, 4096> chunk;
     for (std::size_t at = 0; at < kept_size; at += chunk.size()) {
       const std::size_t part = kept_size - at < chunk.size() ? kept_size - at : chunk.size();
-      if (!read_at(kept_fd, chunk.data(), part, at)) {
-        ::close(kept_fd);
-        kept.abandon("Can't open " + bad_file + " for read.\n");
-      }
+      if (!read_at(kept_before.fd, chunk.data(), part, at)) kept.abandon("Can't open " + bad_file + " for read.\n");
       kept.write(chunk.data(), part);
     }
-    ::close(kept_fd);
   }
   kept.write(tail.data(), tail_size);
   kept.commit();

@@ -331,6 +331,12 @@ TEST_F(SnapshotTest, DamagedEndIsToldOnScreenAndKeptOnce) {
   save_data();
   EXPECT_EQ(team_bytes().size(), 2 * 4715u);
   EXPECT_EQ(read_file("team00.bad"), whole.substr(0, 1234));
+
+  // Later damage goes after the earlier one: nothing kept is lost.
+  write_file("team00.sta", team_bytes() + "TAIL");
+  keys("k");
+  load_data();
+  EXPECT_EQ(read_file("team00.bad"), whole.substr(0, 1234) + "TAIL");
 }
 
 TEST_F(SnapshotTest, WithoutTeamOrDateLoadAsksAndMayReturnQuietly) {
