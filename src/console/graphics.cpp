@@ -189,13 +189,19 @@ void outtextxy(int x, int y, const char* text) {
   const double centre_x = x + justify_shift(g.justify_x, width) + width / 2.0;
   const double centre_y = y - justify_shift(g.justify_y, height) - height / 2.0;
   g.sketch.texts.push_back(
-      PlacedText{static_cast<int>(std::lround(centre_x)), static_cast<int>(std::lround(centre_y)), std::string(shown)});
+      PlacedText{static_cast<int>(std::lround(centre_x)), static_cast<int>(std::lround(centre_y)), std::string(shown),
+                 static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))});
 }
 
 std::vector<std::string> plain_title_rows() {
   const Graphics& g = graphics();
   if (!g.open) return plain_rows(PageSketch{});
   return plain_rows(g.sketch);
+}
+
+std::vector<std::string> title_rows(const Bitmap& page) {
+  const Graphics& g = graphics();
+  return braille_rows_with_small_texts(braille_rows(page), g.open ? g.sketch : PageSketch{});
 }
 
 bool stroked_fonts_available() {

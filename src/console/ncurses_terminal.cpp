@@ -138,7 +138,7 @@ void NcursesTerminal::show(const Screen& screen, int cursor_x, int cursor_y) {
 
 void NcursesTerminal::show_bitmap(const Bitmap& page) {
   self_->showing = Showing::kPage;
-  self_->page_rows = self_->utf8 && stroked_fonts_available() ? braille_rows(page) : plain_title_rows();
+  self_->page_rows = self_->utf8 && stroked_fonts_available() ? title_rows(page) : plain_title_rows();
   draw();
 }
 

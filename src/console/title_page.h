@@ -17,6 +17,11 @@
 // page's pixels have. Pure: depends on nothing but the page.
 std::vector<std::string> braille_rows(const Bitmap& page);
 
+// What a UTF-8 terminal shows of the open page: its braille rows, with the
+// texts too small for braille dots (the credit, "HIT ANY KEY") written over
+// them as plain characters, so that every text of the title can be read.
+std::vector<std::string> title_rows(const Bitmap& page);
+
 // The texts and rectangles drawn on the open graphics page, laid out in
 // plain ASCII as 25 rows of exactly 80 characters: each text centred on the
 // column of its point, on the row nearest to its point, each rectangle as a

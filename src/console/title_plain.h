@@ -10,6 +10,8 @@ struct PlacedText {
   int x = 0;
   int y = 0;
   std::string text;
+  int width = 0;   // of the drawn strokes, in page pixels (0 without fonts)
+  int height = 0;
 };
 
 // A rectangle's corners in page pixels.
@@ -33,3 +35,10 @@ struct PageSketch {
 // column (cut at the screen's edges, anything but printable ASCII shown as
 // '?'), later texts over earlier ones.
 std::vector<std::string> plain_rows(const PageSketch& sketch);
+
+// Braille rows of the page (braille_rows) with every text drawn smaller than
+// braille can show -- under kLegibleHeight pixels high -- laid over as plain
+// characters centred on its point, its strokes cleared around it.
+inline constexpr int kLegibleHeight = 10;
+std::vector<std::string> braille_rows_with_small_texts(const std::vector<std::string>& braille,
+                                                       const PageSketch& sketch);

@@ -300,3 +300,19 @@ TEST_F(GraphicsTest, PlainTitleIsBlankWithoutGraphics) {
 }
 
 }  // namespace
+
+TEST_F(GraphicsTest, TitleRowsWriteTheTextsTooSmallForBrailleAsLetters) {
+  const std::vector<std::string> rows = title_rows(draw_title());
+  ASSERT_EQ(rows.size(), 25u);
+  auto row_with = [&](const std::string& text) {
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      if (rows[r].find(text) != std::string::npos) return static_cast<int>(r);
+    return -1;
+  };
+  // The credit sits on the row of its point (y 125), "HIT ANY KEY" on that of y 175.
+  EXPECT_EQ(row_with("A STATISTICS KEEPER FOR THE AMATEUR LEAGUE"), 125 * 25 / 200);
+  EXPECT_EQ(row_with("HIT ANY KEY"), 175 * 25 / 200);
+  // The big texts stay braille dots: no plain letters of them.
+  EXPECT_EQ(row_with("DUGOUT"), -1);
+  EXPECT_EQ(row_with("BASEBALL"), -1);
+}
