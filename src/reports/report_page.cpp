@@ -12,10 +12,15 @@ constexpr int kRowsPerPage = 16;
 constexpr int kFirstRowLine = 5;  // screen row of slot 0
 constexpr int kTotalsLine = 21;
 constexpr int kLeftColumn = 2;
+constexpr int kRightFrame = 80;  // the frame's right side: no text may reach it
 
+// A value far out of range (a damaged file) makes its row wider than the
+// page. Written whole it would wrap over the frame and the rows below it,
+// and from the last lines scroll the whole page up, title and all; cut at
+// the frame, every row keeps its line.
 void put(int x, int y, const std::string& text) {
   gotoxy(x, y);
-  cputs(text.c_str());
+  cputs(text.substr(0, static_cast<std::size_t>(kRightFrame - x)).c_str());
 }
 
 // Ends a screen page: the key wait, then the frame the next page (or the
