@@ -140,7 +140,11 @@ void finish_team_deletion(const TeamDeletion& deletion) {
   // With the moves done the last used slot's file is already gone, unless
   // the deleted team was in that slot itself.
   delete_file(data_file_name(deletion.in_use - 1));
-  delete_file(data_file_name(kSlots - 1));
+  // "team19.sta" goes too, as a stale file of a free slot, but not when the
+  // index names a team there past a free slot (an index the program did not
+  // write): that file is still the team's only copy of its records.
+  if (deletion.in_use == kSlots || name_text(deletion.old_index[kSlots - 1]).empty())
+    delete_file(data_file_name(kSlots - 1));
   if (!flush_directory_of(kDeletionJournal)) fail(kDeleteFailed);
 
   new_index(deletion, team_index);
