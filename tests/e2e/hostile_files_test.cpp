@@ -198,4 +198,55 @@ TEST_F(HostileFiles, ValuesThatAreNotFiniteKeepEveryRowInItsPlace) {
   expect_shows(2, 11, std::string(78, ' '));
 }
 
+TEST_F(HostileFiles, IndexWithAGapAndATwinIsReadAndLeftAsItWas) {
+  // CUBS twice, a free slot, then a team the dialogs can no longer reach.
+  write_file(dir_.file("index.sta"), league_files::index_bytes({"CUBS", "REDS", "CUBS", "", "METS"}));
+  const std::vector<std::pair<int, std::string>> files = {{0, "CUBONE"}, {1, "REDONE"}, {2, "CUBTWO"}, {4, "METONE"}};
+  for (const auto& [slot, who] : files)
+    league_files::write_team_file(dir_.file(league_files::team_file_name(slot)),
+                                  {make_record("5/1/93", {player(who, "SS", {static_cast<float>(slot + 1), 5})})});
+  const std::string index_before = read_file(dir_.file("index.sta"));
+
+  start();
+  type("3");
+  EXPECT_TRUE(s().wait_for_text("Leader Menu")) << s().screen_text();
+  type("3");
+  EXPECT_TRUE(shows(24, 9, "| 1) Sort By Hitting.")) << s().screen_text();
+  type("1");
+  type("1");
+  expect_page_done();
+  expect_screen_intact(" League Leaders Hitting");
+  // The league is the slots before the first free one.
+  EXPECT_TRUE(s().wait_for_text(" CUBONE     CUBS      |SS|", 0)) << s().screen_text();
+  EXPECT_TRUE(s().wait_for_text(" REDONE     REDS      |SS|", 0)) << s().screen_text();
+  EXPECT_FALSE(s().wait_for_text("METONE", 0)) << s().screen_text();
+  s().send("x");
+  EXPECT_TRUE(s().wait_for_text("Leader Menu")) << s().screen_text();
+
+  // A team past the gap is new to the dialogs: it would take the free slot.
+  type("1");
+  expect_shows(21, 10, "Enter Date");
+  type("5");
+  type("1");
+  type("93");
+  expect_shows(21, 10, "Enter Team Name");
+  type("mets");
+  expect_shows(21, 10, "Save New Team METS Y/N ?");
+  type("n");
+  EXPECT_TRUE(s().wait_for_text("Leader Menu")) << s().screen_text();
+  type("4");
+  type("5");
+  EXPECT_TRUE(s().wait_for_text("Are You Sure")) << s().screen_text();
+  type("y");
+  EXPECT_EQ(s().wait_exit(), 0);
+
+  EXPECT_EQ(read_file(dir_.file("index.sta")), index_before);
+  EXPECT_FALSE(file_exists(dir_.file("team03.sta")));
+  for (const auto& [slot, who] : files) {
+    const auto records = league_files::read_team_file(dir_.file(league_files::team_file_name(slot)));
+    ASSERT_EQ(records.size(), 1u) << who;
+    EXPECT_EQ(records[0].rows[0].name, who);
+  }
+}
+
 }  // namespace
