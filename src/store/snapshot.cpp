@@ -23,10 +23,30 @@ namespace {
 
 constexpr char kWorkingCopy[] = "tempd.sta";
 
-// Records the latest load_data put into the working copy. The save that
-// follows must find exactly these; fewer means the copy was cut short
-// after it was written, and such a copy must never become the team file.
-std::optional<std::size_t> working_copy_records;
+// The working copy the latest load_data wrote: which file it is and how
+// many records it got. The save that follows must find exactly these in
+// it; fewer means the copy was cut short after it was written, and such a
+// copy must never become the team file. (A working copy that is another
+// file altogether, as in another folder, was not written here.)
+struct WorkingCopy {
+  dev_t device;
+  ino_t inode;
+  std::size_t records;
+};
+std::optional<WorkingCopy> working_copy;
+
+std::optional<WorkingCopy> working_copy_now(std::size_t records) {
+  struct stat info;
+  if (::stat(kWorkingCopy, &info) != 0) return std::nullopt;
+  return WorkingCopy{info.st_dev, info.st_ino, records};
+}
+
+bool working_copy_cut_short(const RecordReader& copy) {
+  if (copy.tail_size() > 0) return true;
+  const auto now = working_copy_now(copy.records());
+  return working_copy && now && now->device == working_copy->device && now->inode == working_copy->inode &&
+         now->records != working_copy->records;
+}
 
 std::string current_data_file(const char* read_or_write_message) {
   const int slot = team_slot(team_name);
@@ -95,7 +115,7 @@ void load_data() {
     copied = team.records();
     tail_size = team.tail_size();
   }
-  working_copy_records = copied;
+  working_copy = working_copy_now(copied);
   if (flag_old_data == 0) flag_old_known = 0;
   if (tail_size > 0) show_damaged_tail(file, tail_size, keep_damaged_tail(file));
 }
@@ -121,8 +141,7 @@ void save_data() {
     }
     ++records_after;
   }
-  if (copy.tail_size() > 0 || (working_copy_records && copy.records() != *working_copy_records))
-    team.abandon("Can't save data file: tempd file is damaged.\n");
+  if (working_copy_cut_short(copy)) team.abandon("Can't save data file: tempd file is damaged.\n");
   if (flag_old_data == 0) {
     page_as_new_record(enter_date, record);
     team.write(record.data(), record.size());
