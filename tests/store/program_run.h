@@ -112,16 +112,20 @@ inline void ProgramRun::close_input() {
 
 inline int ProgramRun::wait_exit(int timeout_ms) {
   if (status_ >= 0) return status_;
+  int status = 0;
   if (pidfd_ >= 0) {
     pollfd ready{pidfd_, POLLIN, 0};
     int polled;
     do polled = ::poll(&ready, 1, timeout_ms);
     while (polled < 0 && errno == EINTR);
-    if (polled == 0) return -1;
+    if (polled == 0 || ::waitpid(pid_, &status, 0) != pid_) return -1;
+  } else {
+    // Without pidfds (old kernels) the end is polled for every few milliseconds.
+    for (int waited = 0; ::waitpid(pid_, &status, WNOHANG) != pid_; waited += 5) {
+      if (waited >= timeout_ms) return -1;
+      ::poll(nullptr, 0, 5);
+    }
   }
-  int status = 0;
-  const pid_t done = ::waitpid(pid_, &status, pidfd_ >= 0 ? 0 : WNOHANG);
-  if (done != pid_) return -1;
   status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return status_;
 }
