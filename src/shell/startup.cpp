@@ -10,6 +10,7 @@
 #include "store/deletion_journal.h"
 #include "store/index.h"
 #include "store/league_lock.h"
+#include "store/stale_temporaries.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ int run_dugout() {
     ensure_file("index.sta", "Can't open index file.\n");
     ensure_file("tempd.sta", "Can't open tempd file.\n");
     lock_league();
+    remove_stale_temporaries();
     load_index();
     // A team deletion cut short by a kill or a power cut is finished before
     // anything reads a team file: until then the index and the data files
