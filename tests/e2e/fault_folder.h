@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -71,19 +72,25 @@ struct FolderUser {
   static uid_t uid() { return dropping() ? nobody()->pw_uid : ::geteuid(); }
   static gid_t gid() { return dropping() ? nobody()->pw_gid : ::getegid(); }
 
-  // Runs `start` (which starts the program) with the effective user and
-  // group of the folder's user, and takes the test's own back at once.
+  // Runs `start` (which starts the program) as the folder's user, real and
+  // effective, and takes the test's own user back at once: root stays the
+  // saved user, the way back. (An effective user alone is not enough: a
+  // program started with its real user root and its effective user another
+  // runs in the kernel's secure mode, where a sanitizer cannot work.)
   template <class Start>
   static auto as_folder_user(Start start) {
     if (!dropping()) return start();
     struct Back {
       ~Back() {
-        if (::seteuid(0) != 0 || ::setegid(0) != 0) std::terminate();
+        if (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0) std::terminate();
+        // A change of user makes a process undumpable, which would keep
+        // this test's own leak check from reading its memory maps.
+        ::prctl(PR_SET_DUMPABLE, 1);
       }
     };
-    if (::setegid(gid()) != 0) throw std::runtime_error("setegid");
+    if (::setresgid(gid(), gid(), 0) != 0) throw std::runtime_error("setresgid");
     Back back;
-    if (::seteuid(uid()) != 0) throw std::runtime_error("seteuid");
+    if (::setresuid(uid(), uid(), 0) != 0) throw std::runtime_error("setresuid");
     return start();
   }
   // Gives the folder and everything in it to the folder's user.

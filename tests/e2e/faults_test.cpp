@@ -171,6 +171,7 @@ TEST_F(Faults, FileFaultsUnderTheRunningProgram) {
          to_main_menu(s);
          remove(file("team00.sta"));
          fs::create_directory(file("team00.sta"));
+         FolderUser::own(dir_.path());  // replaced by the user who runs the program
          s.send("2\r");
          ASSERT_TRUE(shows(s, "Roster Menu"));
          s.send("3\r");
@@ -184,6 +185,7 @@ TEST_F(Faults, FileFaultsUnderTheRunningProgram) {
          to_main_menu(s);
          remove(file("tempd.sta"));
          fs::create_directory(file("tempd.sta"));
+         FolderUser::own(dir_.path());  // replaced by the user who runs the program
          to_team_prompt(s, "2");
          s.send("sox\r");
        },
@@ -195,6 +197,7 @@ TEST_F(Faults, FileFaultsUnderTheRunningProgram) {
          to_save_question(s);
          remove(file("tempd.sta"));
          fs::create_directory(file("tempd.sta"));
+         FolderUser::own(dir_.path());  // replaced by the user who runs the program
          s.send("y\r");
        },
        "Can't open tempd file for read.\n",
