@@ -1,5 +1,7 @@
 #include "store/totals.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "model/fatal.h"
@@ -42,6 +44,7 @@ class SeasonFold {
       const int j = page_row_of(i, text);
       if (j < 0) continue;  // the page already holds 50 other names
       if (j == used_ && text != kEmptyMark) {
+        keys_[j] = key_of(text);
         name_copy(name[j], text);
         name_copy(position[j], field_text(record, position_offset(i)));
         for (int c = 0; c < kStats; ++c) data[c][j] = get_f32_le(record + stat_offset(i, c));
@@ -64,19 +67,36 @@ class SeasonFold {
     return any == 0;
   }
 
+  // A name's text, at most 14 bytes, zero-padded to 16: equal texts give
+  // equal keys, and two word compares replace a scan of the bytes.
+  struct NameKey {
+    std::uint64_t low = 0, high = 0;
+    bool operator==(const NameKey&) const = default;
+  };
+  static NameKey key_of(std::string_view text) {
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, text.data(), text.size());
+    NameKey key;
+    std::memcpy(&key.low, bytes, 8);
+    std::memcpy(&key.high, bytes + 8, 8);
+    return key;
+  }
+
   int page_row_of(int i, std::string_view text) {
     // An empty record row meets the first empty page row by the same-name test.
     if (text == kEmptyMark) return used_ < kRows ? used_ : -1;
+    const NameKey key = key_of(text);
     const int hint = last_row_[i];
-    if (hint >= 0 && name_text(name[hint]) == text) return hint;
+    if (hint >= 0 && keys_[hint] == key) return hint;
     for (int j = 0; j < used_; ++j) {
-      if (name_text(name[j]) == text) return last_row_[i] = j;
+      if (keys_[j] == key) return last_row_[i] = j;
     }
     if (used_ == kRows) return -1;
     return last_row_[i] = used_;
   }
 
   int used_ = 0;  // page rows 0 .. used_ - 1 hold names; the rest are empty rows
+  NameKey keys_[kRows];  // the names of rows 0 .. used_ - 1
   int last_row_[kRows] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
