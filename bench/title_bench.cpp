@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/graphics.h"
 #include "console/title_page.h"
+#include "shell/title_screen.h"
 
 namespace {
 
@@ -24,33 +25,10 @@ PageKeeper* install_keeper() {
   return keeper;
 }
 
-void draw_title() {
-  int driver = 3, mode = 0;
-  initgraph(&driver, &mode, "");
-  settextjustify(1, 1);
-  setusercharsize(1, 1, 1, 1);
-  settextstyle(1, 0, 0);
-  int width = textwidth("DUGOUT I");
-  int height = textheight("DUGOUT I");
-  setusercharsize(400, width, 50, height);
-  setbkcolor(7);
-  setcolor(1);
-  setlinestyle(0, 1, 3);
-  rectangle(100, 30, 550, 120);
-  outtextxy(325, 69, "DUGOUT I");
-  setusercharsize(1, 1, 1, 2);
-  outtextxy(325, 105, "BASEBALL");
-  settextstyle(2, 0, 0);
-  setusercharsize(2, 1, 2, 2);
-  outtextxy(325, 125, "A STATISTICS KEEPER FOR THE AMATEUR LEAGUE");
-  setusercharsize(2, 1, 1, 2);
-  outtextxy(325, 175, "HIT ANY KEY");
-}
-
 void BM_DrawTitlePage(benchmark::State& state) {
   install_keeper();
   for (auto _ : state) {
-    draw_title();
+    draw_title_page();
     closegraph();
   }
 }
@@ -58,7 +36,7 @@ BENCHMARK(BM_DrawTitlePage)->Unit(benchmark::kMicrosecond);
 
 void BM_TitlePageAsBraille(benchmark::State& state) {
   PageKeeper* keeper = install_keeper();
-  draw_title();
+  draw_title_page();
   console_show();
   for (auto _ : state) benchmark::DoNotOptimize(braille_rows(*keeper->shown));
   closegraph();
@@ -67,7 +45,7 @@ BENCHMARK(BM_TitlePageAsBraille)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainTitleRows(benchmark::State& state) {
   install_keeper();
-  draw_title();
+  draw_title_page();
   for (auto _ : state) benchmark::DoNotOptimize(plain_title_rows());
   closegraph();
 }

@@ -7,6 +7,7 @@
 #include "model/fatal.h"
 #include "shell/idioms/idioms.h"
 #include "shell/menus.h"
+#include "shell/title_screen.h"
 #include "store/deletion_journal.h"
 #include "store/index.h"
 #include "store/league_lock.h"
@@ -21,33 +22,13 @@ void ensure_file(const char* file, const char* message) {
   std::fclose(f);
 }
 
-constexpr char kCredit[] = "A STATISTICS KEEPER FOR THE AMATEUR LEAGUE";
-
 }  // namespace
 
 void titel_scr() {
-  int driver = 3, mode = 0;  // EGA, 640 x 200, 16 colours
-  initgraph(&driver, &mode, "");
-  settextjustify(1, 1);
-  setusercharsize(1, 1, 1, 1);
-  settextstyle(1, 0, 0);
-  int width = textwidth("DUGOUT I");
-  int height = textheight("DUGOUT I");
-  setusercharsize(400, width, 50, height);
-  setbkcolor(7);
-  setcolor(1);
-  setlinestyle(0, 1, 3);
-  rectangle(100, 30, 550, 120);
-  outtextxy(325, 69, "DUGOUT I");
-  setusercharsize(1, 1, 1, 2);
-  outtextxy(325, 105, "BASEBALL");
-  settextstyle(2, 0, 0);
-  setusercharsize(2, 1, 2, 2);
-  outtextxy(325, 125, kCredit);
-  setusercharsize(2, 1, 1, 2);
-  outtextxy(325, 175, "HIT ANY KEY");
+  draw_title_page();
   getch();
   closegraph();
+  int driver = 0, mode = 0;
   detectgraph(&driver, &mode);
   initgraph(&driver, &mode, "");
   textmode(3);

@@ -11,12 +11,12 @@
 #include "console/console.h"
 #include "console/graphics.h"
 #include "console/title_page.h"
+#include "shell/title_screen.h"
 
 namespace {
 
 constexpr std::uint8_t kGrey = 7;
 constexpr std::uint8_t kBlue = 1;
-constexpr char kCredit[] = "A STATISTICS KEEPER FOR THE AMATEUR LEAGUE";
 
 // Counts what the console asks its terminal to show.
 class WatchingTerminal : public ScriptedTerminal {
@@ -69,27 +69,9 @@ class GraphicsTest : public ::testing::Test {
   void TearDown() override { closegraph(); }
 
   // The title screen's drawing, call for call, up to the key wait.
+  // The title screen's drawing, call for call, up to the key wait.
   const Bitmap& draw_title() {
-    int driver = 3, mode = 0;
-    initgraph(&driver, &mode, "");
-    settextjustify(1, 1);
-    setusercharsize(1, 1, 1, 1);
-    settextstyle(1, 0, 0);
-    int width = textwidth("DUGOUT I");
-    int height = textheight("DUGOUT I");
-    setusercharsize(400, width, 50, height);
-    setbkcolor(7);
-    setcolor(1);
-    setlinestyle(0, 1, 3);
-    rectangle(100, 30, 550, 120);
-    outtextxy(325, 69, "DUGOUT I");
-    setusercharsize(1, 1, 1, 2);
-    outtextxy(325, 105, "BASEBALL");
-    settextstyle(2, 0, 0);
-    setusercharsize(2, 1, 2, 2);
-    outtextxy(325, 125, kCredit);
-    setusercharsize(2, 1, 1, 2);
-    outtextxy(325, 175, "HIT ANY KEY");
+    draw_title_page();
     console_show();
     EXPECT_NE(watcher_->last_page, nullptr);
     return *watcher_->last_page;
