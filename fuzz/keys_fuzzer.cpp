@@ -1,5 +1,7 @@
 // The whole program driven headless by a fuzzed key stream in an empty league
-// folder, the stream ending in the end of input. The program must end cleanly
+// folder, or, when the stream starts with '#', in a folder holding a small
+// league (league_preset.h); the stream ends in the end of input. The first
+// key, '#' or any other, ends the title screen. The program must end cleanly
 // (status 0: no file failure can happen in a folder of its own), leave no
 // file of its own behind (a temporary file, a deletion journal) and every
 // file it keeps must be whole.
@@ -12,6 +14,7 @@
 #include "console/console.h"
 #include "fuzz_folder.h"
 #include "league_check.h"
+#include "league_preset.h"
 #include "model/globals.h"
 #include "shell/startup.h"
 
@@ -34,6 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   if (size > 4096) return -1;
   enter_empty_league();
+  if (size > 0 && bytes[0] == '#') write_preset_league();
   reset_globals();
   console_init(std::make_unique<ScriptedTerminal>(std::string(reinterpret_cast<const char*>(bytes), size)));
   int status = run_dugout();
