@@ -97,6 +97,7 @@ TEST_F(HostileFiles, ControlBytesAndHighBytesInNamesShowAsTheirGlyphs) {
                  player("\xb0\xdb\xff\x7f", "LF", {1, 2}),
                  player("NONUL", "CF", {1, 2}),
                  player("GRACE", std::string(1, kEscape) + "[", {1, 2}),
+                 player("CR\r\nLF", "DH", {1, 2}),
                  player("LAST", "RF", {3, 4})}));
   put_field(record, 6, 0, "NONULNONULNONUL");  // all 15 bytes, no NUL
   write_team(0, record);
@@ -118,8 +119,9 @@ TEST_F(HostileFiles, ControlBytesAndHighBytesInNamesShowAsTheirGlyphs) {
   expect_shows(2, 10, " \u2591\u2588\u00a0\u2302      |LF|   1|   2|");
   expect_shows(2, 11, " NONULNONULNONU|CF|   1|   2|");
   expect_shows(2, 12, " GRACE     |\u2190[|   1|   2|");
-  expect_shows(2, 13, " LAST      |RF|   3|   4|");
-  expect_shows(2, 21, " Totals       |  11|  20|");
+  expect_shows(2, 13, " CR\u266a\u25d9LF    |DH|   1|   2|");
+  expect_shows(2, 14, " LAST      |RF|   3|   4|");
+  expect_shows(2, 21, " Totals       |  12|  22|");
 }
 
 TEST_F(HostileFiles, TeamNamesWithControlBytesInTheLeagueLeaders) {
