@@ -124,9 +124,13 @@ class Faults : public ::testing::Test {
       if (name == "tempd.sta" && after.at(name) == before.at("team00.sta")) continue;
       EXPECT_TRUE(after.at(name) == bytes) << name << " changed";
     }
-    for (const auto& [name, bytes] : after)
+    for (const auto& [name, bytes] : after) {
       EXPECT_TRUE(before.count(name) || std::find(changed.begin(), changed.end(), name) != changed.end())
           << name << " is new";
+      // A new team's data file, made before the index could name the team,
+      // stays behind empty: the next team of that slot takes it over as is.
+      if (!before.count(name) && name.rfind("team", 0) == 0) EXPECT_EQ(bytes, "") << name;
+    }
   }
 
   ScratchDir dir_;
@@ -166,6 +170,24 @@ TEST_F(Faults, FileFaultsUnderTheRunningProgram) {
        },
        "Can't open data file for read.\n",
        {}},
+      {"team file made unreadable before the save answer",
+       [&](PtySession& s) {
+         to_main_menu(s);
+         to_save_question(s);
+         ASSERT_EQ(::chmod(file("team00.sta").c_str(), 0), 0);
+         s.send("y\r");
+       },
+       "Can't open data file for write.\n",
+       {}},
+      {"index made read-only, then a team created",
+       [&](PtySession& s) {
+         to_main_menu(s);
+         ASSERT_EQ(::chmod(file("index.sta").c_str(), 0444), 0);
+         to_new_team_question(s);
+         s.send("y\r");
+       },
+       "Can't open index file for write.\n",
+       {"team02.sta"}},
       {"team file replaced by a folder, then its season asked for",
        [&](PtySession& s) {
          to_main_menu(s);
@@ -354,6 +376,20 @@ TEST_F(Faults, FullOrReadOnlyFileSystem) {
          s.send("y\r");
        },
        "Can't write index file.\n", "team02.sta"},
+      {"full at a team deletion", 0,
+       [](PtySession& s) {
+         to_main_menu(s);
+         s.send("4\r");
+         ASSERT_TRUE(shows(s, "Delete Menu"));
+         s.send("1\r");
+         ASSERT_TRUE(shows(s, " Enter Team Name"));
+         s.send("sox\r");
+         ASSERT_TRUE(shows(s, " Delete Team SOX"));
+         s.send("y\r");
+         ASSERT_TRUE(shows(s, " Ane You Sure Y/N ?"));
+         s.send("y\r");
+       },
+       "Can't write deletion journal.\n"},
       {"read-only", 0, [](PtySession&) {}, "Can't open index file.\n"},
   };
   for (const Case& c : cases) {

@@ -29,10 +29,12 @@ namespace lf = league_files;
 class Terminals : public ::testing::Test {
  protected:
   void SetUp() override {
-    lf::write_index(dir_.file("index.sta"), {"SOX"});
+    lf::write_index(dir_.file("index.sta"), {"SOX", "CUBS"});
     // JOS\x82 is JOSE with e-acute as an old machine typed it (code page 437).
     lf::write_team_file(dir_.file("team00.sta"),
                         {lf::make_record("4/1/93", {lf::player("JOS\x82", "C", {1, 3}), lf::player("ROY", "P")})});
+    lf::write_team_file(dir_.file("team01.sta"),
+                        {lf::make_record("4/1/93", {lf::player("CUB", "SS")}), lf::make_record("4/2/93")});
   }
 
   PtySession start(const std::string& term, const std::string& lang = "C.UTF-8", int cols = 80, int rows = 25) {
@@ -84,6 +86,31 @@ class Terminals : public ::testing::Test {
     ASSERT_TRUE(cursor_at(session, {42, 19}));
     session.send("y\r");
     ASSERT_TRUE(shows(session, "Update Menu"));
+  }
+
+  // Sends the keys and `signal` the moment the program makes the file
+  // `made` in the league folder; false when it never does.
+  bool signal_when_made(PtySession& session, const std::string& keys, const std::string& made, int signal) {
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch < 0) return false;
+    ::inotify_add_watch(watch, dir_.path().c_str(), IN_CREATE);
+    session.send(keys);
+    bool begun = false;
+    alignas(inotify_event) char events[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!begun && std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{watch, POLLIN, 0};
+      if (::poll(&ready, 1, 100) <= 0) continue;
+      const ssize_t got = ::read(watch, events, sizeof events);
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        begun = begun || (event->len > 0 && std::string(event->name) == made);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+    if (begun) session.kill(signal);
+    ::close(watch);
+    return begun;
   }
 
   ScratchDir dir_;
@@ -267,26 +294,7 @@ TEST_F(Terminals, SignalDuringTheSaveLetsTheSaveFinish) {
     }
     ASSERT_TRUE(cursor_at(session, {42, 19}));
 
-    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    ASSERT_GE(watch, 0);
-    ::inotify_add_watch(watch, dir_.path().c_str(), IN_CREATE);
-    session.send("y\r");
-    bool begun = false;
-    alignas(inotify_event) char events[4096];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!begun && std::chrono::steady_clock::now() < deadline) {
-      pollfd ready{watch, POLLIN, 0};
-      if (::poll(&ready, 1, 100) <= 0) continue;
-      const ssize_t got = ::read(watch, events, sizeof events);
-      for (ssize_t at = 0; at < got;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-        begun = begun || (event->len > 0 && std::string(event->name) == "team00.sta.tmp");
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      }
-    }
-    if (begun) session.kill(signal);
-    ::close(watch);
-    ASSERT_TRUE(begun) << "the save never began";
+    ASSERT_TRUE(signal_when_made(session, "y\r", "team00.sta.tmp", signal)) << "the save never began";
     EXPECT_EQ(session.wait_exit(), 128 + signal);
     EXPECT_TRUE(terminal_restored(session, "xterm-256color"));
     const std::string after = read_file(dir_.file("team00.sta"));
@@ -295,6 +303,35 @@ TEST_F(Terminals, SignalDuringTheSaveLetsTheSaveFinish) {
     EXPECT_EQ(lf::read_team_file(dir_.file("team00.sta")).back().rows[0].name, "BOB");
     for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
       EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+  }
+}
+
+// The same while a team is being deleted (sent when the deletion's journal
+// is begun): the whole deletion is done first, so CUBS, the team after
+// SOX, ends in slot 0 with all its games and nothing is left half-moved.
+TEST_F(Terminals, SignalDuringATeamDeletionLetsItFinish) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sigabbrev_np(signal));
+    SetUp();
+    const std::string cubs = read_file(dir_.file("team01.sta"));
+    PtySession session = start("xterm-256color");
+    past_title(session);
+    session.send("4\r");
+    ASSERT_TRUE(shows(session, "Delete Menu"));
+    session.send("1\r");
+    ASSERT_TRUE(shows(session, " Enter Team Name"));
+    session.send("sox\r");
+    ASSERT_TRUE(shows(session, " Delete Team SOX"));
+    session.send("y\r");
+    ASSERT_TRUE(shows(session, " Ane You Sure Y/N ?"));
+    ASSERT_TRUE(signal_when_made(session, "y\r", "deleting.sta.tmp", signal)) << "the deletion never began";
+    EXPECT_EQ(session.wait_exit(), 128 + signal);
+    EXPECT_TRUE(terminal_restored(session, "xterm-256color"));
+    EXPECT_EQ(lf::parse_index(read_file(dir_.file("index.sta")))[0], "CUBS");
+    EXPECT_EQ(lf::parse_index(read_file(dir_.file("index.sta")))[1], "");
+    EXPECT_EQ(read_file(dir_.file("team00.sta")), cubs);
+    EXPECT_FALSE(file_exists(dir_.file("team01.sta")));
+    EXPECT_FALSE(file_exists(dir_.file("deleting.sta")));
   }
 }
 
