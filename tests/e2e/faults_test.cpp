@@ -129,7 +129,9 @@ class Faults : public ::testing::Test {
           << name << " is new";
       // A new team's data file, made before the index could name the team,
       // stays behind empty: the next team of that slot takes it over as is.
-      if (!before.count(name) && name.rfind("team", 0) == 0) EXPECT_EQ(bytes, "") << name;
+      if (!before.count(name) && name.rfind("team", 0) == 0) {
+        EXPECT_EQ(bytes, "") << name;
+      }
     }
   }
 
