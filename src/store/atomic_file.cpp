@@ -45,8 +45,12 @@ AtomicFile::AtomicFile(std::string target, std::string open_message, std::string
   // A file the user has made read-only stays as it is, as it would if it
   // were opened for writing: the rename alone would replace it.
   if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0) fail(open_message);
-  // A temporary file left by a killed run is simply overwritten.
-  fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Whatever already stands at the temporary name (a file left by a killed
+  // run, or a link someone put there to a file outside the league) is
+  // removed, and the temporary file is made afresh: never opened through a
+  // link, which would write the league's bytes into the file it points to.
+  ::unlink(temp_.c_str());
+  fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd_ < 0) fail(open_message);
   // The new file keeps the permissions the user gave the old one.
   struct stat old_file;
