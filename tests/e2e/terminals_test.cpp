@@ -254,10 +254,9 @@ TEST_F(Terminals, SignalInTheMiddleOfADialogKeepsWhatWasSaved) {
       EXPECT_EQ(session.wait_exit(), 128 + c.signal);
       EXPECT_TRUE(terminal_restored(session, "xterm-256color"));
     } else {
+      // The kernel sends SIGHUP before any read of the closed terminal fails.
       session.hang_up();
-      const int status = session.wait_exit();
-      // The hang-up signal or the end of input, whichever the program meets first.
-      EXPECT_TRUE(status == 128 + SIGHUP || status == 0) << status;
+      EXPECT_EQ(session.wait_exit(), 128 + SIGHUP);
     }
     EXPECT_EQ(read_file(dir_.file("team00.sta")), saved);
     const auto records = lf::read_team_file(dir_.file("team00.sta"));
