@@ -1,5 +1,8 @@
 #include "shell/startup.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "console/console.h"
@@ -16,10 +19,12 @@
 namespace {
 
 // Makes `file` exist without changing it, as opening it for appending does.
+// O_NONBLOCK: a named pipe at the name is refused at once (no reader holds
+// it) instead of waiting for one.
 void ensure_file(const char* file, const char* message) {
-  std::FILE* f = std::fopen(file, "ab");
-  if (!f) fail(message);
-  std::fclose(f);
+  const int fd = ::open(file, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) fail(message);
+  ::close(fd);
 }
 
 }  // namespace

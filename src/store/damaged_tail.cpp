@@ -35,7 +35,8 @@ bool read_at(int fd, unsigned char* into, std::size_t size, std::size_t offset) 
 
 // A descriptor closed however the function that opened it ends.
 struct ReadOnlyFile {
-  explicit ReadOnlyFile(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  // O_NONBLOCK: a named pipe at the name must not wait for a writer.
+  explicit ReadOnlyFile(const std::string& path) : fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
   ~ReadOnlyFile() {
     if (fd >= 0) ::close(fd);
   }

@@ -1,5 +1,9 @@
 #include "store/index.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "model/fatal.h"
@@ -20,8 +24,16 @@ int team_slot(const char* team) {
 std::string data_file_name(int slot) { return std::string(index_name[slot]) + ".sta"; }
 
 void load_index() {
-  std::FILE* file = std::fopen(kIndexFile, "rb");
-  if (!file) fail("Can't open index file for read.\n");
+  // Opened without waiting (a named pipe at the name would wait for a
+  // writer forever) and read only when it is a regular file.
+  const int fd = ::open(kIndexFile, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat info {};
+  const bool regular = fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  std::FILE* file = regular ? ::fdopen(fd, "rb") : nullptr;
+  if (!file) {
+    if (fd >= 0) ::close(fd);
+    fail("Can't open index file for read.\n");
+  }
   // A short file fills only the slots it reaches (a last partial field only
   // the start of its slot); bytes past the 20 fields are never read.
   for (int k = 0; k < kSlots; ++k) {

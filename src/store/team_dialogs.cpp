@@ -25,7 +25,9 @@ constexpr int kPartCapacity = 3;   // 2 typed characters per date part
 // free slot's old file is taken over with its records), and flushes the
 // directory so that the file is on disk before the index names the team.
 void create_data_file(const std::string& file) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  // O_NONBLOCK: a named pipe at this name is refused at once (no reader)
+  // instead of waiting for one.
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) fail("Can't open data file.\n");
   if (::close(fd) != 0 || !flush_directory_of(file)) fail("Can't open data file.\n");
 }

@@ -11,13 +11,16 @@
 
 RecordReader::RecordReader(const std::string& path, const std::string& open_message)
     : buffer_(new unsigned char[kBufferSize]) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a named pipe at this name would wait for a writer
+  // that never comes; for a regular file the flag changes nothing.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) fail(open_message);
   struct stat info {};
   const bool known = ::fstat(fd_, &info) == 0;
   // A folder opens for reading but every read of it fails, which would pass
-  // for an empty file: a team with no games, a working copy with none.
-  if (known && S_ISDIR(info.st_mode)) {
+  // for an empty file: a team with no games, a working copy with none. A
+  // pipe or a device is no file of records either.
+  if (known && !S_ISREG(info.st_mode)) {
     ::close(fd_);
     fd_ = -1;
     fail(open_message);
