@@ -34,7 +34,8 @@ constexpr std::size_t kFindingsPerFile = 40;
 
 // Why `path` cannot be opened for reading, or "" when it can.
 std::string open_problem(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a named pipe at the name must be told apart, not waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::strerror(errno);
   struct stat info;
   const bool plain = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "e2e/report_tool_fixture.h"
 #include "support/league_files.h"
 #include "support/piped_run.h"
 #include "support/scratch_dir.h"
@@ -55,5 +56,14 @@ INSTANTIATE_TEST_SUITE_P(Files, HostilePipe, ::testing::ValuesIn(kCases),
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return test_name;
                          });
+
+TEST(HostilePipeReport, TheReportToolNamesAPipeInsteadOfWaitingOnIt) {
+  ScratchDir dir;
+  league_files::write_index(dir.file("index.sta"), {"CUBS"});
+  ASSERT_EQ(::mkfifo(dir.file("team00.sta").c_str(), 0600), 0);
+  const auto run = report_tool::run_program({report_tool::binary(), "teams"}, "", std::chrono::seconds(5));
+  EXPECT_EQ(run.status, 1) << "128 + 9: killed after waiting 5 s";
+  EXPECT_EQ(run.err, "dugout-report: cannot read team00.sta (team \"CUBS\"): it is not a plain file\n");
+}
 
 }  // namespace
