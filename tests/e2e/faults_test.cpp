@@ -47,6 +47,9 @@ class Faults : public ::testing::Test {
   }
 
   std::string file(const std::string& name) const { return dir_.file(name); }
+  static int failed_parts() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+  }
 
   PtySession start() {
     return FolderUser::as_folder_user([&] {
@@ -233,9 +236,10 @@ TEST_F(Faults, FileFaultsUnderTheRunningProgram) {
     const auto before = folder_entries(dir_.path());
     {
       PtySession session = start();
+      const int failures = failed_parts();
       fault.drive(session);
-      if (HasFatalFailure()) return;
-      expect_fatal_end(session, fault.message);
+      // A case that could not be driven up to its fault fails alone.
+      if (failed_parts() == failures) expect_fatal_end(session, fault.message);
     }
     expect_no_file_worse(before, fault.changed);
     for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
@@ -291,9 +295,9 @@ TEST_F(Faults, ReadOnlyFolder) {
     const auto before = folder_entries(dir_.path());
     {
       PtySession session = start();
+      const int failures = failed_parts();
       c.drive(session);
-      if (HasFatalFailure()) return;
-      expect_fatal_end(session, c.message);
+      if (failed_parts() == failures) expect_fatal_end(session, c.message);
     }
     ASSERT_EQ(::chmod(dir_.path().c_str(), 0755), 0);
     expect_no_file_worse(before, {});
@@ -405,9 +409,9 @@ TEST_F(Faults, FullOrReadOnlyFileSystem) {
     const auto before = folder_entries(dir_.path());
     {
       PtySession session = start();
+      const int failures = failed_parts();
       c.drive(session);
-      if (HasFatalFailure()) return;
-      expect_fatal_end(session, c.message);
+      if (failed_parts() == failures) expect_fatal_end(session, c.message);
     }
     expect_no_file_worse(before, {c.left_empty});
     if (!c.left_empty.empty() && file_exists(file(c.left_empty))) {
