@@ -88,8 +88,9 @@ class Terminals : public ::testing::Test {
     ASSERT_TRUE(shows(session, "Update Menu"));
   }
 
-  // Sends the keys and `signal` the moment the program makes the file
-  // `made` in the league folder; false when it never does.
+  // Sends the keys and `signal` (0: hangs the terminal up) the moment the
+  // program makes the file `made` in the league folder; false when it
+  // never does.
   bool signal_when_made(PtySession& session, const std::string& keys, const std::string& made, int signal) {
     const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     if (watch < 0) return false;
@@ -108,7 +109,8 @@ class Terminals : public ::testing::Test {
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
       }
     }
-    if (begun) session.kill(signal);
+    if (begun && signal != 0) session.kill(signal);
+    if (begun && signal == 0) session.hang_up();
     ::close(watch);
     return begun;
   }
@@ -268,13 +270,12 @@ TEST_F(Terminals, SignalInTheMiddleOfADialogKeepsWhatWasSaved) {
   }
 }
 
-// A signal that comes while a game is being saved (sent the moment the new
-// team file is begun): the save is never cut short, the program ends by the
-// signal once it is done, and the file holds the game.
+// A signal or a hang-up that comes while a game is being saved (the moment
+// the new team file is begun): the save is never cut short, the program
+// ends by the signal once it is done, and the file holds the game.
 TEST_F(Terminals, SignalDuringTheSaveLetsTheSaveFinish) {
-  const int signals[] = {SIGINT, SIGTERM, SIGHUP};
-  for (int signal : signals) {
-    SCOPED_TRACE(sigabbrev_np(signal));
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, 0}) {
+    SCOPED_TRACE(signal != 0 ? sigabbrev_np(signal) : "hang-up");
     SetUp();
     const std::string before = read_file(dir_.file("team00.sta"));
     PtySession session = start("xterm-256color");
@@ -294,8 +295,10 @@ TEST_F(Terminals, SignalDuringTheSaveLetsTheSaveFinish) {
     ASSERT_TRUE(cursor_at(session, {42, 19}));
 
     ASSERT_TRUE(signal_when_made(session, "y\r", "team00.sta.tmp", signal)) << "the save never began";
-    EXPECT_EQ(session.wait_exit(), 128 + signal);
-    EXPECT_TRUE(terminal_restored(session, "xterm-256color"));
+    EXPECT_EQ(session.wait_exit(), 128 + (signal != 0 ? signal : SIGHUP));
+    if (signal != 0) {
+      EXPECT_TRUE(terminal_restored(session, "xterm-256color"));
+    }
     const std::string after = read_file(dir_.file("team00.sta"));
     ASSERT_EQ(after.size(), before.size() + lf::kRecordSize);
     EXPECT_EQ(after.substr(0, before.size()), before);
