@@ -203,8 +203,11 @@ std::string field_problem(const unsigned char* field) {
   if (!nul) problem = "has no end mark (NUL) in its 15 bytes, so only its first 14 are read";
   const std::size_t length = nul ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - field) : kNameSize - 1;
   std::string controls;
-  for (std::size_t i = 0; i < length; ++i)
-    if (field[i] < 0x20 || field[i] == 0x7F) controls += (controls.empty() ? "" : " ") + hex_byte(field[i]);
+  for (std::size_t i = 0; i < length; ++i) {
+    if (field[i] >= 0x20 && field[i] != 0x7F) continue;
+    if (!controls.empty()) controls += ' ';
+    controls += hex_byte(field[i]);
+  }
   if (!controls.empty())
     problem += (problem.empty() ? "" : ", and ") + std::string("holds control bytes (") + controls + ")";
   return problem;
@@ -216,7 +219,12 @@ bool has_high_bytes(std::string_view text) {
   return false;
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quoted(std::string_view text) {
+  std::string out(1, '"');
+  out.append(text);
+  out += '"';
+  return out;
+}
 
 void check_index(Findings& findings) {
   bool exists = false, plain = false;
