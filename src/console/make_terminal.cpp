@@ -1,11 +1,14 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <string>
 
 #include "console/ncurses_terminal.h"
 #include "console/pipe_terminal.h"
 #include "console/signals.h"
 #include "console/terminal.h"
+#include "model/fatal.h"
 
 std::unique_ptr<Terminal> make_terminal() {
   // Only the character set is taken from the environment: numbers keep the
@@ -16,6 +19,11 @@ std::unique_ptr<Terminal> make_terminal() {
   bool tty_out = ::isatty(STDOUT_FILENO) != 0;
   if (tty_out) {
     if (auto terminal = NcursesTerminal::open(tty_in)) return terminal;
+    // Working blind on a terminal that shows nothing would let a key
+    // delete a team unseen: say why and stop instead.
+    const char* term = std::getenv("TERM");
+    fail(std::string("Can't draw on this terminal (TERM=") + (term ? term : "") +
+         "): it needs a terminal type that can place the cursor, such as xterm.\n");
   }
   return std::make_unique<PipeTerminal>();
 }

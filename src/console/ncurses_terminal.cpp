@@ -76,7 +76,7 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(bool tty_input) {
   if (self->screen == nullptr) return nullptr;
   set_term(self->screen);
   // A terminal that cannot place its cursor (TERM=dumb) would get the
-  // screen as one long stream of text: draw nothing there instead.
+  // screen as one long stream of text: the caller refuses it.
   if (capability("cup").empty()) {
     endwin();
     delscreen(self->screen);

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "model/fatal.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dugout: unknown option '%s'\nTry 'dugout --help'.\n", argv[1]);
     return 2;
   }
-  console_init(make_terminal());
+  try {
+    console_init(make_terminal());
+  } catch (const FatalError& error) {
+    std::fputs(error.what(), stderr);
+    return 1;
+  }
   return run_dugout();
 }

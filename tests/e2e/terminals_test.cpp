@@ -337,5 +337,27 @@ TEST_F(Terminals, SignalDuringATeamDeletionLetsItFinish) {
   }
 }
 
+// A terminal type that cannot place the cursor, or one terminfo does not
+// know, would show nothing while keys still change the league: the program
+// says so and stops before it touches a file.
+TEST_F(Terminals, ATerminalThatCannotShowTheScreenIsRefused) {
+  for (const char* term : {"dumb", "no-such-terminal-type"}) {
+    SCOPED_TRACE(term);
+    SetUp();
+    const bool had_index = file_exists(dir_.file("index.sta"));
+    const std::string index = had_index ? read_file(dir_.file("index.sta")) : "";
+    PtySession session = start(term);
+    EXPECT_EQ(session.wait_exit(), 1);
+    EXPECT_NE(session.screen_text().find("Can't draw on this terminal (TERM=" + std::string(term) + ")"),
+              std::string::npos)
+        << session.screen_text();
+    EXPECT_EQ(file_exists(dir_.file("index.sta")), had_index);
+    if (had_index) {
+      EXPECT_EQ(read_file(dir_.file("index.sta")), index);
+    }
+    EXPECT_FALSE(file_exists(dir_.file("tempd.sta")));
+  }
+}
+
 }  // namespace
 }  // namespace e2e
