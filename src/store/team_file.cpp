@@ -10,7 +10,8 @@
 #include "model/fatal.h"
 
 RecordReader::RecordReader(const std::string& path, const std::string& open_message)
-    : buffer_(new unsigned char[kBufferSize]) {
+    : buffer_(new unsigned char[kBufferSize]),
+      read_message_(path == "tempd.sta" ? "Can't read tempd file.\n" : "Can't read data file.\n") {
   // Without O_NONBLOCK a named pipe at this name would wait for a writer
   // that never comes; for a regular file the flag changes nothing.
   fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -41,9 +42,10 @@ const unsigned char* RecordReader::next_in_place() {
     taken_ = 0;
     const ssize_t got = ::read(fd_, buffer_.get() + buffered_, kBufferSize - buffered_);
     if (got < 0 && errno == EINTR) continue;
-    // A read error ends the records like the end of the file; the save that
-    // follows refuses a working copy with fewer records than the team file.
-    if (got <= 0) {
+    // A read error (a failing disk) is not the end of the games: a season
+    // list summed from the first half of a file would look right and be wrong.
+    if (got < 0) fail(read_message_);
+    if (got == 0) {
       tail_size_ = rest;
       std::memcpy(tail_.data(), buffer_.get(), rest);
       buffered_ = 0;

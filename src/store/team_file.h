@@ -12,6 +12,7 @@
 class RecordReader {
  public:
   // Opens `path` for reading; on failure ends the program through fail(open_message).
+  // A read that fails later ends it with "Can't read data file." (or tempd file).
   RecordReader(const std::string& path, const std::string& open_message);
   ~RecordReader();
   RecordReader(const RecordReader&) = delete;
@@ -39,6 +40,7 @@ class RecordReader {
 
   int fd_ = -1;
   std::unique_ptr<unsigned char[]> buffer_;
+  std::string read_message_;
   std::size_t buffered_ = 0;  // bytes in the buffer
   std::size_t taken_ = 0;     // of which handed out already
   std::size_t records_ = 0;
