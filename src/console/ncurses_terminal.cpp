@@ -86,6 +86,16 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(bool tty_input) {
   cbreak();  // keep ISIG: Ctrl-C still sends SIGINT
   noecho();
   nonl();
+  // Ctrl-S would stop the terminal's output until Ctrl-Q: to anyone who does
+  // not know that old convention the program looks hung. The key is refused
+  // like any other control key instead.
+  const int tty = tty_input ? STDIN_FILENO : STDOUT_FILENO;
+  termios modes{};
+  if (::tcgetattr(tty, &modes) == 0) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    ::tcsetattr(tty, TCSANOW, &modes);
+    def_prog_mode();
+  }
   // ncurses stops a refresh half-way when it sees typed keys waiting; the
   // keys here are not its own, so every refresh must run to its end.
   typeahead(-1);

@@ -224,6 +224,16 @@ TEST(ShellMenuChoice, BackspaceEditsTheLineBeforeItIsTaken) {
   EXPECT_TRUE(wait_menu(s, menu("Roster"))) << s.screen_text();
 }
 
+// Ctrl-S is a refused key like any other control key: it must not stop the
+// terminal's output, which would look like a hung program.
+TEST(ShellMenuChoice, CtrlSDoesNotFreezeTheScreen) {
+  ScratchDir dir;
+  PtySession s = start_dugout(dir.path());
+  s.send("\x13");
+  s.send("2\r");
+  EXPECT_TRUE(wait_menu(s, menu("Roster"))) << s.screen_text();
+}
+
 TEST(ShellMenuChoice, LineStartingWithABlankChoosesNothing) {
   ScratchDir dir;
   PtySession s = start_dugout(dir.path());
