@@ -29,10 +29,20 @@ void get_player() {
   load_data();
   if (name_text(team_name).empty()) return;
 
-  prompt_box(kPromptAttr, 20, 10, 60, 11, " Enter Player Name                      ");
+  constexpr const char* kNamePrompt = " Enter Player Name                      ";
+  prompt_box(kPromptAttr, 20, 10, 60, 11, kNamePrompt);
   char buff[kPlayerNameCapacity];
-  input_field(21, 1, kPlayerNameCapacity, buff);
-  upper_case(buff);
+  // "*" is the mark of an empty row, not a name: taken as one it would find
+  // the first empty row as "already there", and a line stored under it would
+  // hide in that row and be added to the next player given the row. It is
+  // read again on a fresh prompt, like an empty name.
+  for (;;) {
+    input_field(21, 1, kPlayerNameCapacity, buff);
+    upper_case(buff);
+    if (!is_empty_row_name(buff)) break;
+    gotoxy(1, 1);
+    cputs(kNamePrompt);
+  }
   name_copy(player_name, buff);
 
   for (int r = 0; r < kPlayerRows; ++r) {

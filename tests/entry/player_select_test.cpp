@@ -35,6 +35,20 @@ TEST_F(PlayerSelect, PromptAndUpperCasing) {
   EXPECT_EQ(std::string(player_name), "SMITH");
 }
 
+TEST_F(PlayerSelect, EmptyRowMarkIsNoNameAndIsAskedAgain) {
+  // "*" marks an empty row: as a player name it would find the first empty
+  // row as "already there", and a line saved under it would hide in that row
+  // and be added to whoever takes the row next.
+  for (const int players : {0, 3}) {
+    SCOPED_TRACE(players);
+    store_players(players);
+    ASSERT_FALSE(run(get_player, "*\n"));
+    EXPECT_EQ(text(20, 10, 40), " Enter Player Name                      ");
+    ASSERT_TRUE(run(get_player, "*\nsmith\n"));
+    EXPECT_EQ(std::string(player_name), "SMITH");
+  }
+}
+
 TEST_F(PlayerSelect, NameAcceptsNineCharacters) {
   ASSERT_TRUE(run(get_player, "abcdefghij\n"));
   EXPECT_EQ(std::string(player_name), "ABCDEFGHI");
