@@ -3,9 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "model/fatal.h"
+#include "model/text_format.h"
 
 namespace {
 
@@ -131,16 +131,12 @@ void cputs(const char* text) {
 }
 
 void cprintf(const char* format, ...) {
+  std::string text;
   va_list args;
   va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  int size = std::vsnprintf(nullptr, 0, format, args);
+  append_vformat(text, format, args);
   va_end(args);
-  std::vector<char> text(static_cast<std::size_t>(size > 0 ? size : 0) + 1);
-  std::vsnprintf(text.data(), text.size(), format, again);
-  va_end(again);
-  cputs(text.data());
+  cputs(text.c_str());
 }
 
 char* cgets(char* buffer) {

@@ -64,6 +64,17 @@ void KeyDecoder::ground(std::uint8_t byte, std::vector<int>& keys) {
   code_point_ = byte & (0x3Fu >> needed);
 }
 
+void KeyDecoder::control_sequence(std::uint8_t byte, std::vector<int>& keys) {
+  if (is_csi_final(byte)) {
+    keys.push_back(kKeyOther);
+    state_ = State::kGround;
+  } else if (!is_csi_parameter(byte)) {
+    keys.push_back(kKeyOther);
+    state_ = State::kGround;
+    ground(byte, keys);
+  }
+}
+
 void KeyDecoder::finish_utf8(std::vector<int>& keys) {
   state_ = State::kGround;
   // Overlong forms, surrogates and code points past Unicode are not
@@ -117,13 +128,8 @@ void KeyDecoder::step(std::uint8_t byte, std::vector<int>& keys) {
     case State::kCsi:
       if (byte == '[' && length_ == 3) {
         state_ = State::kCsiLinux;
-      } else if (is_csi_final(byte)) {
-        keys.push_back(kKeyOther);
-        state_ = State::kGround;
-      } else if (!is_csi_parameter(byte)) {
-        keys.push_back(kKeyOther);
-        state_ = State::kGround;
-        ground(byte, keys);
+      } else {
+        control_sequence(byte, keys);
       }
       return;
     case State::kCsiLinux:
@@ -131,14 +137,7 @@ void KeyDecoder::step(std::uint8_t byte, std::vector<int>& keys) {
       state_ = State::kGround;
       return;
     case State::kSs3:
-      if (is_csi_final(byte)) {
-        keys.push_back(kKeyOther);
-        state_ = State::kGround;
-      } else if (!is_csi_parameter(byte)) {
-        keys.push_back(kKeyOther);
-        state_ = State::kGround;
-        ground(byte, keys);
-      }
+      control_sequence(byte, keys);
       return;
     case State::kString:
       if (byte == kBel) {

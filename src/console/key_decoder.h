@@ -46,6 +46,9 @@ class KeyDecoder {
   void step(std::uint8_t byte, std::vector<int>& keys);
   void ground(std::uint8_t byte, std::vector<int>& keys);
   void finish_utf8(std::vector<int>& keys);
+  // Inside a CSI or SS3 sequence: a final byte ends it as one kKeyOther;
+  // any byte that cannot belong to it ends it too and is read afresh.
+  void control_sequence(std::uint8_t byte, std::vector<int>& keys);
 
   bool utf8_;
   State state_ = State::kGround;

@@ -5,6 +5,7 @@
 
 #include "model/name_field.h"
 #include "model/stat_columns.h"
+#include "model/text_format.h"
 
 namespace {
 
@@ -30,22 +31,12 @@ int kind(int list_kind) { return list_kind == kPitchingList ? kPitchingList : kH
 int first_counted(int list_kind) { return kind(list_kind) == kPitchingList ? kPitchingFirst : kHittingFirst; }
 int last_counted(int list_kind) { return kind(list_kind) == kPitchingList ? kPitchingLast : kHittingLast; }
 
-// snprintf onto the end of `out`. A value far out of range (a damaged file)
-// prints wide rather than being cut, so the buffer grows to fit.
+// printf onto the end of `out`.
 __attribute__((format(printf, 2, 3))) void append(std::string& out, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  int size = std::vsnprintf(nullptr, 0, format, args);
+  append_vformat(out, format, args);
   va_end(args);
-  if (size > 0) {
-    std::size_t old = out.size();
-    out.resize(old + static_cast<std::size_t>(size) + 1);
-    std::vsnprintf(out.data() + old, static_cast<std::size_t>(size) + 1, format, again);
-    out.resize(old + static_cast<std::size_t>(size));
-  }
-  va_end(again);
 }
 
 int width(std::string_view text) { return static_cast<int>(text.size()); }

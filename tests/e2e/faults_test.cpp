@@ -80,6 +80,14 @@ class Faults : public ::testing::Test {
     session.send("6\r1\r93\r");
     ASSERT_TRUE(shows(session, " Enter Team Name"));
   }
+  // Main Menu -> Roster Menu -> List Hitters for SOX: its file is read.
+  static void ask_season_of_sox(PtySession& session) {
+    session.send("2\r");
+    ASSERT_TRUE(shows(session, "Roster Menu"));
+    session.send("3\r");
+    ASSERT_TRUE(shows(session, " Enter Team Name"));
+    session.send("sox\r");
+  }
   // Update Hitter for SOX up to the player prompt: the team file is copied.
   static void to_player_prompt(PtySession& session) {
     to_team_prompt(session, "2");
@@ -158,11 +166,7 @@ TEST_F(Faults, FileFaultsUnderTheRunningProgram) {
        [&](PtySession& s) {
          to_main_menu(s);
          remove(file("team00.sta"));
-         s.send("2\r");
-         ASSERT_TRUE(shows(s, "Roster Menu"));
-         s.send("3\r");
-         ASSERT_TRUE(shows(s, " Enter Team Name"));
-         s.send("sox\r");
+         ask_season_of_sox(s);
        },
        "Can't open data file for read.\n",
        {"team00.sta"}},
@@ -199,11 +203,7 @@ TEST_F(Faults, FileFaultsUnderTheRunningProgram) {
          remove(file("team00.sta"));
          fs::create_directory(file("team00.sta"));
          FolderUser::own(dir_.path());  // replaced by the user who runs the program
-         s.send("2\r");
-         ASSERT_TRUE(shows(s, "Roster Menu"));
-         s.send("3\r");
-         ASSERT_TRUE(shows(s, " Enter Team Name"));
-         s.send("sox\r");
+         ask_season_of_sox(s);
        },
        "Can't open data file for read.\n",
        {"team00.sta"}},
