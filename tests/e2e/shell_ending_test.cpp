@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "support/piped_run.h"
 #include "support/pty_session.h"
@@ -110,6 +113,51 @@ TEST(ShellOptions, UnknownOptionIsAUsageErrorOnStandardError) {
   EXPECT_NE(r.err.find("--bogus"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
   EXPECT_FALSE(file_exists(dir.file("index.sta")));
+}
+
+// -C names the league's folder: its files are made there, and the folder the
+// program was started in is left alone.
+TEST(ShellOptions, FolderOptionPutsTheLeagueInThatFolder) {
+  using Args = std::vector<std::string>;
+  const std::function<Args(const std::string&)> forms[] = {
+      [](const std::string& f) { return Args{"-C", f}; },
+      [](const std::string& f) { return Args{"--folder", f}; },
+      [](const std::string& f) { return Args{"-C" + f}; },
+      [](const std::string& f) { return Args{"--folder=" + f}; },
+  };
+  for (const auto& form : forms) {
+    ScratchDir dir;
+    const std::string league = dir.file("my league");
+    std::filesystem::create_directory(league);
+    const Args args = form(league);
+    PipedResult r = run_piped(dir.path(), args, " 5\ny\n");
+    EXPECT_EQ(r.status, 0) << args.front() << ": " << r.err;
+    EXPECT_TRUE(file_exists(league + "/index.sta")) << args.front();
+    EXPECT_TRUE(file_exists(league + "/tempd.sta")) << args.front();
+    EXPECT_FALSE(file_exists(dir.file("index.sta"))) << args.front();
+  }
+}
+
+struct FolderErrorCase {
+  std::vector<std::string> args;
+  int status;
+  std::string err_has;
+};
+
+TEST(ShellOptions, FolderOptionErrorsTouchNothing) {
+  const FolderErrorCase cases[] = {
+      {{"-C"}, 2, "needs a folder"},
+      {{"--folder="}, 2, "needs a folder"},
+      {{"-C", "no such folder"}, 1, "cannot open the league folder 'no such folder'"},
+  };
+  for (const FolderErrorCase& c : cases) {
+    ScratchDir dir;
+    PipedResult r = run_piped(dir.path(), c.args, "");
+    EXPECT_EQ(r.status, c.status) << c.args.back();
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.err_has), std::string::npos) << r.err;
+    EXPECT_FALSE(file_exists(dir.file("index.sta")));
+  }
 }
 
 }  // namespace
