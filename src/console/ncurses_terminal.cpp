@@ -271,3 +271,11 @@ int NcursesTerminal::read_key() {
 void NcursesTerminal::beep() {
   if (!self_->restored) ::beep();
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// ncurses keeps the screen record of a terminal it failed to open (newterm
+// returning NULL for an unknown TERM) and the program ends right after. The
+// suppression lives in the binary rather than in a file, so that a run as
+// any user, from any folder, reads it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
+#endif

@@ -7,6 +7,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -65,6 +66,30 @@ class PrivateTmpfs {
   std::string path_;
 };
 
+// A file copied into a folder of its own under /tmp that every user may
+// enter and run from; removed with the object.
+class ReachableCopy {
+ public:
+  explicit ReachableCopy(const std::string& file) {
+    char pattern[] = "/tmp/dugout-program-XXXXXX";
+    if (!::mkdtemp(pattern) || ::chmod(pattern, 0755) != 0) throw std::runtime_error("mkdtemp for the program's copy");
+    folder_ = pattern;
+    path_ = folder_ + "/" + std::filesystem::path(file).filename().string();
+    std::filesystem::copy_file(file, path_);
+    if (::chmod(path_.c_str(), 0755) != 0) throw std::runtime_error("chmod " + path_);
+  }
+  ~ReachableCopy() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  ReachableCopy(const ReachableCopy&) = delete;
+  ReachableCopy& operator=(const ReachableCopy&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string folder_, path_;
+};
+
 // The user the program is started as when the test runs as root, where
 // permissions would not apply: "nobody". Not root: the test's own user.
 struct FolderUser {
@@ -92,6 +117,15 @@ struct FolderUser {
     Back back;
     if (::setresuid(uid(), uid(), 0) != 0) throw std::runtime_error("setresuid");
     return start();
+  }
+  // The program as the folder's user can start it. The build's binary lies
+  // inside the checkout, which may sit in a private folder (a home folder is
+  // 0700 on Debian), so a user of its own gets a copy in a folder it can
+  // reach, made once per test process.
+  static std::string program() {
+    if (!dropping()) return DUGOUT_BINARY;
+    static const ReachableCopy copy(DUGOUT_BINARY);
+    return copy.path();
   }
   // Gives the folder and everything in it to the folder's user.
   static void own(const std::string& folder) {

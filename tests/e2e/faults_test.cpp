@@ -54,6 +54,7 @@ class Faults : public ::testing::Test {
   PtySession start() {
     return FolderUser::as_folder_user([&] {
       PtyOptions options;
+      options.program = FolderUser::program();
       options.cwd = dir_.path();
       options.term = kTerm;
       return PtySession(std::move(options));
@@ -331,7 +332,7 @@ TEST_F(Faults, TheLineIsAllOfStandardError) {
     make_league();
     c.prepare();
     FolderUser::own(dir_.path());
-    const PipedResult result = FolderUser::as_folder_user([&] { return run_piped(dir_.path(), {}, c.keys, 10000); });
+    const PipedResult result = FolderUser::as_folder_user([&] { return run_piped(dir_.path(), {}, c.keys, 10000, FolderUser::program()); });
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, c.message);
     EXPECT_EQ(result.out, "");

@@ -36,12 +36,12 @@ void drain(int& fd, std::string& into) {
 }  // namespace
 
 PipedResult run_piped(const std::string& cwd, const std::vector<std::string>& args, const std::string& input,
-                      int timeout_ms) {
+                      int timeout_ms, const std::string& program) {
   int in[2], out[2], err[2];
   make_pipe(in);
   make_pipe(out);
   make_pipe(err);
-  std::vector<std::string> argv_strings{DUGOUT_BINARY};
+  std::vector<std::string> argv_strings{program};
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& s : argv_strings) argv.push_back(s.data());

@@ -11,8 +11,8 @@ struct PipedResult {
   std::string err;
 };
 
-// Runs DUGOUT_BINARY with args in cwd. The input is written to its standard
+// Runs `program` (the build's dugout unless told) with args in cwd. The input is written to its standard
 // input, which is then closed. A program still running after timeout_ms is
 // killed and reported with status -1.
 PipedResult run_piped(const std::string& cwd, const std::vector<std::string>& args, const std::string& input,
-                      int timeout_ms = 5000);
+                      int timeout_ms = 5000, const std::string& program = DUGOUT_BINARY);

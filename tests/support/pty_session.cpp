@@ -234,7 +234,7 @@ PtySession::PtySession(PtyOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->cols = options.cols;
   impl_->rows = options.rows;
 
-  std::vector<std::string> argv_strings{DUGOUT_BINARY};
+  std::vector<std::string> argv_strings{options.program};
   argv_strings.insert(argv_strings.end(), options.args.begin(), options.args.end());
   std::vector<std::string> env_strings = child_environment(options);
   // Everything the child needs is built before the fork: between fork and

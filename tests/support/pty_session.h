@@ -14,6 +14,7 @@
 #include <vector>
 
 struct PtyOptions {
+  std::string program = DUGOUT_BINARY;  // the binary to run
   std::string cwd;                    // league folder (required)
   std::vector<std::string> args;      // extra argv
   int cols = 80, rows = 25;
@@ -24,7 +25,7 @@ struct PtyOptions {
 
 class PtySession {
  public:
-  // Forks and execs DUGOUT_BINARY on the slave side of a new pty, in
+  // Forks and execs options.program on the slave side of a new pty, in
   // options.cwd. Throws std::runtime_error when the pty cannot be made.
   explicit PtySession(PtyOptions options);
   // Kills the child (SIGKILL) if it is still running and reaps it.
