@@ -52,9 +52,10 @@ class Faults : public ::testing::Test {
   }
 
   PtySession start() {
+    const std::string program = FolderUser::program();  // copied while still the test's own user
     return FolderUser::as_folder_user([&] {
       PtyOptions options;
-      options.program = FolderUser::program();
+      options.program = program;
       options.cwd = dir_.path();
       options.term = kTerm;
       return PtySession(std::move(options));
@@ -332,7 +333,8 @@ TEST_F(Faults, TheLineIsAllOfStandardError) {
     make_league();
     c.prepare();
     FolderUser::own(dir_.path());
-    const PipedResult result = FolderUser::as_folder_user([&] { return run_piped(dir_.path(), {}, c.keys, 10000, FolderUser::program()); });
+    const std::string program = FolderUser::program();
+    const PipedResult result = FolderUser::as_folder_user([&] { return run_piped(dir_.path(), {}, c.keys, 10000, program); });
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, c.message);
     EXPECT_EQ(result.out, "");
