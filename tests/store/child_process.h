@@ -50,9 +50,11 @@ inline int run_with_file_limit(rlim_t limit, const std::string& expected, const 
       expected, operation);
 }
 
-// As an ordinary user (nobody) rather than root, whom no file permission stops.
-inline int run_as_nobody(const std::string& expected, const std::function<void()>& operation) {
-  return run_in_child([] { return ::setgid(65534) == 0 && ::setuid(65534) == 0; }, expected, operation);
+// As a user whom file permissions stop: the test's own user, or nobody when
+// the test runs as root, whom no permission stops.
+inline int run_as_ordinary_user(const std::string& expected, const std::function<void()>& operation) {
+  return run_in_child([] { return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0); }, expected,
+                      operation);
 }
 
 }  // namespace store_test

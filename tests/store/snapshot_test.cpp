@@ -270,12 +270,11 @@ TEST_F(SnapshotTest, SavedFileKeepsItsPermissionsAndAReadOnlyOneStays) {
   ASSERT_EQ(::stat("team00.sta", &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
 
-  if (::geteuid() != 0) GTEST_SKIP() << "the read-only case needs root to become another user";
   ASSERT_EQ(::chmod(".", 0777), 0);
   ASSERT_EQ(::chmod("team00.sta", 0444), 0);
   ASSERT_EQ(::chmod("tempd.sta", 0666), 0);
   const std::string old_bytes = team_bytes();
-  EXPECT_EQ(run_as_nobody("Can't open data file for write.\n", [] { save_data(); }), 1);
+  EXPECT_EQ(run_as_ordinary_user("Can't open data file for write.\n", [] { save_data(); }), 1);
   EXPECT_EQ(team_bytes(), old_bytes);
   EXPECT_FALSE(file_exists("team00.sta.tmp"));
 }
