@@ -25,6 +25,7 @@
 
 #include "support/league_files.h"
 #include "support/scratch_dir.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -156,10 +157,9 @@ std::string lower(std::string text) {
 }
 
 TEST_F(DeleteKill, KilledAtRandomMomentsNoTeamLosesItsRecords) {
-  const unsigned seed = std::random_device{}();
+  const unsigned seed = test_seed();
   std::mt19937 random(seed);
   SCOPED_TRACE("seed " + std::to_string(seed));
-  RecordProperty("seed", std::to_string(seed));
 
   // How long a start that only ends takes, and a start that deletes the
   // first of 20 teams (the quickest of three each): kill moments are drawn

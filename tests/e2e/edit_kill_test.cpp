@@ -21,6 +21,7 @@
 #include "support/piped_run.h"
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -194,10 +195,9 @@ class EditKill : public ::testing::Test {
 };
 
 TEST_F(EditKill, KilledAtRandomMomentsNothingIsLostOrMislabelled) {
-  const unsigned seed = std::random_device{}();
+  const unsigned seed = test_seed();
   std::mt19937 random(seed);
   SCOPED_TRACE("seed " + std::to_string(seed));
-  RecordProperty("seed", std::to_string(seed));
 
   struct Kind {
     Edit (*make)(std::mt19937&);

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "e2e/report_tool_fixture.h"
+#include "support/external_program.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ TEST_F(ReportToolCheck, NamesEveryDamageAndChangesNothing) {
 }
 
 TEST_F(ReportToolCheck, JsonFindingsParse) {
+  NEEDS_PROGRAM("jq", "jq");
   const auto run = report({"check", "-f", "json"});
   EXPECT_EQ(run.status, 1);
   const auto parsed = report_tool::jq(
@@ -102,6 +104,8 @@ TEST_F(ReportToolCheck, JsonFindingsParse) {
 }
 
 TEST_F(ReportToolCheck, ReportsOfDamagedFilesShowEveryRowSafely) {
+  NEEDS_PROGRAM("python3", "python3");
+  NEEDS_PROGRAM("jq", "jq");
   const auto before = report_tool::folder_bytes(dir_.path());
   const auto text = report({"box", "BRAVES", "4/5/93"});
   ASSERT_EQ(text.status, 0) << text.err;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "support/external_program.h"
 #include "support/scratch_dir.h"
 
 extern char** environ;
@@ -116,12 +117,12 @@ inline Run report(const std::vector<std::string>& args) {
   return run_program(argv);
 }
 
-// The records of Debian's python3 csv module, read from `csv`.
+// The records of python3's csv module, read from `csv`.
 inline std::vector<std::vector<std::string>> python_csv(const std::string& csv) {
   // Fields come back joined by the unit separator, records by the record
   // separator: neither can be in a report.
   const Run run = run_program(
-      {"/usr/bin/python3", "-c",
+      {program_on_path("python3"), "-c",
        "import csv, io, sys\n"
        "data = sys.stdin.buffer.read().decode('utf-8')\n"
        "rows = list(csv.reader(io.StringIO(data, newline=''), strict=True))\n"
@@ -150,10 +151,10 @@ inline std::vector<std::vector<std::string>> python_csv(const std::string& csv) 
   return rows;
 }
 
-// Debian's jq on `json` with `filter`, raw output; status 0 only when the
+// jq on `json` with `filter`, raw output; status 0 only when the
 // document parses.
 inline Run jq(const std::string& filter, const std::string& json) {
-  return run_program({"/usr/bin/jq", "-r", filter}, json);
+  return run_program({program_on_path("jq"), "-r", filter}, json);
 }
 
 // Every file of the folder (and its bytes), to show that a run changed nothing.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/report_tool_fixture.h"
+#include "support/external_program.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ TEST_F(ReportToolFormats, LeagueLeadersAsTextInTheLeagueLayout) {
 }
 
 TEST_F(ReportToolFormats, SeasonAsCsvWithEveryColumnAndTheWorkedOutFigures) {
+  NEEDS_PROGRAM("python3", "python3");
   const auto run = report({"--format", "csv", "season", "BRAVES"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
@@ -103,6 +105,7 @@ TEST_F(ReportToolFormats, SeasonAsCsvWithEveryColumnAndTheWorkedOutFigures) {
 }
 
 TEST_F(ReportToolFormats, LeadersAsCsvTakeTheListsColumnsAndEachRowsTeam) {
+  NEEDS_PROGRAM("python3", "python3");
   const auto run = report({"leaders", "--stat", "era", "-f", "csv"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
@@ -117,6 +120,7 @@ TEST_F(ReportToolFormats, LeadersAsCsvTakeTheListsColumnsAndEachRowsTeam) {
 }
 
 TEST_F(ReportToolFormats, BoxScoreAsJsonParsesWithItsNumbers) {
+  NEEDS_PROGRAM("jq", "jq");
   const auto run = report({"-f", "json", "box", "BRAVES", "4/5/93", "--pitching"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
@@ -141,6 +145,7 @@ TEST_F(ReportToolFormats, BoxScoreAsJsonParsesWithItsNumbers) {
 }
 
 TEST_F(ReportToolFormats, SeasonAsJsonHasNullWhereAFigureHasNoDivisor) {
+  NEEDS_PROGRAM("jq", "jq");
   const auto run = report({"-f", "json", "season", "BRAVES"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto parsed = report_tool::jq(
@@ -153,6 +158,7 @@ TEST_F(ReportToolFormats, SeasonAsJsonHasNullWhereAFigureHasNoDivisor) {
 }
 
 TEST_F(ReportToolFormats, TeamLeadersAsJsonFollowTheLeaderOrder) {
+  NEEDS_PROGRAM("jq", "jq");
   const auto run = report({"leaders", "braves", "--stat", "7", "-f", "json"});  // key 7: 2Bs
   ASSERT_EQ(run.status, 0) << run.err;
   const auto parsed =
@@ -163,6 +169,7 @@ TEST_F(ReportToolFormats, TeamLeadersAsJsonFollowTheLeaderOrder) {
 }
 
 TEST_F(ReportToolFormats, TeamsInEveryTableFormat) {
+  NEEDS_PROGRAM("jq", "jq");
   const auto text = report({"teams"});
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(text.out,

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "e2e/report_tool_fixture.h"
+#include "support/external_program.h"
 #include "support/season_data.h"
 
 namespace {
@@ -73,6 +74,7 @@ std::vector<Team>* ReportToolSeason::teams_ = nullptr;
 ScratchDir* ReportToolSeason::folder_ = nullptr;
 
 TEST_F(ReportToolSeason, EveryTeamsSeasonCsvEqualsTheSumsOfItsGames) {
+  NEEDS_PROGRAM("python3", "python3");
   ASSERT_EQ(teams_->size(), 14u);
   // CSV columns after Team, Name and Position: the 16 stat columns in order.
   constexpr int kFirstStat = 3;
@@ -141,6 +143,7 @@ TEST_F(ReportToolSeason, OnlyTheRedsLoseAPlayerAndCheckNamesHim) {
 }
 
 TEST_F(ReportToolSeason, LeagueLeadersByHomeRunsAreTheLeaguesBest) {
+  NEEDS_PROGRAM("python3", "python3");
   const auto run = report_tool::report({"leaders", "--stat", "hr", "-f", "csv"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto rows = report_tool::python_csv(run.out);
@@ -169,7 +172,7 @@ std::filesystem::path artefact_folder() {
 // Debian's chromium, headless, on a fresh profile that it may not keep.
 report_tool::Run chromium(const std::vector<std::string>& args) {
   ScratchDir profile;
-  std::vector<std::string> argv = {"/usr/bin/chromium", "--headless", "--disable-gpu", "--no-first-run",
+  std::vector<std::string> argv = {program_on_path("chromium"), "--headless", "--disable-gpu", "--no-first-run",
                                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
                                    "--user-data-dir=" + profile.path()};
   // Its sandbox refuses to start as root; as any other user it stays on.
@@ -185,7 +188,7 @@ std::size_t count(const std::string& text, const std::string& piece) {
 }
 
 TEST_F(ReportToolSeason, TheLeaguePageRendersInChromiumWithTenBars) {
-  if (!std::filesystem::exists("/usr/bin/chromium")) GTEST_FAIL() << "chromium is not installed (scripts/deps.sh --test)";
+  NEEDS_PROGRAM("chromium", "chromium");
   const auto run = report_tool::report({"leaders", "--stat", "hr", "--format", "html"});
   ASSERT_EQ(run.status, 0) << run.err;
   // The REDS' season list is on the page too, so its warning comes along.

@@ -3,7 +3,7 @@
 // report keys, drawn with weights that keep it moving through the menus.
 // Each run of the program ends either by its own Quit or by a hang-up; after
 // each one every file of the league must still parse. The stream's seed is
-// printed; DUGOUT_SOAK_SEED replays one, DUGOUT_SOAK_SECONDS sets the length.
+// printed; DUGOUT_TEST_SEED replays one, DUGOUT_SOAK_SECONDS sets the length.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +17,7 @@
 #include "support/league_files.h"
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
+#include "support/test_seed.h"
 
 namespace {
 
@@ -147,10 +148,8 @@ int check_league(const ScratchDir& dir) {
 }
 
 TEST(Soak, RandomKeysLeaveEveryFileWhole) {
-  const auto seed = static_cast<unsigned>(env_number("DUGOUT_SOAK_SEED", std::random_device{}()));
+  const unsigned seed = test_seed();
   const long seconds = env_number("DUGOUT_SOAK_SECONDS", 20);
-  std::cout << "soak seed " << seed << " (DUGOUT_SOAK_SEED=" << seed << " replays it)" << std::endl;
-  RecordProperty("seed", std::to_string(seed));
   SCOPED_TRACE("soak seed " + std::to_string(seed));
 
   ScratchDir dir;

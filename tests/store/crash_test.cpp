@@ -16,6 +16,7 @@
 
 #include "program_run.h"
 #include "store_fixture.h"
+#include "support/test_seed.h"
 
 namespace store_test {
 namespace {
@@ -149,7 +150,9 @@ TEST(CrashTest, KilledAtRandomMomentsEveryTeamFileStaysWhole) {
     league.games[0].push_back(lf::make_record("4/" + std::to_string(d) + "/93", {lf::player("OLD", "C", {1, 3})}));
   write_league(league);
 
-  std::mt19937 random(static_cast<unsigned>(std::time(nullptr)));
+  const unsigned seed = test_seed();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
   const auto start = std::chrono::steady_clock::now();
   int changes_per_run = 1, runs = 0, killed = 0, mid_save = 0, cut_between = 0, new_days = 0, players = 0, teams_made = 0;
   while (std::chrono::steady_clock::now() - start < std::chrono::seconds(5) && runs < 300) {
