@@ -243,6 +243,10 @@ TEST_F(Faults, FileFaultsUnderTheRunningProgram) {
       // A case that could not be driven up to its fault fails alone.
       if (failed_parts() == failures) expect_fatal_end(session, fault.message);
     }
+    // A mode taken away was the fault itself; given back, the bytes can be
+    // compared also by a test user whom permissions stop.
+    for (const auto& entry : fs::directory_iterator(dir_.path()))
+      if (entry.is_regular_file()) fs::permissions(entry.path(), fs::perms::owner_read, fs::perm_options::add);
     expect_no_file_worse(before, fault.changed);
     for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
   }
