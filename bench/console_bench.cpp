@@ -9,6 +9,8 @@
 #include "console/key_decoder.h"
 #include "shell/idioms/idioms.h"
 
+using namespace dugout;
+
 namespace {
 
 void BM_FramedScreenWithMenuBox(benchmark::State& state) {

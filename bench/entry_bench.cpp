@@ -35,6 +35,8 @@
 #include "store/record.h"
 #include "store/snapshot.h"
 
+using namespace dugout;
+
 namespace {
 
 constexpr int kGames = 162;

@@ -34,6 +34,8 @@
 #include "reports/league_merge.h"
 #include "store/totals.h"
 
+using namespace dugout;
+
 namespace {
 
 constexpr int kTeams = 20;

@@ -34,6 +34,8 @@
 #include "store/snapshot.h"
 #include "store/totals.h"
 
+using namespace dugout;
+
 namespace {
 
 // Heap in use and its high-water mark, counted by the replaced operators below.

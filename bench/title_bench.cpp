@@ -9,6 +9,8 @@
 #include "console/title_page.h"
 #include "shell/title_screen.h"
 
+using namespace dugout;
+
 namespace {
 
 class PageKeeper : public ScriptedTerminal {

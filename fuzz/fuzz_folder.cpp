@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+namespace dugout {
+
 namespace {
 
 std::string& folder() {
@@ -78,3 +80,5 @@ std::string foreign_files() {
   }
   return found;
 }
+
+}  // namespace dugout

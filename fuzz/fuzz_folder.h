@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+namespace dugout {
+
 // Makes the folder the working directory (once) and removes every file in it.
 // The folder lives in memory (/dev/shm) where there is one: every input
 // creates, renames and removes files, and on a disk file system the inode
@@ -21,3 +23,5 @@ bool has_file(const char* file);
 // Names of the files in the league folder that the program does not own:
 // leftovers such as a temporary file of a save that was not cleaned up.
 std::string foreign_files();
+
+}  // namespace dugout

@@ -20,6 +20,8 @@
 #include "store/index.h"
 #include "store/team_dialogs.h"
 
+using namespace dugout;
+
 namespace {
 
 constexpr std::size_t kIndexSize = kSlots * kNameSize;

@@ -9,6 +9,8 @@
 #include "console/key_decoder.h"
 #include "console/terminal.h"
 
+using namespace dugout;
+
 namespace {
 
 bool is_console_key(int key) {

@@ -18,6 +18,8 @@
 #include "model/globals.h"
 #include "shell/startup.h"
 
+using namespace dugout;
+
 namespace {
 
 [[noreturn]] void finding(const std::string& what) {

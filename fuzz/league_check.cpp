@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace dugout {
+
 namespace {
 
 constexpr std::size_t kField = 15;
@@ -73,3 +75,5 @@ std::string league_fault() {
   if (!read_whole("tempd.sta", working)) return "tempd.sta missing";
   return team_file_fault("tempd.sta", working);
 }
+
+}  // namespace dugout

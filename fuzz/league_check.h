@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace dugout {
+
 // The first thing wrong with the league in the working directory, or the
 // empty text when the files are whole.
 std::string league_fault();
+
+}  // namespace dugout

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace dugout {
+
 namespace {
 
 constexpr std::size_t kField = 15;
@@ -70,3 +72,5 @@ void write_preset_league() {
   write("team02.sta", record("5/7/93", mets) + record("5/8/93", mets));
   write("tempd.sta", "");
 }
+
+}  // namespace dugout

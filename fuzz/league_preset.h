@@ -6,7 +6,11 @@
 // hold.
 #pragma once
 
+namespace dugout {
+
 // Team names in slot order.
 inline constexpr const char* kPresetTeams[] = {"CUBS", "REDS", "METS"};
 
 void write_preset_league();
+
+}  // namespace dugout

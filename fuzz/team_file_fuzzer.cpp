@@ -20,6 +20,8 @@
 #include "store/snapshot.h"
 #include "store/totals.h"
 
+using namespace dugout;
+
 namespace {
 
 constexpr long kRecordSize = 4715;

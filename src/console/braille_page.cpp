@@ -5,6 +5,8 @@
 #include "console/screen.h"
 #include "console/title_page.h"
 
+namespace dugout {
+
 namespace {
 
 constexpr int kDotColumns = 2;  // dots across one braille cell
@@ -70,3 +72,5 @@ std::vector<std::string> braille_rows(const Bitmap& page) {
   }
   return rows;
 }
+
+}  // namespace dugout

@@ -1,5 +1,7 @@
 #include "console/colour_map.h"
 
+namespace dugout {
+
 int dos_to_ansi(int dos_colour) {
   // Swap bits 0 and 2: blue (1) <-> red (4), cyan (3) <-> brown (6).
   int low = dos_colour & 7;
@@ -25,3 +27,5 @@ CellStyle cell_style(std::uint8_t attr, int colours) {
   }
   return style;
 }
+
+}  // namespace dugout

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace dugout {
+
 // The ANSI palette index of DOS colour 0..15. DOS counts blue as 1 and red
 // as 4, ANSI the other way round (and likewise cyan and brown/yellow); the
 // bright half (8..15) keeps its place.
@@ -22,3 +24,5 @@ struct CellStyle {
 // text), so white on blue stays readable. Without colours a light
 // background becomes reverse video and a bright foreground bold.
 CellStyle cell_style(std::uint8_t attr, int colours);
+
+}  // namespace dugout

@@ -7,6 +7,8 @@
 #include "model/fatal.h"
 #include "model/text_format.h"
 
+namespace dugout {
+
 namespace {
 
 struct Console {
@@ -148,7 +150,7 @@ char* cgets(char* buffer) {
   return buffer + 2;
 }
 
-int getch() { return wait_key(); }
+int wait_for_key() { return wait_key(); }
 
 // Long enough for any line a person types; C's cooked terminals stop at 4095.
 constexpr std::size_t kStreamLineLimit = 4095;
@@ -200,3 +202,5 @@ void console_init(std::unique_ptr<Terminal> terminal) {
 void console_shutdown() { con().terminal->restore(); }
 
 Terminal& console_terminal() { return *con().terminal; }
+
+}  // namespace dugout

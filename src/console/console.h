@@ -14,6 +14,8 @@
 #include "console/screen.h"
 #include "console/terminal.h"
 
+namespace dugout {
+
 // Console operations of the program.
 void textmode(int mode);  // 3 = 80 x 25 colour text: whole-screen window, attribute 0x07
 void textattr(int attr);
@@ -31,7 +33,7 @@ char* cgets(char* buffer);
 
 // Waits for one key without echo and returns it (a code page 437 byte,
 // kKeyEnter, kKeyBackspace, or kKeyOther for keys without a character).
-int getch();
+int wait_for_key();
 
 // The standard-input stream, line-buffered like C's stdin over a cooked
 // terminal: when its buffer is empty a whole line is typed (echoed at the
@@ -64,3 +66,5 @@ void console_shutdown();
 // at the end of its input and then ends with status 128 + that signal.
 int console_pending_signal();
 Terminal& console_terminal();
+
+}  // namespace dugout

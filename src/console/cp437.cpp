@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace dugout {
+
 namespace {
 
 // Glyphs of 0x00-0x1F: the blank of NUL, then the IBM PC's dingbats.
@@ -78,3 +80,5 @@ int unicode_to_cp437(char32_t code_point) {
     if (alias.code_point == code_point) return alias.byte;
   return -1;
 }
+
+}  // namespace dugout

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace dugout {
+
 // The Unicode code point of the glyph of `byte`: never a C0 or C1 control.
 char32_t cp437_to_unicode(std::uint8_t byte);
 
@@ -18,3 +20,5 @@ char cp437_to_ascii(std::uint8_t byte);
 // itself, and the glyphs of 0x00-0x1F and 0x7F stand for control bytes that
 // a key must never become.
 int unicode_to_cp437(char32_t code_point);
+
+}  // namespace dugout

@@ -12,6 +12,8 @@
 #include "console/title_plain.h"
 #include "console/title_raster.h"
 
+namespace dugout {
+
 namespace {
 
 constexpr int kDriverDetect = 0;
@@ -208,3 +210,5 @@ bool stroked_fonts_available() {
   const Fonts& loaded = fonts();
   return loaded.triplex && loaded.small;
 }
+
+}  // namespace dugout

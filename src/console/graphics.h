@@ -8,6 +8,8 @@
 // detectgraph do nothing to the page while graphics is closed.
 #pragma once
 
+namespace dugout {
+
 // Opens the page, cleared to colour 0, with the defaults: colour 15, thin
 // solid lines, left/top justified font-0 text at scale 1. Every driver and
 // mode gives the same page (driver 0 asks detectgraph first and is told its
@@ -47,3 +49,5 @@ void rectangle(int left, int top, int right, int bottom);
 // Strokes the text at the current font, scale, justification and colour;
 // without the fonts only plain_title_rows() shows it.
 void outtextxy(int x, int y, const char* text);
+
+}  // namespace dugout

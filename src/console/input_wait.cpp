@@ -4,6 +4,8 @@
 
 #include "console/signals.h"
 
+namespace dugout {
+
 InputWait wait_for_input(int fd, int timeout_ms) {
   pollfd fds[2] = {{fd, POLLIN, 0}, {signal_wakeup_fd(), POLLIN, 0}};
   nfds_t count = fds[1].fd >= 0 ? 2 : 1;
@@ -17,3 +19,5 @@ InputWait wait_for_input(int fd, int timeout_ms) {
   // POLLHUP and POLLERR count as ready: the read then reports the end.
   return InputWait::kReady;
 }
+
+}  // namespace dugout

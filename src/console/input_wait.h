@@ -3,6 +3,8 @@
 // comes just before the wait still ends it.
 #pragma once
 
+namespace dugout {
+
 enum class InputWait {
   kReady,     // the input can be read (bytes, or its end)
   kTimedOut,  // nothing came within the time given
@@ -12,3 +14,5 @@ enum class InputWait {
 // Waits until `fd` is readable, `timeout_ms` passed (-1: no limit) or a
 // signal came. Drains the wake-up pipe before it returns kWoken.
 InputWait wait_for_input(int fd, int timeout_ms);
+
+}  // namespace dugout

@@ -3,6 +3,8 @@
 #include "console/cp437.h"
 #include "console/terminal.h"
 
+namespace dugout {
+
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
@@ -154,3 +156,5 @@ void KeyDecoder::step(std::uint8_t byte, std::vector<int>& keys) {
       return;
   }
 }
+
+}  // namespace dugout

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+namespace dugout {
+
 // How long a started sequence may wait for its next byte before it is taken
 // as complete: an ESC alone, or a cut-off UTF-8 character. Terminals send a
 // sequence in one write, so its bytes come far closer together than this.
@@ -62,3 +64,5 @@ class KeyDecoder {
 // code page 437 character itself, CR and LF are Enter, BS and DEL Backspace,
 // other control bytes kKeyOther.
 int byte_key(std::uint8_t byte);
+
+}  // namespace dugout

@@ -10,6 +10,8 @@
 #include "console/terminal.h"
 #include "model/fatal.h"
 
+namespace dugout {
+
 std::unique_ptr<Terminal> make_terminal() {
   // Only the character set is taken from the environment: numbers keep the
   // C locale's decimal point whatever the user's language.
@@ -27,3 +29,5 @@ std::unique_ptr<Terminal> make_terminal() {
   }
   return std::make_unique<PipeTerminal>();
 }
+
+}  // namespace dugout

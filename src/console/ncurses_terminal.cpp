@@ -18,6 +18,8 @@
 #include "console/size_notice.h"
 #include "console/title_page.h"
 
+namespace dugout {
+
 namespace {
 
 constexpr std::uint8_t kTitleAttr = 0x71;  // blue on light grey, as the page itself
@@ -271,6 +273,8 @@ int NcursesTerminal::read_key() {
 void NcursesTerminal::beep() {
   if (!self_->restored) ::beep();
 }
+
+}  // namespace dugout
 
 #if defined(__SANITIZE_ADDRESS__)
 // ncurses keeps the screen record of a terminal it failed to open (newterm

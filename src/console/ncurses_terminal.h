@@ -11,6 +11,8 @@
 #include "console/key_decoder.h"
 #include "console/terminal.h"
 
+namespace dugout {
+
 class NcursesTerminal : public Terminal {
  public:
   // Takes over standard output (a terminal). `tty_input`: standard input is
@@ -40,3 +42,5 @@ class NcursesTerminal : public Terminal {
 
   std::unique_ptr<Private> self_;
 };
+
+}  // namespace dugout

@@ -9,6 +9,8 @@
 #include "console/key_decoder.h"
 #include "console/signals.h"
 
+namespace dugout {
+
 bool read_pipe_keys(std::deque<int>& keys) {
   for (;;) {
     if (pending_end_signal() != 0) return false;
@@ -33,3 +35,5 @@ int PipeTerminal::read_key() {
   keys_.pop_front();
   return key;
 }
+
+}  // namespace dugout

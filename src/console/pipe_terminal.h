@@ -6,6 +6,8 @@
 
 #include "console/terminal.h"
 
+namespace dugout {
+
 class PipeTerminal : public Terminal {
  public:
   void show(const Screen&, int, int) override {}
@@ -20,3 +22,5 @@ class PipeTerminal : public Terminal {
 // Reads what standard input has (waiting for it) and appends its keys;
 // false at its end, on an error, or when an ending signal came.
 bool read_pipe_keys(std::deque<int>& keys);
+
+}  // namespace dugout

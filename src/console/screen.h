@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace dugout {
+
 inline constexpr int kScreenColumns = 80;
 inline constexpr int kScreenRows = 25;
 
@@ -29,3 +31,5 @@ class Screen {
   static int index(int x, int y) { return (y - 1) * kScreenColumns + (x - 1); }
   std::array<Cell, kScreenColumns * kScreenRows> cells_{};
 };
+
+}  // namespace dugout

@@ -10,6 +10,8 @@
 
 #include "console/console.h"
 
+namespace dugout {
+
 namespace {
 
 volatile std::sig_atomic_t g_end_signal = 0;
@@ -125,3 +127,5 @@ void arm_crash_restore(int fd, std::string_view restore, int tty_fd, const termi
 void disarm_crash_restore() { g_crash.armed = 0; }
 
 int console_pending_signal() { return pending_end_signal(); }
+
+}  // namespace dugout

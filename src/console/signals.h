@@ -13,6 +13,8 @@
 
 #include <string_view>
 
+namespace dugout {
+
 // Installs the handlers (once; later calls do nothing).
 void install_signal_handlers();
 
@@ -32,3 +34,5 @@ bool take_resize();
 // `tty_fd` >= 0). Cleared by disarm_crash_restore once the terminal is back.
 void arm_crash_restore(int fd, std::string_view restore, int tty_fd, const termios& saved);
 void disarm_crash_restore();
+
+}  // namespace dugout

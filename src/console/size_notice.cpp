@@ -4,6 +4,8 @@
 
 #include "console/screen.h"
 
+namespace dugout {
+
 namespace {
 
 void add_wrapped(const std::string& text, std::size_t width, std::vector<std::string>& lines) {
@@ -34,3 +36,5 @@ std::vector<std::string> size_notice_lines(int columns, int rows) {
   if (lines.size() > static_cast<std::size_t>(rows)) lines.resize(static_cast<std::size_t>(rows));
   return lines;
 }
+
+}  // namespace dugout

@@ -10,6 +10,8 @@
 
 #include "console/screen.h"
 
+namespace dugout {
+
 // Key values besides the code page 437 bytes 0x20..0xFF.
 inline constexpr int kKeyEnter = '\r';      // CR or LF
 inline constexpr int kKeyBackspace = '\b';  // BS or DEL
@@ -60,3 +62,5 @@ class ScriptedTerminal : public Terminal {
 // standard input and output are both terminals; otherwise keys are the bytes
 // of standard input and the screen is drawn nowhere.
 std::unique_ptr<Terminal> make_terminal();
+
+}  // namespace dugout

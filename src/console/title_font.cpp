@@ -10,6 +10,8 @@ extern "C" {
 
 #include "console/title_raster.h"
 
+namespace dugout {
+
 namespace {
 
 // Hershey Roman capitals stand 21 units above the baseline; a font whose
@@ -73,3 +75,5 @@ void StrokeFont::draw(Bitmap& page, std::string_view text, double left, double b
     pen += glyph.advance * step_x;
   }
 }
+
+}  // namespace dugout

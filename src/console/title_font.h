@@ -10,6 +10,8 @@
 
 #include "console/terminal.h"
 
+namespace dugout {
+
 class StrokeFont {
  public:
   // Loads the named font (a .jhf file of hershey-fonts-data, e.g. "rowmant")
@@ -43,3 +45,5 @@ class StrokeFont {
   double unit_ = 1.0;
   int cap_units_ = 0;
 };
+
+}  // namespace dugout

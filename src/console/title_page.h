@@ -9,6 +9,8 @@
 
 #include "console/terminal.h"
 
+namespace dugout {
+
 // The page as 25 UTF-8 rows of 80 braille cells (U+2800..U+28FF), each cell
 // 2 x 4 dots, so that the whole page fits the 80 x 25 screen. A page of
 // 640 x 200 gives every dot a block of 4 x 2 pixels; a smaller page gives
@@ -31,3 +33,5 @@ std::vector<std::string> plain_title_rows();
 // Whether the stroked fonts could be loaded, so that the open page holds its
 // texts; without them only plain_title_rows() shows the texts.
 bool stroked_fonts_available();
+
+}  // namespace dugout

@@ -4,6 +4,8 @@
 
 #include "console/screen.h"
 
+namespace dugout {
+
 namespace {
 
 class TextPage {
@@ -120,3 +122,5 @@ std::vector<std::string> braille_rows_with_small_texts(const std::vector<std::st
   }
   return rows;
 }
+
+}  // namespace dugout

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace dugout {
+
 // A text drawn centred on its point (x, y), in page pixels.
 struct PlacedText {
   int x = 0;
@@ -42,3 +44,5 @@ std::vector<std::string> plain_rows(const PageSketch& sketch);
 inline constexpr int kLegibleHeight = 10;
 std::vector<std::string> braille_rows_with_small_texts(const std::vector<std::string>& braille,
                                                        const PageSketch& sketch);
+
+}  // namespace dugout

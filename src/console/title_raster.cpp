@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace dugout {
+
 namespace {
 
 // Cuts the line to the part that can reach the page (Liang-Barsky), so that
@@ -80,3 +82,5 @@ void draw_line(Bitmap& page, int from_x, int from_y, int to_x, int to_y, int thi
 void recolour(Bitmap& page, std::uint8_t from, std::uint8_t to) {
   std::replace(page.pixels.begin(), page.pixels.end(), from, to);
 }
+
+}  // namespace dugout

@@ -7,6 +7,8 @@
 
 #include "console/terminal.h"
 
+namespace dugout {
+
 void plot(Bitmap& page, int x, int y, std::uint8_t colour);
 
 // A straight line through both end points. A thickness of 3 widens it by a
@@ -16,3 +18,5 @@ void draw_line(Bitmap& page, int x0, int y0, int x1, int y1, int thickness, std:
 
 // Turns every pixel of colour `from` into `to`.
 void recolour(Bitmap& page, std::uint8_t from, std::uint8_t to);
+
+}  // namespace dugout

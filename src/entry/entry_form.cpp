@@ -5,6 +5,8 @@
 #include "model/name_field.h"
 #include "shell/idioms/idioms.h"
 
+namespace dugout {
+
 namespace {
 int save_line(const FormLayout& form) { return form.line_count - 1; }
 }  // namespace
@@ -53,7 +55,7 @@ void read_form_counts(const FormLayout& form, float* temp_data, int count) {
       gotoxy(1, row);
       cputs(form.invalid_top);
       cputs(form.invalid_bottom);
-      getch();
+      wait_for_key();
       draw_form_line(form, line);
       draw_form_line(form, line + 1);
     }
@@ -64,3 +66,5 @@ bool form_saves(const FormLayout& form) {
   textattr(kPromptAttr);
   return !is_no(yes_no(form.save_column, form_row(form, save_line(form))));
 }
+
+}  // namespace dugout

@@ -3,6 +3,8 @@
 // notice over two rows, and the save question on the last line.
 #pragma once
 
+namespace dugout {
+
 inline constexpr int kFormWidth = 26;
 
 struct FormLayout {
@@ -44,3 +46,5 @@ void read_form_counts(const FormLayout& form, float* temp_data, int count);
 
 // The save question: true unless the answer is "n" or "N".
 bool form_saves(const FormLayout& form);
+
+}  // namespace dugout

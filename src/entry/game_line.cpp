@@ -4,6 +4,8 @@
 #include "model/name_field.h"
 #include "model/stat_columns.h"
 
+namespace dugout {
+
 int game_line_row() {
   for (int r = 0; r < kPlayerRows; ++r)
     if (name_eq(name[r], player_name) || is_empty_row_name(name[r])) return r;
@@ -28,3 +30,5 @@ void add_pitching_line(int j, const float (&temp_data)[kPitchingCounts]) {
   for (int k = 0; k < kPitchingCounts; ++k) data[kEarnedRuns + k][j] += temp_data[k];
   recompute_era(data, j);
 }
+
+}  // namespace dugout

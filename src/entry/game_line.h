@@ -3,6 +3,8 @@
 // average worked out again.
 #pragma once
 
+namespace dugout {
+
 inline constexpr int kHittingCounts = 10;   // stat columns 0 to 9
 inline constexpr int kPitchingCounts = 4;   // stat columns 11 to 14
 inline constexpr const char* kPitcherPosition = "P";
@@ -19,3 +21,5 @@ void add_hitting_line(int j, const float (&temp_data)[kHittingCounts], const cha
 // Stores a pitching line in row j: the name, "P" when the row had no
 // position, the four counts added, ERA from the sums when IPs is not 0.
 void add_pitching_line(int j, const float (&temp_data)[kPitchingCounts]);
+
+}  // namespace dugout

@@ -6,6 +6,8 @@
 #include "shell/idioms/idioms.h"
 #include "store/snapshot.h"
 
+namespace dugout {
+
 bool start_game_entry() {
   load_data();
   if (name_text(team_name).empty() || name_text(enter_date).empty()) return false;
@@ -22,3 +24,5 @@ bool start_game_entry() {
   if (!goes_on) enter_date[0] = '\0';
   return goes_on;
 }
+
+}  // namespace dugout

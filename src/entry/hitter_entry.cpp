@@ -10,6 +10,8 @@
 #include "shell/idioms/idioms.h"
 #include "store/snapshot.h"
 
+namespace dugout {
+
 namespace {
 
 constexpr const char* kHeaderLine = "|                        |";
@@ -82,3 +84,5 @@ void update_hitter() {
   }
   clear_scr();
 }
+
+}  // namespace dugout

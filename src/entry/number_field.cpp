@@ -2,6 +2,8 @@
 
 #include "console/console.h"
 
+namespace dugout {
+
 Count parse_count(std::string_view taken) {
   Count count;
   // Built from the last digit to the first, each step in single precision,
@@ -39,3 +41,5 @@ Count read_count() {
   }
   return parse_count({get_data, static_cast<std::size_t>(taken)});
 }
+
+}  // namespace dugout

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace dugout {
+
 inline constexpr int kCountChars = 4;  // characters of a line that make a count
 
 struct Count {
@@ -20,3 +22,5 @@ Count parse_count(std::string_view taken);
 // after kCountChars it throws the rest of the line away through an 80-byte
 // buffer, so anything past 79 further characters stays for the next read.
 Count read_count();
+
+}  // namespace dugout

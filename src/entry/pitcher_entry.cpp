@@ -10,6 +10,8 @@
 #include "shell/idioms/idioms.h"
 #include "store/snapshot.h"
 
+namespace dugout {
+
 namespace {
 
 constexpr const char* kHeaderLine = "|                        |";
@@ -53,3 +55,5 @@ void update_pitcher() {
   }
   clear_scr();
 }
+
+}  // namespace dugout

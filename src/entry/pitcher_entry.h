@@ -1,4 +1,8 @@
 // A player's pitching line for the current game.
 #pragma once
 
+namespace dugout {
+
 void update_pitcher();
+
+}  // namespace dugout

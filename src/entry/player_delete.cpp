@@ -8,6 +8,8 @@
 #include "store/snapshot.h"
 #include "store/team_dialogs.h"
 
+namespace dugout {
+
 namespace {
 
 bool confirmed() {
@@ -54,3 +56,5 @@ void delete_player() {
   }
   clear_scr();
 }
+
+}  // namespace dugout

@@ -6,6 +6,8 @@
 #include "shell/idioms/idioms.h"
 #include "store/snapshot.h"
 
+namespace dugout {
+
 namespace {
 
 constexpr int kPlayerNameCapacity = 10;  // 9 typed characters
@@ -62,3 +64,5 @@ void get_player() {
   player_name[0] = '\0';
   clear_scr();
 }
+
+}  // namespace dugout

@@ -1,4 +1,8 @@
 // Choosing the player of the current team page.
 #pragma once
 
+namespace dugout {
+
 void get_player();
+
+}  // namespace dugout

@@ -7,6 +7,8 @@
 #include "shell/idioms/idioms.h"
 #include "store/snapshot.h"
 
+namespace dugout {
+
 namespace {
 
 constexpr int kPositionCapacity = 3;  // 2 typed characters
@@ -43,3 +45,5 @@ void change_pos() {
   }
   clear_scr();
 }
+
+}  // namespace dugout

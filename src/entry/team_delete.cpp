@@ -9,6 +9,8 @@
 #include "store/snapshot.h"
 #include "store/team_dialogs.h"
 
+namespace dugout {
+
 namespace {
 
 // Both questions share one box: screen columns 20 to 52, rows 10 to 11.
@@ -51,3 +53,5 @@ void delete_team() {
   team_name[0] = '\0';
   flag_date = 0;
 }
+
+}  // namespace dugout

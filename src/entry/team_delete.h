@@ -1,4 +1,8 @@
 // Removing a team from the league.
 #pragma once
 
+namespace dugout {
+
 void delete_team();
+
+}  // namespace dugout

@@ -1,3 +1,7 @@
 #include "model/fatal.h"
 
+namespace dugout {
+
 void fail(const std::string& message) { throw FatalError(message); }
+
+}  // namespace dugout

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace dugout {
+
 // A file failure: `what()` is the whole line for standard error, line end
 // included; the process ends with status 1.
 struct FatalError : std::runtime_error {
@@ -16,3 +18,5 @@ struct FatalError : std::runtime_error {
 struct InputEnded {};
 
 [[noreturn]] void fail(const std::string& message);
+
+}  // namespace dugout

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace dugout {
+
 float data[kStats][kRows];
 char name[kRows][kNameSize];
 char position[kRows][kNameSize];
@@ -35,3 +37,5 @@ void reset_globals() {
   flag_league_team = flag_date = flag_box = flag_list = flag_sort = 0;
   flag_old_data = flag_old_known = 0;
 }
+
+}  // namespace dugout

@@ -3,6 +3,8 @@
 // and the context flags through which a menu tells a shared routine what to do.
 #pragma once
 
+namespace dugout {
+
 inline constexpr int kRows = 50;        // rows of a team page and of every stored record
 inline constexpr int kPlayerRows = 48;  // rows ever given to a player or shown in a report
 inline constexpr int kStats = 16;       // stat columns, numbered as in stat_columns.h
@@ -32,3 +34,5 @@ extern int flag_old_known;    // 1 = a date was just entered, old-data question 
 
 // Puts every global back to its start-up state (all zero bytes).
 void reset_globals();
+
+}  // namespace dugout

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace dugout {
+
 std::string_view name_text(const char* field) {
   return {field, ::strnlen(field, kNameSize - 1)};
 }
@@ -18,3 +20,5 @@ void upper_case(char* text) {
   for (; *text; ++text)
     if (*text >= 'a' && *text <= 'z') *text = static_cast<char>(*text - 'a' + 'A');
 }
+
+}  // namespace dugout

@@ -7,6 +7,8 @@
 
 #include "model/globals.h"
 
+namespace dugout {
+
 // The text of a field: at most kNameSize - 1 bytes, never past the field.
 std::string_view name_text(const char* field);
 
@@ -23,3 +25,5 @@ void upper_case(char* text);
 // The empty-row marker of names and positions.
 inline constexpr const char* kEmptyMark = "*";
 inline bool is_empty_row_name(const char* field) { return name_eq(field, kEmptyMark); }
+
+}  // namespace dugout

@@ -1,5 +1,7 @@
 #include "model/stat_columns.h"
 
+namespace dugout {
+
 const StatLabels kStatLabels[kStats] = {
     {"Hits", "Hits", "Hits."}, {"Atbat", "ABs", "Atbats."}, {"RBIs", "RBIs", "RBIs"},
     {"HRs", "HRs", "HRs"},     {"SOs", "SOs", "SOs"},       {"BBs", "BBs", "BBs"},
@@ -24,3 +26,5 @@ void recompute_average(float (&page)[kStats][kRows], int r) {
 void recompute_era(float (&page)[kStats][kRows], int r) {
   if (page[kInnings][r] != 0.0f) page[kEra][r] = earned_run_average(page[kEarnedRuns][r], page[kInnings][r]);
 }
+
+}  // namespace dugout

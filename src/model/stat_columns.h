@@ -3,6 +3,8 @@
 
 #include "model/globals.h"
 
+namespace dugout {
+
 enum StatColumn : int {
   kHits = 0,
   kAtBats = 1,
@@ -41,3 +43,5 @@ float earned_run_average(float earned_runs, float innings);
 // of a page laid out like `data`.
 void recompute_average(float (&page)[kStats][kRows], int r);
 void recompute_era(float (&page)[kStats][kRows], int r);
+
+}  // namespace dugout

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace dugout {
+
 void append_vformat(std::string& out, const char* format, va_list args) {
   va_list again;
   va_copy(again, args);
@@ -14,3 +16,5 @@ void append_vformat(std::string& out, const char* format, va_list args) {
   }
   va_end(again);
 }
+
+}  // namespace dugout

@@ -5,4 +5,8 @@
 #include <cstdarg>
 #include <string>
 
+namespace dugout {
+
 void append_vformat(std::string& out, const char* format, va_list args);
+
+}  // namespace dugout

@@ -3,6 +3,8 @@
 #include "reports/export_number.h"
 #include "reports/export_text.h"
 
+namespace dugout {
+
 std::string csv_text(const std::string& bytes) {
   std::string text = display_text(bytes);
   if (!text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@'))
@@ -57,3 +59,5 @@ std::string csv_report(const ExportReport& report) {
   }
   return out;
 }
+
+}  // namespace dugout

@@ -10,6 +10,8 @@
 
 #include "reports/export_table.h"
 
+namespace dugout {
+
 // A report with one list: Team, (Date,) Name, Position, the list's stat
 // columns and worked-out figures. A box score or season list that holds
 // both lists: one row per player of the hitting list (every player) with
@@ -24,3 +26,5 @@ std::string csv_field(const std::string& text);
 std::string csv_text(const std::string& bytes);
 // One record from its fields, CR LF included.
 std::string csv_record(const std::vector<std::string>& fields);
+
+}  // namespace dugout

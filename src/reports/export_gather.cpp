@@ -10,6 +10,8 @@
 #include "reports/team_sort.h"
 #include "store/league_reader.h"
 
+namespace dugout {
+
 namespace {
 
 std::string team_of(int slot) { return std::string(name_text(team_index[slot])); }
@@ -66,3 +68,5 @@ ExportReport gather_league_leaders(int list_kind, int column) {
   report.lists.push_back(list_from_page(list_kind, true));
   return report;
 }
+
+}  // namespace dugout

@@ -8,6 +8,8 @@
 
 #include "reports/export_table.h"
 
+namespace dugout {
+
 enum class ListChoice { kBoth, kHitting, kPitching };
 
 // One game of the team in `slot`: the hitting list (every player of the
@@ -24,3 +26,5 @@ ExportReport gather_team_leaders(int slot, int list_kind, int column);
 // The league leaders, merged exactly as the screen's league report merges
 // them: every team up to the first free slot, the 50 best with their teams.
 ExportReport gather_league_leaders(int list_kind, int column);
+
+}  // namespace dugout

@@ -7,6 +7,8 @@
 #include "reports/export_number.h"
 #include "reports/export_text.h"
 
+namespace dugout {
+
 namespace {
 
 constexpr char kStyle[] =
@@ -184,3 +186,5 @@ std::string html_league(const ExportReport& leaders, const std::vector<ExportRep
   for (const ExportReport& season : seasons) body += "<section>\n" + report_sections(season, 2) + "</section>\n";
   return page("League statistics", body);
 }
+
+}  // namespace dugout

@@ -10,6 +10,8 @@
 
 #include "reports/export_table.h"
 
+namespace dugout {
+
 // The top `bars` rows of a sorted list as an inline SVG bar chart of
 // `column`, one <rect class="bar"> per row in list order, each bar as long
 // as its value against the longest. A value that is not a finite number (or
@@ -26,3 +28,5 @@ std::string html_league(const ExportReport& leaders, const std::vector<ExportRep
 
 // A stored text as HTML text.
 std::string html_text(const std::string& bytes);
+
+}  // namespace dugout

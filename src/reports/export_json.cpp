@@ -5,6 +5,8 @@
 #include "reports/export_number.h"
 #include "reports/export_text.h"
 
+namespace dugout {
+
 namespace {
 
 const char* kind_name(ReportKind kind) {
@@ -100,3 +102,5 @@ std::string json_report(const ExportReport& report) {
   out += report.lists.empty() ? "]" : "\n ]";
   return out + "}\n";
 }
+
+}  // namespace dugout

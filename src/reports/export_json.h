@@ -16,9 +16,13 @@
 
 #include "reports/export_table.h"
 
+namespace dugout {
+
 std::string json_report(const ExportReport& report);
 
 // A stored text as a JSON string, quotes included.
 std::string json_string(const std::string& bytes);
 // A number, or null.
 std::string json_number(std::optional<float> value);
+
+}  // namespace dugout

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace dugout {
+
 std::string number_text(float value) {
   if (!std::isfinite(value)) return "";
   if (value == 0.0f) return "0";  // also -0: a count of minus nothing reads oddly
@@ -10,3 +12,5 @@ std::string number_text(float value) {
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
+
+}  // namespace dugout

@@ -5,5 +5,9 @@
 
 #include <string>
 
+namespace dugout {
+
 // "" for NaN and infinities: the callers decide what stands for no number.
 std::string number_text(float value);
+
+}  // namespace dugout

@@ -4,6 +4,8 @@
 
 #include "model/name_field.h"
 
+namespace dugout {
+
 namespace {
 
 double wide(float value) { return static_cast<double>(value); }
@@ -151,3 +153,5 @@ std::string stat_label(int column) {
   if (!label.empty() && label.back() == '.') label.pop_back();
   return label;
 }
+
+}  // namespace dugout

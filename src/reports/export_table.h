@@ -13,6 +13,8 @@
 #include "model/stat_columns.h"
 #include "reports/report_rows.h"
 
+namespace dugout {
+
 struct ExportRow {
   std::string name;      // the bytes of the name field's text, as stored
   std::string position;
@@ -81,3 +83,5 @@ std::optional<float> column_value(const ExportColumn& column, const ExportRow& r
 
 // The sort label of a stat column as the Leader Menu shows it, without the full stop.
 std::string stat_label(int column);
+
+}  // namespace dugout

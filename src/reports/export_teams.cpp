@@ -6,6 +6,8 @@
 #include "reports/export_json.h"
 #include "reports/export_text.h"
 
+namespace dugout {
+
 std::string teams_text(const std::vector<TeamLine>& teams) {
   std::string out = "Slot Team       File        Games\n";
   for (const TeamLine& team : teams) {
@@ -64,3 +66,5 @@ std::string check_json(const std::vector<Finding>& findings) {
   return "{\"report\": \"check\",\n \"damage\": [" + damage + (damage.empty() ? "]" : "\n ]") + ",\n \"notes\": [" +
          notes + (notes.empty() ? "]" : "\n ]") + "}\n";
 }
+
+}  // namespace dugout

@@ -7,6 +7,8 @@
 
 #include "store/league_reader.h"
 
+namespace dugout {
+
 struct TeamLine {
   int slot = 0;
   std::string name;  // stored bytes
@@ -24,3 +26,5 @@ std::string teams_json(const std::vector<TeamLine>& teams);
 std::string check_text(const std::vector<Finding>& findings);
 // {"report": "check", "damage": [{"file", "problem"}], "notes": [...]}
 std::string check_json(const std::vector<Finding>& findings);
+
+}  // namespace dugout

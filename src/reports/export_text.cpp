@@ -4,6 +4,8 @@
 
 #include "console/cp437.h"
 
+namespace dugout {
+
 namespace {
 
 // The screen writes the title at column 2 and the date or "Totals" at
@@ -84,3 +86,5 @@ std::string text_report(const ExportReport& report) {
   }
   return out;
 }
+
+}  // namespace dugout

@@ -8,6 +8,8 @@
 
 #include "reports/export_table.h"
 
+namespace dugout {
+
 // The bytes of a stored text as UTF-8, each byte by its code page 437
 // glyph, as the screen shows it. Control bytes and escape sequences in a
 // damaged file thereby become visible glyphs and never reach a terminal.
@@ -20,3 +22,5 @@ std::string text_list(const ExportReport& report, const ExportList& list);
 
 // Every list of the report, separated by blank lines.
 std::string text_report(const ExportReport& report);
+
+}  // namespace dugout

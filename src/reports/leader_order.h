@@ -7,6 +7,8 @@
 
 #include "model/stat_columns.h"
 
+namespace dugout {
+
 // True when `column` sorts from the lowest value up.
 inline bool sorts_lowest_first(int column) { return column == kEra; }
 
@@ -24,3 +26,5 @@ void leader_sort(int count, int column, Value value, Exchange exchange) {
     if (best != p) exchange(p, best);
   }
 }
+
+}  // namespace dugout

@@ -14,6 +14,8 @@
 #include "shell/idioms/idioms.h"
 #include "store/totals.h"
 
+namespace dugout {
+
 namespace {
 
 void league_leaders(int list_kind) {
@@ -61,3 +63,5 @@ void merge_league_leaders(int list_kind, int column, void (*load_season)(int slo
   }
   copy_leaders_to_page(*buffer);
 }
+
+}  // namespace dugout

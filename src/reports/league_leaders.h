@@ -1,6 +1,8 @@
 // The season rows of every team merged and sorted by one statistic.
 #pragma once
 
+namespace dugout {
+
 void sort_league();
 void sort_hit_league();
 void sort_pit_league();
@@ -11,3 +13,5 @@ void league_sort();
 // (which leaves that team's season totals on the page), packed to pitchers
 // for a pitching list (list_kind 1), merged into the carried 50 best.
 void merge_league_leaders(int list_kind, int column, void (*load_season)(int slot));
+
+}  // namespace dugout

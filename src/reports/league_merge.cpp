@@ -6,6 +6,8 @@
 #include "model/name_field.h"
 #include "reports/leader_order.h"
 
+namespace dugout {
+
 namespace {
 
 void empty_buffer_row(LeagueBuffer& b, int r) {
@@ -82,3 +84,5 @@ void copy_leaders_to_page(const LeagueBuffer& b) {
     for (int c = 0; c < kStats; ++c) data[c][r] = b.ldata[c][from];
   }
 }
+
+}  // namespace dugout

@@ -5,6 +5,8 @@
 
 #include "model/globals.h"
 
+namespace dugout {
+
 inline constexpr int kCarried = 50;                   // rows that survive each merge
 inline constexpr int kLeagueRows = kRows + kCarried;  // 100
 
@@ -35,3 +37,5 @@ void merge_team(LeagueBuffer& buffer, const TeamPageView& page, const char* team
 // The leaders (buffer rows 0 to 49, equal to the carried list after a
 // merge) into the team page and lteam; names "*" and empty teams below them.
 void copy_leaders_to_page(const LeagueBuffer& buffer);
+
+}  // namespace dugout

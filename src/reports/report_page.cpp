@@ -6,6 +6,8 @@
 #include "reports/report_rows.h"
 #include "shell/idioms/idioms.h"
 
+namespace dugout {
+
 namespace {
 
 constexpr int kRowsPerPage = 16;
@@ -28,7 +30,7 @@ void put(int x, int y, const std::string& text) {
 void wait_for_next_page(int& page_count) {
   gotoxy(37, 23);
   cputs("Hit Any Key");
-  getch();
+  wait_for_key();
   ++page_count;
   clear_scr();
 }
@@ -81,3 +83,5 @@ void list() {
     wait_for_next_page(page_count);
   }
 }
+
+}  // namespace dugout

@@ -7,6 +7,8 @@
 #include "model/stat_columns.h"
 #include "model/text_format.h"
 
+namespace dugout {
+
 namespace {
 
 // The spacing inside these texts is what lines the labels up over the
@@ -130,3 +132,5 @@ std::string totals_line_text(int list_kind, ReportTotals& sums) {
   }
   return out;
 }
+
+}  // namespace dugout

@@ -9,6 +9,8 @@
 
 #include "model/globals.h"
 
+namespace dugout {
+
 // Which form of a report, the value of flag_list: also the row of every text table.
 inline constexpr int kHittingList = 0;
 inline constexpr int kPitchingList = 1;
@@ -43,3 +45,5 @@ void add_to_totals(int list_kind, const ReportRow& row, ReportTotals& sums);
 // The totals line from the sums; stores the total AVE (slot 10) or ERA
 // (slot 15) first, as long as its divisor sum is not 0.
 std::string totals_line_text(int list_kind, ReportTotals& sums);
+
+}  // namespace dugout

@@ -10,6 +10,8 @@
 #include "store/snapshot.h"
 #include "store/totals.h"
 
+namespace dugout {
+
 namespace {
 
 // A pitcher for every pitching report: entered as exactly "P" (a lower-case
@@ -73,3 +75,5 @@ void pack_data() {
     if (i >= k) empty_row(i);
   }
 }
+
+}  // namespace dugout

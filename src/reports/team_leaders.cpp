@@ -11,6 +11,8 @@
 #include "shell/idioms/idioms.h"
 #include "store/totals.h"
 
+namespace dugout {
+
 namespace {
 
 // The two menus are written line after line into a box exactly as wide as a
@@ -127,3 +129,5 @@ void sort_data() {
   if (flag_list == kPitchingList) pack_data();
   sort_page(flag_sort);
 }
+
+}  // namespace dugout

@@ -7,6 +7,8 @@
 #include "model/name_field.h"
 #include "reports/leader_order.h"
 
+namespace dugout {
+
 int rows_in_use() {
   int n = 0;
   for (int r = 0; r < kRows; ++r)
@@ -29,3 +31,5 @@ void sort_page(int column) {
   };
   leader_sort(rows_in_use(), column, value, exchange);
 }
+
+}  // namespace dugout

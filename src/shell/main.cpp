@@ -31,10 +31,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    console_init(make_terminal());
-  } catch (const FatalError& error) {
+    dugout::console_init(dugout::make_terminal());
+  } catch (const dugout::FatalError& error) {
     std::fputs(error.what(), stderr);
     return 1;
   }
-  return run_dugout();
+  return dugout::run_dugout();
 }

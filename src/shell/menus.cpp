@@ -16,6 +16,8 @@
 #include "shell/idioms/idioms.h"
 #include "store/team_dialogs.h"
 
+namespace dugout {
+
 namespace {
 
 constexpr int kMenuWidth = 31;
@@ -176,3 +178,5 @@ int quit() {
   std::fflush(stdout);
   return kQuitConfirmed;
 }
+
+}  // namespace dugout

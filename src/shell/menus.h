@@ -2,6 +2,8 @@
 // a menu code.
 #pragma once
 
+namespace dugout {
+
 enum MenuCode : int {
   kBackToMain = 0,
   kUpdateMenu = 1,
@@ -17,3 +19,5 @@ int roster_menu();
 int leader_menu();
 int delete_menu();
 int quit();
+
+}  // namespace dugout

@@ -6,6 +6,8 @@
 #include "reports/report_rows.h"
 #include "reports/team_leaders.h"
 
+namespace dugout {
+
 const char kToolUsageText[] =
     "Usage: dugout-report [OPTIONS] COMMAND [ARGUMENTS]\n"
     "\n"
@@ -192,3 +194,5 @@ ParsedArgs parse_tool_args(const std::vector<std::string>& args) {
   if (table && request.lists != ListChoice::kBoth) return usage_error("--hitting and --pitching are not for '" + command + "'");
   return {request, ""};
 }
+
+}  // namespace dugout

@@ -7,6 +7,8 @@
 
 #include "reports/export_gather.h"
 
+namespace dugout {
+
 enum class ToolCommand { kHelp, kVersion, kBox, kSeason, kLeaders, kTeams, kCheck };
 enum class ToolFormat { kText, kCsv, kJson, kHtml };
 
@@ -36,3 +38,5 @@ ParsedArgs parse_tool_args(const std::vector<std::string>& args);
 int leader_column(const std::string& stat, bool pitching, bool* implies_pitching);
 
 extern const char kToolUsageText[];
+
+}  // namespace dugout

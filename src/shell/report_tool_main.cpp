@@ -18,7 +18,7 @@ bool write_all(std::FILE* stream, const std::string& text) {
 
 int main(int argc, char** argv) {
   std::string out, err;
-  int status = run_report_tool(std::vector<std::string>(argv + 1, argv + argc), out, err);
+  int status = dugout::run_report_tool(std::vector<std::string>(argv + 1, argv + argc), out, err);
   if (!write_all(stdout, out)) {
     err += "dugout-report: cannot write the report to standard output\n";
     status = 1;

@@ -19,6 +19,8 @@
 #include "store/index.h"
 #include "store/league_reader.h"
 
+namespace dugout {
+
 namespace {
 
 constexpr char kTool[] = "dugout-report: ";
@@ -176,3 +178,5 @@ int run_report_tool(const std::vector<std::string>& args, std::string& out, std:
   out.clear();
   return kToolFailed;
 }
+
+}  // namespace dugout

@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+namespace dugout {
+
 inline constexpr int kToolOk = 0;
 inline constexpr int kToolFailed = 1;  // a file could not be read, or check found damage
 inline constexpr int kToolUsage = 2;
 
 int run_report_tool(const std::vector<std::string>& args, std::string& out, std::string& err);
+
+}  // namespace dugout

@@ -16,6 +16,8 @@
 #include "store/league_lock.h"
 #include "store/stale_temporaries.h"
 
+namespace dugout {
+
 namespace {
 
 // Makes `file` exist without changing it, as opening it for appending does.
@@ -31,7 +33,7 @@ void ensure_file(const char* file, const char* message) {
 
 void titel_scr() {
   draw_title_page();
-  getch();
+  wait_for_key();
   closegraph();
   int driver = 0, mode = 0;
   detectgraph(&driver, &mode);
@@ -69,3 +71,5 @@ int run_dugout() {
     return signal != 0 ? 128 + signal : 0;
   }
 }
+
+}  // namespace dugout

@@ -2,6 +2,8 @@
 
 #include "console/graphics.h"
 
+namespace dugout {
+
 void draw_title_page() {
   int driver = 3, mode = 0;  // EGA, 640 x 200, 16 colours
   initgraph(&driver, &mode, "");
@@ -26,3 +28,5 @@ void draw_title_page() {
   setusercharsize(2, 1, 1, 2);
   outtextxy(325, 175, "HIT ANY KEY");
 }
+
+}  // namespace dugout

@@ -10,6 +10,8 @@
 
 #include "model/fatal.h"
 
+namespace dugout {
+
 namespace {
 
 bool flush_enabled = true;
@@ -121,3 +123,5 @@ void AtomicFile::commit() {
   // on the directory flush, so a failure here is reported like a failed write.
   if (!flush_directory_of(target_)) fail(write_message_);
 }
+
+}  // namespace dugout

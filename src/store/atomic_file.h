@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+namespace dugout {
+
 class AtomicFile {
  public:
   // Creates the temporary file. On failure ends the program through
@@ -56,3 +58,5 @@ bool set_flush_to_disk(bool on);
 // name) so that a file just created or renamed there is on disk; false when
 // the flush failed.
 bool flush_directory_of(const std::string& path);
+
+}  // namespace dugout

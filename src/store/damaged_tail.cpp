@@ -12,6 +12,8 @@
 #include "store/atomic_file.h"
 #include "store/record.h"
 
+namespace dugout {
+
 namespace {
 
 std::size_t file_size(const std::string& path) {
@@ -91,3 +93,5 @@ std::string keep_damaged_tail(const std::string& data_file) {
   kept.commit();
   return bad_file;
 }
+
+}  // namespace dugout

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 
+namespace dugout {
+
 // Bytes of `data_file` past its last whole record (0 when whole or missing).
 std::size_t damaged_tail_size(const std::string& data_file);
 
@@ -17,3 +19,5 @@ std::size_t damaged_tail_size(const std::string& data_file);
 // data file has no stray bytes. The ".bad" file is replaced in one step;
 // a failure ends the program through fail().
 std::string keep_damaged_tail(const std::string& data_file);
+
+}  // namespace dugout

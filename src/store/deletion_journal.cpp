@@ -16,6 +16,8 @@
 #include "store/index.h"
 #include "store/record.h"
 
+namespace dugout {
+
 namespace {
 
 // Journal layout, little-endian: magic, slot, slots in use, the 20 index
@@ -205,3 +207,5 @@ bool recover_team_deletion() {
   finish_team_deletion(deletion);
   return true;
 }
+
+}  // namespace dugout

@@ -15,6 +15,8 @@
 
 #include "model/globals.h"
 
+namespace dugout {
+
 inline constexpr char kDeletionJournal[] = "deleting.sta";
 
 // What a deletion needs to be finished: the index before it, the slot
@@ -51,3 +53,5 @@ void remove_team_slot(int slot);
 // without touching any file: guessing could put one team's records under
 // another team's name.
 bool recover_team_deletion();
+
+}  // namespace dugout

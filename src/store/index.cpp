@@ -11,6 +11,8 @@
 #include "model/name_field.h"
 #include "store/atomic_file.h"
 
+namespace dugout {
+
 namespace {
 constexpr char kIndexFile[] = "index.sta";
 }
@@ -48,3 +50,5 @@ void save_index() {
   for (int k = 0; k < kSlots; ++k) index.write(team_index[k], kNameSize);
   index.commit();
 }
+
+}  // namespace dugout

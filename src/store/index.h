@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace dugout {
+
 // Slot of `team`: the first slot whose entry equals it by text, or -1 when
 // no slot holds it.
 int team_slot(const char* team);
@@ -18,3 +20,5 @@ void load_index();
 // rename): the old file stays whole on any failure, which ends the program
 // with "Can't open index file for write.\n" or "Can't write index file.\n".
 void save_index();
+
+}  // namespace dugout

@@ -8,6 +8,8 @@
 
 #include "model/fatal.h"
 
+namespace dugout {
+
 // Two copies working on one folder would each rebuild a team file from its
 // own working copy and lose the other's games, so the second one stops at
 // once. The lock is an flock on the folder itself: it needs no lock file
@@ -37,3 +39,5 @@ void lock_league() {
   }
   held_folder = folder;
 }
+
+}  // namespace dugout

@@ -23,6 +23,8 @@
 #include "store/team_file.h"
 #include "store/totals.h"
 
+namespace dugout {
+
 namespace {
 
 constexpr char kIndexFile[] = "index.sta";
@@ -431,3 +433,5 @@ std::vector<Finding> check_league() {
   findings.close();
   return out;
 }
+
+}  // namespace dugout

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+namespace dugout {
+
 // A file that cannot be read, in plain words ("cannot read index.sta: No
 // such file or directory").
 struct LeagueReadError : std::runtime_error {
@@ -69,3 +71,5 @@ struct Finding {
 // other files. Texts in the findings are the stored bytes as they are;
 // showing them safely is the caller's business.
 std::vector<Finding> check_league();
+
+}  // namespace dugout

@@ -4,6 +4,8 @@
 
 #include "model/name_field.h"
 
+namespace dugout {
+
 std::uint32_t get_u32_le(const unsigned char* at) {
   return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
          static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
@@ -96,3 +98,5 @@ void page_as_new_record(const char (&date)[kNameSize], RecordBytes& record) {
     for (int c = 0; c < kStats; ++c) put_f32_le(record.data() + stat_offset(r, c), data[c][r]);
   }
 }
+
+}  // namespace dugout

@@ -12,6 +12,8 @@
 
 #include "model/globals.h"
 
+namespace dugout {
+
 inline constexpr std::size_t kRecordSize = 4715;
 inline constexpr std::size_t kRowSize = 94;
 inline constexpr std::size_t kDateOffset = 0;
@@ -67,3 +69,5 @@ void record_to_page(const RecordBytes& record);
 void page_to_record(RecordBytes& record);
 // A new record: the 15 bytes of `date` and the page's rows as memory holds them.
 void page_as_new_record(const char (&date)[kNameSize], RecordBytes& record);
+
+}  // namespace dugout

@@ -19,6 +19,8 @@
 #include "store/team_dialogs.h"
 #include "store/team_file.h"
 
+namespace dugout {
+
 namespace {
 
 constexpr char kWorkingCopy[] = "tempd.sta";
@@ -150,3 +152,5 @@ void save_data() {
   if (records_after < records_before) team.abandon("Can't save data file: it would lose games.\n");
   team.commit();
 }
+
+}  // namespace dugout

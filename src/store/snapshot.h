@@ -2,6 +2,8 @@
 // working copy "tempd.sta".
 #pragma once
 
+namespace dugout {
+
 // Copies the current team's data file record by record into the working
 // copy and loads the snapshot of enter_date into the team page (50 empty
 // rows when the date has none; the last one when several carry it). Asks
@@ -19,3 +21,5 @@ void load_data();
 void save_data();
 // Every row of the page becomes an empty row: name "*", position "*", 0.0.
 void clear_data();
+
+}  // namespace dugout

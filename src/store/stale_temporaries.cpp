@@ -5,6 +5,8 @@
 
 #include "model/globals.h"
 
+namespace dugout {
+
 void remove_stale_temporaries() {
   auto remove_temporary = [](const std::string& file) { std::remove((file + ".tmp").c_str()); };
   for (const char* file : {"index.sta", "tempd.sta", "deleting.sta"}) remove_temporary(file);
@@ -13,3 +15,5 @@ void remove_stale_temporaries() {
     remove_temporary(std::string(index_name[slot]) + ".bad");
   }
 }
+
+}  // namespace dugout

@@ -14,6 +14,8 @@
 #include "store/atomic_file.h"
 #include "store/index.h"
 
+namespace dugout {
+
 namespace {
 
 // The prompt box both dialogs draw: screen columns 20 to 60, rows 10 to 11.
@@ -116,3 +118,5 @@ void get_date() {
   name_copy(enter_date, temp_date);
   flag_old_known = 1;
 }
+
+}  // namespace dugout

@@ -1,6 +1,8 @@
 // Choosing the current team and entering the game date.
 #pragma once
 
+namespace dugout {
+
 // Asks for the game date first (unless flag_date is 1), then for a team
 // name; finds the team in the index or, unless the user answers N/n, makes
 // it in the first free slot: its data file first, then the index. Leaves
@@ -10,3 +12,5 @@ void get_team();
 // Asks for month, day and year until the date is valid; sets enter_date to
 // the parts as typed, joined by "/", and flag_old_known to 1.
 void get_date();
+
+}  // namespace dugout

@@ -9,6 +9,8 @@
 
 #include "model/fatal.h"
 
+namespace dugout {
+
 RecordReader::RecordReader(const std::string& path, const std::string& open_message)
     : buffer_(new unsigned char[kBufferSize]),
       read_message_(path == "tempd.sta" ? "Can't read tempd file.\n" : "Can't read data file.\n") {
@@ -64,3 +66,5 @@ bool RecordReader::next(RecordBytes& record) {
   std::memcpy(record.data(), in_place ? in_place : tail_.data(), in_place ? kRecordSize : tail_size_);
   return in_place != nullptr;
 }
+
+}  // namespace dugout

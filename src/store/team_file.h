@@ -9,6 +9,8 @@
 
 #include "store/record.h"
 
+namespace dugout {
+
 class RecordReader {
  public:
   // Opens `path` for reading; on failure ends the program through fail(open_message).
@@ -48,3 +50,5 @@ class RecordReader {
   std::size_t records_at_open_ = 0;
   RecordBytes tail_{};
 };
+
+}  // namespace dugout

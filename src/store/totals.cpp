@@ -14,6 +14,8 @@
 #include "store/team_dialogs.h"
 #include "store/team_file.h"
 
+namespace dugout {
+
 namespace {
 
 // Keeps flag_date at 1 only while the team prompt runs, also when the
@@ -118,3 +120,5 @@ void load_total_data() {
   while (const unsigned char* record = team.next_in_place()) fold.add(record);
   flag_date = 0;
 }
+
+}  // namespace dugout

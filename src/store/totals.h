@@ -1,6 +1,8 @@
 // Season totals: every snapshot of a team folded into one row per player.
 #pragma once
 
+namespace dugout {
+
 // Fills the team page with one row per player name met in the current
 // team's data file (in order of first appearance, at most 50 names; later
 // names are left out), each the sum of the player's 16 values over all
@@ -9,3 +11,5 @@
 // (without a date) when none is current; with no team chosen the page is
 // left as it was. Reads only whole records and writes no file.
 void load_total_data();
+
+}  // namespace dugout

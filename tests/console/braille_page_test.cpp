@@ -6,6 +6,8 @@
 
 #include "console/title_page.h"
 
+namespace dugout {
+
 namespace {
 
 // A page drawn as text art: '.' is colour 0, a digit that colour, '#' blue.
@@ -95,3 +97,5 @@ TEST(BrailleRows, PageShorterThanItsSizeIsReadAsFarAsItGoes) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dugout {
+
 namespace {
 
 TEST(ColourMap, DosColoursToAnsiPalette) {
@@ -47,3 +49,5 @@ TEST(ColourMap, CellStyles) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -11,6 +11,8 @@
 #include "model/fatal.h"
 #include "shell/idioms/idioms.h"
 
+namespace dugout {
+
 namespace {
 
 // Keys as values, for keys a string of bytes cannot hold (kKeyOther).
@@ -223,7 +225,7 @@ TEST(StandardInputStream, LineReadStopsAtItsBufferAndAfterTheLineEnd) {
 
 TEST(EndOfInput, EveryKeyWaitThrowsInputEnded) {
   start("");
-  EXPECT_THROW(getch(), InputEnded);
+  EXPECT_THROW(wait_for_key(), InputEnded);
   start("abc");
   char buffer[8];
   EXPECT_THROW(edit(buffer, 5), InputEnded);
@@ -238,8 +240,10 @@ TEST(EndOfInput, EveryKeyWaitThrowsInputEnded) {
 TEST(Console, KeyWaitsShowTheScreenFirst) {
   ScriptedTerminal& terminal = start("k");
   int before = terminal.shows();
-  getch();
+  wait_for_key();
   EXPECT_EQ(terminal.shows(), before + 1);
 }
 
 }  // namespace
+
+}  // namespace dugout

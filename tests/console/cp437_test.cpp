@@ -6,6 +6,8 @@
 #include <cwchar>
 #include <set>
 
+namespace dugout {
+
 namespace {
 
 bool is_control(char32_t code_point) {
@@ -68,3 +70,5 @@ TEST(Cp437, TypedGlyphsAboveAsciiComeBackAsTheirBytes) {
 }
 
 }  // namespace
+
+}  // namespace dugout

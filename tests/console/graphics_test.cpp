@@ -13,6 +13,8 @@
 #include "console/title_page.h"
 #include "shell/title_screen.h"
 
+namespace dugout {
+
 namespace {
 
 constexpr std::uint8_t kGrey = 7;
@@ -298,3 +300,5 @@ TEST_F(GraphicsTest, TitleRowsWriteTheTextsTooSmallForBrailleAsLetters) {
   EXPECT_EQ(row_with("DUGOUT"), -1);
   EXPECT_EQ(row_with("BASEBALL"), -1);
 }
+
+}  // namespace dugout

@@ -9,6 +9,8 @@
 
 #include "console/terminal.h"
 
+namespace dugout {
+
 namespace {
 
 // What the terminal sent, and whether the reader then saw the line go
@@ -162,3 +164,5 @@ TEST(ByteKey, PipeBytesAreTheirOwnKeys) {
 }
 
 }  // namespace
+
+}  // namespace dugout

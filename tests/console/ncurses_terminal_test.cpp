@@ -25,6 +25,8 @@
 #include "console/console.h"
 #include "console/signals.h"
 
+namespace dugout {
+
 namespace {
 
 struct ChildSettings {
@@ -372,3 +374,5 @@ TEST(NcursesTerminal, EndingSignalEndsTheKeyWait) {
 }
 
 }  // namespace
+
+}  // namespace dugout

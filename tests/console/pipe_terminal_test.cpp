@@ -16,6 +16,8 @@
 #include "console/signals.h"
 #include "model/fatal.h"
 
+namespace dugout {
+
 namespace {
 
 // Makes `fd` the process's standard input while the object lives.
@@ -70,8 +72,8 @@ TEST(PipeTerminal, ReadErrorEndsTheInputInsteadOfRetryingForever) {
 TEST(PipeTerminal, ConsoleThrowsInputEndedAtTheEndOfThePipe) {
   StdinFrom in(pipe_with("k"));
   console_init(std::make_unique<PipeTerminal>());
-  EXPECT_EQ(getch(), 'k');
-  EXPECT_THROW(getch(), InputEnded);
+  EXPECT_EQ(wait_for_key(), 'k');
+  EXPECT_THROW(wait_for_key(), InputEnded);
 }
 
 // In a child process, so that the recorded signal does not stay behind.
@@ -135,3 +137,5 @@ TEST(SignalsDeathTest, NothingIsWrittenOnceTheTerminalIsBack) {
 }
 
 }  // namespace
+
+}  // namespace dugout

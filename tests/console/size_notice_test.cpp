@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dugout {
+
 namespace {
 
 TEST(SizeNotice, WideEnoughTerminalGetsTheWholeSentence) {
@@ -28,3 +30,5 @@ TEST(SizeNotice, TinyTerminalKeepsWithinItsCells) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -6,6 +6,8 @@
 
 #include "console/title_plain.h"
 
+namespace dugout {
+
 namespace {
 
 std::vector<std::string> blank_screen() { return std::vector<std::string>(25, std::string(80, ' ')); }
@@ -51,3 +53,5 @@ TEST(PlainRows, BoxesAreFramedAndCutAtTheEdges) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -27,6 +27,8 @@
 #include "support/scratch_dir.h"
 #include "support/test_seed.h"
 
+namespace dugout {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -226,3 +228,5 @@ TEST_F(DeleteKill, KilledAtRandomMomentsNoTeamLosesItsRecords) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -8,6 +8,8 @@
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
 
+namespace dugout {
+
 namespace {
 
 using league_files::player;
@@ -110,3 +112,5 @@ TEST_F(DeletePlayer, DecliningAtEitherQuestionSavesNothing) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -10,6 +10,8 @@
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
 
+namespace dugout {
+
 namespace {
 
 const std::vector<std::string> kTeams = {"ANTS",  "BEARS", "CUBS",  "DOGS",   "EELS",  "FOXES", "GNATS",
@@ -181,3 +183,5 @@ TEST_F(DeleteTeam, NewNameOfferedFirstThenRemoved) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -23,6 +23,8 @@
 #include "support/scratch_dir.h"
 #include "support/test_seed.h"
 
+namespace dugout {
+
 namespace {
 
 namespace lf = league_files;
@@ -252,3 +254,5 @@ TEST_F(EditKill, KilledAtRandomMomentsNothingIsLostOrMislabelled) {
 }
 
 }  // namespace
+
+}  // namespace dugout

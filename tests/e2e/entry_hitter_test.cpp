@@ -7,6 +7,8 @@
 
 #include "entry_session.h"
 
+namespace dugout {
+
 namespace entry_e2e {
 namespace {
 
@@ -201,3 +203,5 @@ TEST_F(HitterEntryE2E, DeclinedSaveLeavesTheFileByteIdentical) {
 
 }  // namespace
 }  // namespace entry_e2e
+
+}  // namespace dugout

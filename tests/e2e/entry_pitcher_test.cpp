@@ -6,6 +6,8 @@
 
 #include "entry_session.h"
 
+namespace dugout {
+
 namespace entry_e2e {
 namespace {
 
@@ -75,3 +77,5 @@ TEST_F(PitcherEntryE2E, HitterWhoAlsoPitchesKeepsHisPosition) {
 
 }  // namespace
 }  // namespace entry_e2e
+
+}  // namespace dugout

@@ -6,6 +6,8 @@
 
 #include "entry_session.h"
 
+namespace dugout {
+
 namespace entry_e2e {
 namespace {
 
@@ -112,3 +114,5 @@ TEST_F(PlayerE2E, PositionChangeDeclinedOrNewNameChangesNothing) {
 
 }  // namespace
 }  // namespace entry_e2e
+
+}  // namespace dugout

@@ -14,6 +14,8 @@
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
 
+namespace dugout {
+
 namespace entry_e2e {
 
 using league_files::player;
@@ -123,3 +125,5 @@ class EntrySession : public ::testing::Test {
 };
 
 }  // namespace entry_e2e
+
+}  // namespace dugout

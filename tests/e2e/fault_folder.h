@@ -20,6 +20,8 @@
 
 #include "support/scratch_dir.h"
 
+namespace dugout {
+
 namespace e2e {
 
 // A tmpfs mounted on a folder in a mount namespace of this test process
@@ -155,3 +157,5 @@ inline std::map<std::string, std::string> folder_entries(const std::string& fold
 }
 
 }  // namespace e2e
+
+}  // namespace dugout

@@ -20,6 +20,8 @@
 #include "support/scratch_dir.h"
 #include "terminal_restored.h"
 
+namespace dugout {
+
 namespace e2e {
 namespace {
 
@@ -429,3 +431,5 @@ TEST_F(Faults, FullOrReadOnlyFileSystem) {
 
 }  // namespace
 }  // namespace e2e
+
+}  // namespace dugout

@@ -15,6 +15,8 @@
 #include "support/piped_run.h"
 #include "support/scratch_dir.h"
 
+namespace dugout {
+
 namespace {
 
 struct PipeCase {
@@ -67,3 +69,5 @@ TEST(HostilePipeReport, TheReportToolNamesAPipeInsteadOfWaitingOnIt) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -18,6 +18,8 @@
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
 
+namespace dugout {
+
 namespace {
 
 using league_files::make_record;
@@ -252,3 +254,5 @@ TEST_F(HostileFiles, IndexWithAGapAndATwinIsReadAndLeftAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace dugout

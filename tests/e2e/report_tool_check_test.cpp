@@ -9,6 +9,8 @@
 #include "e2e/report_tool_fixture.h"
 #include "support/external_program.h"
 
+namespace dugout {
+
 namespace {
 
 using league_files::make_record;
@@ -175,3 +177,5 @@ TEST_F(ReportToolCheck, EveryCutLengthOfATeamFileIsNamed) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -24,7 +24,9 @@
 #include "support/external_program.h"
 #include "support/scratch_dir.h"
 
-extern char** environ;
+extern char** environ;  // unistd.h declares it only with _GNU_SOURCE
+
+namespace dugout {
 
 namespace report_tool {
 
@@ -196,3 +198,5 @@ inline void write_small_league() {
 }
 
 }  // namespace report_tool
+
+}  // namespace dugout

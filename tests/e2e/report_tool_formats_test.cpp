@@ -9,6 +9,8 @@
 #include "e2e/report_tool_fixture.h"
 #include "support/external_program.h"
 
+namespace dugout {
+
 namespace {
 
 using report_tool::report;
@@ -306,3 +308,5 @@ TEST_F(ReportToolFormats, ChangesNothingAndNeedsNoLock) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -13,6 +13,8 @@
 #include "support/external_program.h"
 #include "support/season_data.h"
 
+namespace dugout {
+
 namespace {
 
 using season_data::Team;
@@ -216,3 +218,5 @@ TEST_F(ReportToolSeason, TheLeaguePageRendersInChromiumWithTenBars) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -11,6 +11,8 @@
 
 #include "support/pty_session.h"
 
+namespace dugout {
+
 namespace {
 
 using league_files::make_record;
@@ -226,3 +228,5 @@ TEST_F(ReportsInPty, LeagueLeadersAcrossThreeTeams) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -15,6 +15,8 @@
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
 
+namespace dugout {
+
 namespace {
 
 const std::string kFarewell = std::string(30, '\n') + std::string(30, ' ') + "Exiting Program !" + std::string(13, '\n');
@@ -161,3 +163,5 @@ TEST(ShellOptions, FolderOptionErrorsTouchNothing) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -14,6 +14,8 @@
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
 
+namespace dugout {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -84,3 +86,5 @@ TEST(ShellFigures, FirstFrameIsQuickAndAMenuChangeSendsOnlyWhatChanged) {
 }
 
 }  // namespace
+
+}  // namespace dugout

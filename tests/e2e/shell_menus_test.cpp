@@ -9,6 +9,8 @@
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
 
+namespace dugout {
+
 namespace {
 
 constexpr int kBoxLeft = 24;  // screen column of box column 1
@@ -263,3 +265,5 @@ TEST(ShellMenuChoice, LineLongerThanTheBufferLeavesItsTailToTheNextMenu) {
 }
 
 }  // namespace
+
+}  // namespace dugout

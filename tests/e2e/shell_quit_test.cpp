@@ -8,6 +8,8 @@
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
 
+namespace dugout {
+
 namespace {
 
 const std::string kQuestion = " Are You Sure Y/N ? ";
@@ -102,3 +104,5 @@ INSTANTIATE_TEST_SUITE_P(Answers, ShellQuitConfirmed, ::testing::Values("y", "Y"
                          [](const auto& param_info) { return param_info.param == "y" ? "Lower" : "Upper"; });
 
 }  // namespace
+
+}  // namespace dugout

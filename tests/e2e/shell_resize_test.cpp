@@ -8,6 +8,8 @@
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
 
+namespace dugout {
+
 namespace {
 
 bool main_menu_shown(const PtySession& s) {
@@ -60,3 +62,5 @@ TEST(ShellResize, LargerTerminalShowsTheScreenAtItsTopLeft) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -10,6 +10,8 @@
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
 
+namespace dugout {
+
 namespace {
 
 bool main_menu_shown(const PtySession& s) {
@@ -106,3 +108,5 @@ TEST(ShellStart, IndexThatCannotBeOpenedIsAFailureOnStandardError) {
 }
 
 }  // namespace
+
+}  // namespace dugout

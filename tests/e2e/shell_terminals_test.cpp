@@ -12,6 +12,8 @@
 #include "support/repeat_expander.h"
 #include "support/scratch_dir.h"
 
+namespace dugout {
+
 namespace {
 
 // "CSI <params>" spelt without writing the escape byte into the source.
@@ -111,3 +113,5 @@ TEST(ShellTerminals, SingleByteLocaleGetsThePlainTitle) {
 }
 
 }  // namespace
+
+}  // namespace dugout

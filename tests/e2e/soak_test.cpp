@@ -19,6 +19,8 @@
 #include "support/scratch_dir.h"
 #include "support/test_seed.h"
 
+namespace dugout {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -203,3 +205,5 @@ TEST(Soak, RandomKeysLeaveEveryFileWhole) {
 }
 
 }  // namespace
+
+}  // namespace dugout

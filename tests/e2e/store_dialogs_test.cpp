@@ -9,6 +9,8 @@
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
 
+namespace dugout {
+
 namespace {
 
 namespace lf = league_files;
@@ -128,3 +130,5 @@ TEST_F(StoreDialogs, TwentyTeamsLeaveNoRoomForAnother) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -11,6 +11,8 @@
 
 #include "support/pty_session.h"
 
+namespace dugout {
+
 namespace e2e {
 
 // The terminfo string `capability` of terminal `term`, or "" when it has none.
@@ -44,3 +46,5 @@ inline ::testing::AssertionResult terminal_restored(const PtySession& session, c
 }
 
 }  // namespace e2e
+
+}  // namespace dugout

@@ -21,6 +21,8 @@
 #include "support/scratch_dir.h"
 #include "terminal_restored.h"
 
+namespace dugout {
+
 namespace e2e {
 namespace {
 
@@ -361,3 +363,5 @@ TEST_F(Terminals, ATerminalThatCannotShowTheScreenIsRefused) {
 
 }  // namespace
 }  // namespace e2e
+
+}  // namespace dugout

@@ -18,6 +18,8 @@
 #include "model/globals.h"
 #include "model/name_field.h"
 
+namespace dugout {
+
 namespace entry_test {
 
 inline constexpr std::size_t kRecordBytes = league_files::kRecordSize;
@@ -82,3 +84,5 @@ class EntryTest : public ::testing::Test {
 };
 
 }  // namespace entry_test
+
+}  // namespace dugout

@@ -6,6 +6,8 @@
 #include "model/name_field.h"
 #include "model/stat_columns.h"
 
+namespace dugout {
+
 namespace {
 
 // A page of `used` players named P0, P1, ... and empty rows after them.
@@ -127,3 +129,5 @@ TEST(AddPitchingLine, HitterWhoPitchesKeepsHisPositionAndBothLines) {
 }
 
 }  // namespace
+
+}  // namespace dugout

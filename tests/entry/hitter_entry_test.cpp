@@ -8,6 +8,8 @@
 #include "entry_fixture.h"
 #include "model/stat_columns.h"
 
+namespace dugout {
+
 namespace entry_test {
 namespace {
 
@@ -247,3 +249,5 @@ TEST_F(HitterEntry, NoStoredGameNeverAsksAlsoOnLaterEntries) {
 
 }  // namespace
 }  // namespace entry_test
+
+}  // namespace dugout

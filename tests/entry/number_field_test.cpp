@@ -7,6 +7,8 @@
 
 #include "console/console.h"
 
+namespace dugout {
+
 namespace {
 
 struct ParseCase {
@@ -78,3 +80,5 @@ TEST(ReadCount, EchoesAtTheCursor) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -8,6 +8,8 @@
 #include "entry_fixture.h"
 #include "model/stat_columns.h"
 
+namespace dugout {
+
 namespace entry_test {
 namespace {
 
@@ -119,3 +121,5 @@ TEST_F(PitcherEntry, DeclinedSaveLeavesTheFileByteIdentical) {
 
 }  // namespace
 }  // namespace entry_test
+
+}  // namespace dugout

@@ -7,6 +7,8 @@
 
 #include "entry_fixture.h"
 
+namespace dugout {
+
 namespace entry_test {
 namespace {
 
@@ -124,3 +126,5 @@ TEST_F(PlayerDelete, DeclinedPlayerOrTeamEndsAtOnce) {
 
 }  // namespace
 }  // namespace entry_test
+
+}  // namespace dugout

@@ -8,6 +8,8 @@
 #include "entry/position_change.h"
 #include "entry_fixture.h"
 
+namespace dugout {
+
 namespace entry_test {
 namespace {
 
@@ -109,3 +111,5 @@ TEST_F(PlayerSelect, WritesNoFile) {
 
 }  // namespace
 }  // namespace entry_test
+
+}  // namespace dugout

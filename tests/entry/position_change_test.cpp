@@ -6,6 +6,8 @@
 
 #include "entry_fixture.h"
 
+namespace dugout {
+
 namespace entry_test {
 namespace {
 
@@ -72,3 +74,5 @@ TEST_F(PositionChange, DeclinedPlayerChangesNothing) {
 
 }  // namespace
 }  // namespace entry_test
+
+}  // namespace dugout

@@ -17,6 +17,8 @@
 #include "store/deletion_journal.h"
 #include "store/index.h"
 
+namespace dugout {
+
 namespace {
 
 std::string slot_file(int slot) { return league_files::team_file_name(slot); }
@@ -92,3 +94,5 @@ INSTANTIATE_TEST_SUITE_P(Indexes, TeamDeleteGap, ::testing::ValuesIn(kCases),
                          });
 
 }  // namespace
+
+}  // namespace dugout

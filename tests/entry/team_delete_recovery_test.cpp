@@ -19,6 +19,8 @@
 #include "store/deletion_journal.h"
 #include "store/index.h"
 
+namespace dugout {
+
 namespace {
 
 const std::vector<std::string> kTeams = {"ANTS",  "BEARS", "CUBS",  "DOGS",   "EELS",  "FOXES", "GNATS",
@@ -189,3 +191,5 @@ TEST_F(DeletionRecovery, SlotNotInUseChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -18,6 +18,8 @@
 #include "model/name_field.h"
 #include "store/index.h"
 
+namespace dugout {
+
 namespace {
 
 using league_files::player;
@@ -198,3 +200,5 @@ TEST_F(TeamDelete, LeftOverFileOfTheLastSlotGoes) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace dugout {
+
 TEST(NameField, TextStopsAtTheNulOrAfterFourteenBytes) {
   char field[kNameSize];
   std::memcpy(field, "SMITH\0JUNKJUNK", kNameSize);
@@ -36,3 +38,5 @@ TEST(NameField, UpperCasesOnlyAtoZ) {
   upper_case(text);
   EXPECT_STREQ(text, "MC'GEE-2\x82Z");
 }
+
+}  // namespace dugout

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dugout {
+
 TEST(StatColumns, AverageAndEraAreRoundedOnceToSinglePrecision) {
   EXPECT_FLOAT_EQ(batting_average(3, 2), 1.5f);
   EXPECT_EQ(batting_average(1, 3), static_cast<float>(1.0 / 3.0));
@@ -36,3 +38,5 @@ TEST(StatColumns, LabelsOfTheScreens) {
   EXPECT_EQ(kStatLabels[kAverage].entry, nullptr);
   EXPECT_EQ(kStatLabels[kEra].entry, nullptr);
 }
+
+}  // namespace dugout

@@ -6,6 +6,8 @@
 #include "model/stat_columns.h"
 #include "reports/export_csv.h"
 
+namespace dugout {
+
 namespace {
 
 struct FieldCase {
@@ -72,3 +74,5 @@ TEST(CsvReport, ALeagueListNamesEachRowsTeam) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -9,6 +9,8 @@
 #include "model/stat_columns.h"
 #include "reports/export_table.h"
 
+namespace dugout {
+
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -91,3 +93,5 @@ TEST(ExportTotals, AsTheTotalsLineWorksThemOut) {
 }
 
 }  // namespace
+
+}  // namespace dugout

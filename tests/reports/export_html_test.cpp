@@ -7,6 +7,8 @@
 #include "model/stat_columns.h"
 #include "reports/export_html.h"
 
+namespace dugout {
+
 namespace {
 
 ExportList hitters(const std::vector<float>& home_runs) {
@@ -72,3 +74,5 @@ TEST(HtmlReport, ANameCannotBreakOutOfItsCell) {
 }
 
 }  // namespace
+
+}  // namespace dugout

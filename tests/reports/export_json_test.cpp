@@ -7,6 +7,8 @@
 #include "model/stat_columns.h"
 #include "reports/export_json.h"
 
+namespace dugout {
+
 namespace {
 
 struct StringCase {
@@ -66,3 +68,5 @@ TEST(JsonReport, HostileValuesStillParse) {
 }
 
 }  // namespace
+
+}  // namespace dugout

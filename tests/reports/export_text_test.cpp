@@ -13,6 +13,8 @@
 #include "reports/export_text.h"
 #include "reports/report_page.h"
 
+namespace dugout {
+
 namespace {
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -118,3 +120,5 @@ INSTANTIATE_TEST_SUITE_P(
                       Glyph{"\r\n", "\u266a\u25d9"}, Glyph{"\xff", "\u00a0"}));
 
 }  // namespace
+
+}  // namespace dugout

@@ -8,6 +8,8 @@
 #include "reports/league_leaders.h"
 #include "reports/team_leaders.h"
 
+namespace dugout {
+
 namespace {
 
 struct KeyCase {
@@ -125,3 +127,5 @@ TEST(LeaderCancel, ACancelledStatMenuLoadsAndListsNothing) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -13,6 +13,8 @@
 #include "model/globals.h"
 #include "model/name_field.h"
 
+namespace dugout {
+
 namespace league_fixture {
 
 // Columns: H AB RBI HR SO BB 2B 3B RS SF AVE ER IPs SO BB ERA.
@@ -48,3 +50,5 @@ inline void write_league() {
 }
 
 }  // namespace league_fixture
+
+}  // namespace dugout

@@ -9,6 +9,8 @@
 #include "model/stat_columns.h"
 #include "page_fixture.h"
 
+namespace dugout {
+
 namespace {
 
 // A team page of the tests' own, laid out like the globals.
@@ -165,3 +167,5 @@ TEST_F(LeagueMerge, TwentyFullTeamsKeepFiftyDistinctRows) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -13,6 +13,8 @@
 #include "reports/roster_reports.h"
 #include "reports/team_leaders.h"
 
+namespace dugout {
+
 namespace {
 
 struct Line {
@@ -186,3 +188,5 @@ TEST_F(LeagueReports, AfterLeagueLeadersTheNextReportAsksForATeam) {
 }
 
 }  // namespace
+
+}  // namespace dugout

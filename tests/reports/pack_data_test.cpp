@@ -7,6 +7,8 @@
 #include "page_fixture.h"
 #include "reports/roster_reports.h"
 
+namespace dugout {
+
 namespace {
 
 struct Player {
@@ -87,3 +89,5 @@ TEST(PackDataAllRows, FiftyPitchersStayWhereTheyAre) {
 }
 
 }  // namespace
+
+}  // namespace dugout

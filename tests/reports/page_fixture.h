@@ -12,6 +12,8 @@
 #include "model/globals.h"
 #include "model/name_field.h"
 
+namespace dugout {
+
 class RecordingTerminal : public Terminal {
  public:
   RecordingTerminal(std::string keys, std::vector<Screen>* shown, std::vector<std::pair<int, int>>* cursors)
@@ -70,3 +72,5 @@ inline std::string page_names(int n) {
   }
   return out;
 }
+
+}  // namespace dugout

@@ -14,6 +14,8 @@
 #include "reports/report_page.h"
 #include "reports/report_rows.h"
 
+namespace dugout {
+
 namespace {
 
 const std::string kRule(80, '-');
@@ -85,3 +87,5 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ReportPageFrame, ::testing::ValuesIn(kCases),
                          });
 
 }  // namespace
+
+}  // namespace dugout

@@ -12,6 +12,8 @@
 #include "model/stat_columns.h"
 #include "page_fixture.h"
 
+namespace dugout {
+
 namespace {
 
 const std::string kBlank(78, ' ');  // the inside of a framed row
@@ -242,3 +244,5 @@ TEST(ReportPageDamage, AHugeValueWidensItsRowAndTheNextRowStillShows) {
 }
 
 }  // namespace
+
+}  // namespace dugout

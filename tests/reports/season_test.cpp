@@ -23,6 +23,8 @@
 #include "support/league_files.h"
 #include "support/season_data.h"
 
+namespace dugout {
+
 namespace {
 
 using season_data::Team;
@@ -161,3 +163,5 @@ INSTANTIATE_TEST_SUITE_P(Columns, SeasonLeaders,
                          [](const ::testing::TestParamInfo<LeaderCase>& param) { return param.param.label; });
 
 }  // namespace
+
+}  // namespace dugout

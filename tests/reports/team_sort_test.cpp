@@ -10,6 +10,8 @@
 #include "model/stat_columns.h"
 #include "page_fixture.h"
 
+namespace dugout {
+
 namespace {
 
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
@@ -83,3 +85,5 @@ TEST(TeamSortPage, AllFiftyRowsTakePart) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -14,6 +14,8 @@
 #include "shell/startup.h"
 #include "support/scratch_dir.h"
 
+namespace dugout {
+
 namespace {
 
 // Runs the program on a keyboard pipe that has sent the title key and then
@@ -41,3 +43,5 @@ TEST(SignalExitDeathTest, EndingSignalsGiveStatus128PlusTheSignal) {
 }
 
 }  // namespace
+
+}  // namespace dugout

@@ -8,6 +8,8 @@
 #include "model/globals.h"
 #include "support/scratch_dir.h"
 
+namespace dugout {
+
 namespace {
 
 int run_with_keys(const std::string& keys) {
@@ -32,3 +34,5 @@ TEST(Startup, RemovesOnlyTheTemporariesOfTheLeaguesOwnSaves) {
 }
 
 }  // namespace
+
+}  // namespace dugout

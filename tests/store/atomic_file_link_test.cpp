@@ -12,6 +12,8 @@
 #include "store/atomic_file.h"
 #include "store/index.h"
 
+namespace dugout {
+
 namespace store_test {
 namespace {
 
@@ -52,3 +54,5 @@ TEST_F(SaveTemporary, ALeftOverTemporaryFileIsReplaced) {
 
 }  // namespace
 }  // namespace store_test
+
+}  // namespace dugout

@@ -14,6 +14,8 @@
 
 #include "model/fatal.h"
 
+namespace dugout {
+
 namespace store_test {
 
 // Runs `operation` in a forked child after `prepare`. Exit status of the
@@ -58,3 +60,5 @@ inline int run_as_ordinary_user(const std::string& expected, const std::function
 }
 
 }  // namespace store_test
+
+}  // namespace dugout

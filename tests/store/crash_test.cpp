@@ -18,6 +18,8 @@
 #include "store_fixture.h"
 #include "support/test_seed.h"
 
+namespace dugout {
+
 namespace store_test {
 namespace {
 
@@ -284,3 +286,5 @@ TEST(CrashTest, SecondCopyInTheSameFolderSaysTheLeagueIsInUse) {
 
 }  // namespace
 }  // namespace store_test
+
+}  // namespace dugout

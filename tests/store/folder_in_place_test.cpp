@@ -13,6 +13,8 @@
 #include "store/store_fixture.h"
 #include "store/totals.h"
 
+namespace dugout {
+
 namespace store_test {
 namespace {
 
@@ -56,3 +58,5 @@ TEST_F(FolderInPlace, WorkingCopyIsAFolderAtTheSave) {
 
 }  // namespace
 }  // namespace store_test
+
+}  // namespace dugout

@@ -10,6 +10,8 @@
 #include "child_process.h"
 #include "store_fixture.h"
 
+namespace dugout {
+
 namespace store_test {
 namespace {
 
@@ -100,3 +102,5 @@ TEST_F(IndexTest, SlotLookupAndDataFileNames) {
 
 }  // namespace
 }  // namespace store_test
+
+}  // namespace dugout

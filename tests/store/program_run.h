@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace dugout {
+
 namespace store_test {
 
 class ProgramRun {
@@ -155,3 +157,5 @@ inline RunResult run_program(const std::string& folder, const std::string& keys,
 
 
 }  // namespace store_test
+
+}  // namespace dugout

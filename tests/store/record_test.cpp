@@ -9,6 +9,8 @@
 
 #include "store_fixture.h"
 
+namespace dugout {
+
 namespace store_test {
 namespace {
 
@@ -87,3 +89,5 @@ TEST(RecordCodec, PageIntoARecordKeepsItsDateAndTheBytesAfterEachText) {
 
 }  // namespace
 }  // namespace store_test
+
+}  // namespace dugout

@@ -18,6 +18,8 @@
 #include "child_process.h"
 #include "store_fixture.h"
 
+namespace dugout {
+
 namespace store_test {
 namespace {
 
@@ -359,3 +361,5 @@ TEST_F(SnapshotTest, WithoutTeamOrDateLoadAsksAndMayReturnQuietly) {
 
 }  // namespace
 }  // namespace store_test
+
+}  // namespace dugout

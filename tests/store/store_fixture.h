@@ -21,6 +21,8 @@
 #include "model/name_field.h"
 #include "support/league_files.h"
 
+namespace dugout {
+
 namespace store_test {
 
 namespace lf = league_files;
@@ -90,3 +92,5 @@ std::string fatal_message(Operation operation) {
 }
 
 }  // namespace store_test
+
+}  // namespace dugout

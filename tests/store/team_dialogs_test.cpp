@@ -11,6 +11,8 @@
 
 #include "store_fixture.h"
 
+namespace dugout {
+
 namespace store_test {
 namespace {
 
@@ -216,3 +218,5 @@ TEST_F(TeamTest, DataFileThatCannotBeMadeLeavesTheLeagueAsItWas) {
 
 }  // namespace
 }  // namespace store_test
+
+}  // namespace dugout

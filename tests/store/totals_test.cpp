@@ -9,6 +9,8 @@
 
 #include "store_fixture.h"
 
+namespace dugout {
+
 namespace store_test {
 namespace {
 
@@ -232,3 +234,5 @@ TEST_F(TotalsTest, MissingTeamFileEndsTheProgram) {
 
 }  // namespace
 }  // namespace store_test
+
+}  // namespace dugout

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <stdexcept>
 
+namespace dugout {
+
 namespace league_files {
 
 std::uint32_t float_bits(float value) {
@@ -164,3 +166,5 @@ std::vector<Record> read_team_file(const std::string& path, std::size_t* tail_by
 }
 
 }  // namespace league_files
+
+}  // namespace dugout

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace dugout {
+
 namespace league_files {
 
 inline constexpr std::size_t kFieldSize = 15;
@@ -83,3 +85,5 @@ void append_records(const std::string& path, const std::vector<Record>& records)
 std::vector<Record> read_team_file(const std::string& path, std::size_t* tail_bytes = nullptr);
 
 }  // namespace league_files
+
+}  // namespace dugout

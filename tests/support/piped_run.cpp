@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <string_view>
 
+namespace dugout {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -112,3 +114,5 @@ PipedResult run_piped(const std::string& cwd, const std::vector<std::string>& ar
   if (WIFSIGNALED(status)) result.status = 128 + WTERMSIG(status);
   return result;
 }
+
+}  // namespace dugout

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace dugout {
+
 struct PipedResult {
   int status = -1;  // exit status, 128 + signal number, or -1 on timeout
   std::string out;
@@ -16,3 +18,5 @@ struct PipedResult {
 // killed and reported with status -1.
 PipedResult run_piped(const std::string& cwd, const std::vector<std::string>& args, const std::string& input,
                       int timeout_ms = 5000, const std::string& program = DUGOUT_BINARY);
+
+}  // namespace dugout

@@ -20,7 +20,9 @@
 
 #include "support/repeat_expander.h"
 
-extern char** environ;
+extern char** environ;  // unistd.h declares it only with _GNU_SOURCE
+
+namespace dugout {
 
 namespace {
 
@@ -387,3 +389,5 @@ PtySession start_dugout(const std::string& cwd) {
   if (!menu) throw std::runtime_error("no Main Menu after the title key; the screen:\n" + session.screen_text());
   return session;
 }
+
+}  // namespace dugout

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace dugout {
+
 struct PtyOptions {
   std::string program = DUGOUT_BINARY;  // the binary to run
   std::string cwd;                    // league folder (required)
@@ -88,3 +90,5 @@ class PtySession {
 // the Main Menu is on screen. Throws std::runtime_error (with the screen) if
 // the menu does not come.
 PtySession start_dugout(const std::string& cwd);
+
+}  // namespace dugout

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace dugout {
+
 namespace {
 
 constexpr char kEsc = '\x1b';
@@ -102,3 +104,5 @@ std::string RepeatExpander::feed(std::string_view bytes) {
   }
   return out;
 }
+
+}  // namespace dugout

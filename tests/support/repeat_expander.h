@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace dugout {
+
 class RepeatExpander {
  public:
   // Takes the next piece of the program's output (sequences may be split
@@ -24,3 +26,5 @@ class RepeatExpander {
   std::string last_char_;  // the last graphic character, as its bytes
   std::string utf8_;       // a character still missing continuation bytes
 };
+
+}  // namespace dugout

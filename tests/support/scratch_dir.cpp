@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace dugout {
+
 ScratchDir::ScratchDir() {
   char pattern[] = "/tmp/dugout-test-XXXXXX";
   if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
@@ -34,3 +36,5 @@ void write_file(const std::string& path, const std::string& bytes) {
 }
 
 bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+
+}  // namespace dugout

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace dugout {
+
 class ScratchDir {
  public:
   ScratchDir();
@@ -22,3 +24,5 @@ class ScratchDir {
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 bool file_exists(const std::string& path);
+
+}  // namespace dugout

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace dugout {
+
 namespace season_data {
 
 namespace {
@@ -79,3 +81,5 @@ std::array<float, 16> page_values(const GameLine& line) {
 }
 
 }  // namespace season_data
+
+}  // namespace dugout

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace dugout {
+
 namespace season_data {
 
 // The 14 counts of games.csv in its column order: H AB RBI HR SO BB 2B 3B R SF ER IPOUTS PSO PBB.
@@ -51,3 +53,5 @@ std::string games_csv_path();
 std::array<float, 16> page_values(const GameLine& line);
 
 }  // namespace season_data
+
+}  // namespace dugout

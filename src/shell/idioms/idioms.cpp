@@ -4,6 +4,8 @@
 
 #include "console/console.h"
 
+namespace dugout {
+
 namespace {
 constexpr char kRule[] =
     "--------------------------------------------------------------------------------";
@@ -46,7 +48,7 @@ void notice(int row, const char* message) {
   textattr(kNoticeAttr);
   gotoxy(1, row);
   cputs(message);
-  getch();
+  wait_for_key();
 }
 
 int read_menu_choice(int x, int y) {
@@ -59,3 +61,5 @@ int read_menu_choice(int x, int y) {
   stream_gets(pause, sizeof pause);
   return choice;
 }
+
+}  // namespace dugout

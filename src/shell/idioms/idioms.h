@@ -2,6 +2,8 @@
 // boxes, the input field, the yes/no prompt, the notice and the menu choice.
 #pragma once
 
+namespace dugout {
+
 // Colour roles of the five attributes the program uses.
 inline constexpr int kFrameAttr = 0x71;   // blue on light grey: the framed screen
 inline constexpr int kMenuAttr = 0x1F;    // white on blue: menu boxes
@@ -36,3 +38,5 @@ void notice(int row, const char* message);
 // window; the rest of that line (at most 79 characters) is read and thrown
 // away through an 80-byte buffer.
 int read_menu_choice(int x, int y);
+
+}  // namespace dugout
