@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "model/fatal.h"
+#include "base/fatal.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"

@@ -14,7 +14,7 @@
 
 #include "console/console.h"
 #include "fuzz_folder.h"
-#include "model/fatal.h"
+#include "base/fatal.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "store/index.h"

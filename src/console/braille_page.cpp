@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/utf8.h"
 #include "console/screen.h"
 #include "console/title_page.h"
 
@@ -26,13 +27,6 @@ std::uint8_t background_of(const Bitmap& page) {
   for (std::size_t colour = 1; colour < count.size(); ++colour)
     if (count[colour] > count[best]) best = colour;
   return static_cast<std::uint8_t>(best);
-}
-
-// Every code point of the braille block takes three bytes in UTF-8.
-void append_utf8(std::string& out, char32_t code) {
-  out += static_cast<char>(0xE0 | (code >> 12));
-  out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-  out += static_cast<char>(0x80 | (code & 0x3F));
 }
 
 int ceil_div(int a, int b) { return (a + b - 1) / b; }

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "model/fatal.h"
-#include "model/text_format.h"
+#include "base/fatal.h"
+#include "base/text_format.h"
 
 namespace dugout {
 

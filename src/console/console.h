@@ -5,7 +5,7 @@
 // the user's terminal directly: a Terminal back end shows the screen, and it
 // is asked to do so before every wait for a key (and by console_show).
 //
-// Coordinates are 1-based. Every key wait throws InputEnded (model/fatal.h)
+// Coordinates are 1-based. Every key wait throws InputEnded (base/fatal.h)
 // when no more keys can ever come.
 #pragma once
 

@@ -8,7 +8,7 @@
 #include "console/pipe_terminal.h"
 #include "console/signals.h"
 #include "console/terminal.h"
-#include "model/fatal.h"
+#include "base/fatal.h"
 
 namespace dugout {
 

@@ -5,7 +5,7 @@
 
 #include "model/name_field.h"
 #include "model/stat_columns.h"
-#include "model/text_format.h"
+#include "base/text_format.h"
 
 namespace dugout {
 

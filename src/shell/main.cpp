@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "model/fatal.h"
+#include "base/fatal.h"
 #include "shell/program_args.h"
 #include "shell/startup.h"
 

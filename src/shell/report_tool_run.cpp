@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "model/fatal.h"
+#include "base/fatal.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "reports/export_csv.h"

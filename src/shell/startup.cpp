@@ -5,9 +5,10 @@
 
 #include <cstdio>
 
+#include "base/league_files.h"
 #include "console/console.h"
 #include "console/graphics.h"
-#include "model/fatal.h"
+#include "base/fatal.h"
 #include "shell/idioms/idioms.h"
 #include "shell/menus.h"
 #include "shell/title_screen.h"
@@ -46,8 +47,8 @@ void titel_scr() {
 
 int run_dugout() {
   try {
-    ensure_file("index.sta", "Can't open index file.\n");
-    ensure_file("tempd.sta", "Can't open tempd file.\n");
+    ensure_file(kIndexFile, kCantOpenIndexFile);
+    ensure_file(kWorkingCopy, kCantOpenTempdFile);
     lock_league();
     remove_stale_temporaries();
     load_index();

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/fatal.h"
+#include "base/fatal.h"
 
 namespace dugout {
 

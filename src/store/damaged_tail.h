@@ -10,9 +10,6 @@
 
 namespace dugout {
 
-// Bytes of `data_file` past its last whole record (0 when whole or missing).
-std::size_t damaged_tail_size(const std::string& data_file);
-
 // Copies the stray bytes of `data_file` to the end of its ".bad" file,
 // unless that file already ends with exactly these bytes (the same damage
 // met by an earlier load). Returns the ".bad" file's name, or "" when the

@@ -10,7 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "model/fatal.h"
+#include "base/league_files.h"
+#include "base/fatal.h"
 #include "model/name_field.h"
 #include "store/atomic_file.h"
 #include "store/index.h"
@@ -122,7 +123,7 @@ void start_team_deletion(const TeamDeletion& deletion) {
   for (int i = deletion.slot + 1; i < deletion.in_use; ++i) {
     const std::string file = data_file_name(i);
     if (file_exists(file)) continue;
-    AtomicFile empty(file, "Can't open data file.\n", "Can't open data file.\n");
+    AtomicFile empty(file, kCantOpenDataFile, kCantOpenDataFile);
     empty.commit();
   }
   const JournalBytes bytes = encode(deletion);

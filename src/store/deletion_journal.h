@@ -13,11 +13,10 @@
 // an interruption finishes the moves from there before it shows anything.
 #pragma once
 
+#include "base/league_files.h"
 #include "model/globals.h"
 
 namespace dugout {
-
-inline constexpr char kDeletionJournal[] = "deleting.sta";
 
 // What a deletion needs to be finished: the index before it, the slot
 // taken out and the number of slots in use (slots 0 to in_use - 1).

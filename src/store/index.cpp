@@ -6,7 +6,8 @@
 
 #include <cstdio>
 
-#include "model/fatal.h"
+#include "base/league_files.h"
+#include "base/fatal.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "store/atomic_file.h"
@@ -14,7 +15,6 @@
 namespace dugout {
 
 namespace {
-constexpr char kIndexFile[] = "index.sta";
 }
 
 int team_slot(const char* team) {
@@ -22,8 +22,6 @@ int team_slot(const char* team) {
     if (name_eq(team_index[k], team)) return k;
   return -1;
 }
-
-std::string data_file_name(int slot) { return std::string(index_name[slot]) + ".sta"; }
 
 void load_index() {
   // Opened without waiting (a named pipe at the name would wait for a
@@ -34,7 +32,7 @@ void load_index() {
   std::FILE* file = regular ? ::fdopen(fd, "rb") : nullptr;
   if (!file) {
     if (fd >= 0) ::close(fd);
-    fail("Can't open index file for read.\n");
+    fail(kCantOpenIndexFileForRead);
   }
   // A short file fills only the slots it reaches (a last partial field only
   // the start of its slot); bytes past the 20 fields are never read.
@@ -45,7 +43,7 @@ void load_index() {
 }
 
 void save_index() {
-  AtomicFile index(kIndexFile, "Can't open index file for write.\n", "Can't write index file.\n");
+  AtomicFile index(kIndexFile, kCantOpenIndexFileForWrite, kCantWriteIndexFile);
   // Each slot goes out as memory holds it, bytes after the NUL included.
   for (int k = 0; k < kSlots; ++k) index.write(team_index[k], kNameSize);
   index.commit();

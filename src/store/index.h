@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include "base/league_files.h"
+
 namespace dugout {
 
 // Slot of `team`: the first slot whose entry equals it by text, or -1 when
 // no slot holds it.
 int team_slot(const char* team);
-// Data file of a slot 0 to 19: "team00.sta" to "team19.sta".
-std::string data_file_name(int slot);
 
 // Fills team_index from "index.sta". A short file leaves the slots past its
 // end as they were; bytes past 300 are ignored. Ends the program with

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "model/fatal.h"
+#include "base/fatal.h"
 
 namespace dugout {
 

@@ -13,7 +13,9 @@
 #include <map>
 #include <set>
 
-#include "model/fatal.h"
+#include "base/league_files.h"
+#include "base/fatal.h"
+#include "base/file_descriptor.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"
@@ -27,8 +29,6 @@ namespace dugout {
 
 namespace {
 
-constexpr char kIndexFile[] = "index.sta";
-constexpr char kWorkingCopy[] = "tempd.sta";
 constexpr std::size_t kIndexSize = kSlots * kNameSize;
 // A badly damaged file could give thousands of findings; past this many in
 // one file the rest are counted, not listed.
@@ -36,13 +36,9 @@ constexpr std::size_t kFindingsPerFile = 40;
 
 // Why `path` cannot be opened for reading, or "" when it can.
 std::string open_problem(const std::string& path) {
-  // O_NONBLOCK: a named pipe at the name must be told apart, not waited on.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return std::strerror(errno);
-  struct stat info;
-  const bool plain = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  ::close(fd);
-  return plain ? "" : "it is not a plain file";
+  const FileDescriptor file = open_for_reading(path);
+  if (!file.is_open()) return std::strerror(errno);
+  return is_regular_file(file) ? "" : "it is not a plain file";
 }
 
 void require_readable(const std::string& path, const std::string& what) {
@@ -67,10 +63,10 @@ void for_each_record(const std::string& path, Visit visit, std::size_t* stray = 
 }
 
 std::size_t file_size(const std::string& path, bool* exists, bool* plain) {
-  struct stat info;
-  *exists = ::stat(path.c_str(), &info) == 0;
-  *plain = *exists && S_ISREG(info.st_mode);
-  return *plain ? static_cast<std::size_t>(info.st_size) : 0;
+  const FileFacts facts = file_facts(path);
+  *exists = facts.exists;
+  *plain = facts.regular;
+  return facts.regular ? facts.size : 0;
 }
 
 // Meets the player names of a team file in order, as the season fold does,

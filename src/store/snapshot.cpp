@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "base/league_files.h"
 #include "console/console.h"
-#include "model/fatal.h"
+#include "base/fatal.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "shell/idioms/idioms.h"
@@ -23,7 +24,6 @@ namespace dugout {
 
 namespace {
 
-constexpr char kWorkingCopy[] = "tempd.sta";
 
 // The working copy the latest load_data wrote: which file it is and how
 // many records it got. The save that follows must find exactly these in
@@ -98,12 +98,12 @@ void load_data() {
     if (name_text(enter_date).empty()) return;
   }
   clear_data();
-  const std::string file = current_data_file("Can't open data file for read.\n");
+  const std::string file = current_data_file(kCantOpenDataFileForRead);
   std::size_t copied = 0;
   std::size_t tail_size = 0;
   {
-    RecordReader team(file, "Can't open data file for read.\n");
-    AtomicFile copy(kWorkingCopy, "Can't open tempd file for write.\n", "Can't write tempd file.\n");
+    RecordReader team(file, kCantOpenDataFileForRead);
+    AtomicFile copy(kWorkingCopy, kCantOpenTempdFileForWrite, kCantWriteTempdFile);
     RecordBytes record;
     while (const unsigned char* in_place = team.next_in_place()) {
       if (record_date(in_place) == name_text(enter_date)) {
@@ -123,14 +123,14 @@ void load_data() {
 }
 
 void save_data() {
-  const std::string file = current_data_file("Can't open data file for write.\n");
-  RecordReader copy(kWorkingCopy, "Can't open tempd file for read.\n");
+  const std::string file = current_data_file(kCantOpenDataFileForWrite);
+  RecordReader copy(kWorkingCopy, kCantOpenTempdFileForRead);
   // Stray bytes of the team file do not go into the new file, so they are
   // kept first (load_data has normally done so already and told the user).
   keep_damaged_tail(file);
   const std::size_t records_before = whole_records_in(file);
 
-  AtomicFile team(file, "Can't open data file for write.\n", "Can't write data file.\n");
+  AtomicFile team(file, kCantOpenDataFileForWrite, kCantWriteDataFile);
   RecordBytes record;
   std::size_t records_after = 0;
   while (const unsigned char* in_place = copy.next_in_place()) {

@@ -6,8 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/league_files.h"
 #include "console/console.h"
-#include "model/fatal.h"
+#include "base/fatal.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "shell/idioms/idioms.h"
@@ -30,8 +31,8 @@ void create_data_file(const std::string& file) {
   // O_NONBLOCK: a named pipe at this name is refused at once (no reader)
   // instead of waiting for one.
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) fail("Can't open data file.\n");
-  if (::close(fd) != 0 || !flush_directory_of(file)) fail("Can't open data file.\n");
+  if (fd < 0) fail(kCantOpenDataFile);
+  if (::close(fd) != 0 || !flush_directory_of(file)) fail(kCantOpenDataFile);
 }
 
 // The value of a date part as C's atoi reads it: leading blanks, an

@@ -1,39 +1,26 @@
 #include "store/team_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "model/fatal.h"
+#include "base/league_files.h"
+#include "base/fatal.h"
 
 namespace dugout {
 
 RecordReader::RecordReader(const std::string& path, const std::string& open_message)
     : buffer_(new unsigned char[kBufferSize]),
-      read_message_(path == "tempd.sta" ? "Can't read tempd file.\n" : "Can't read data file.\n") {
-  // Without O_NONBLOCK a named pipe at this name would wait for a writer
-  // that never comes; for a regular file the flag changes nothing.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd_ < 0) fail(open_message);
-  struct stat info {};
-  const bool known = ::fstat(fd_, &info) == 0;
+      read_message_(path == kWorkingCopy ? kCantReadTempdFile : kCantReadDataFile) {
   // A folder opens for reading but every read of it fails, which would pass
   // for an empty file: a team with no games, a working copy with none. A
   // pipe or a device is no file of records either.
-  if (known && !S_ISREG(info.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    fail(open_message);
-  }
-  if (known && info.st_size > 0) records_at_open_ = static_cast<std::size_t>(info.st_size) / kRecordSize;
+  file_ = open_for_reading(path);
+  if (!is_regular_file(file_)) fail(open_message);
 }
 
-RecordReader::~RecordReader() {
-  if (fd_ >= 0) ::close(fd_);
-}
+RecordReader::~RecordReader() = default;
 
 const unsigned char* RecordReader::next_in_place() {
   while (buffered_ - taken_ < kRecordSize) {
@@ -42,7 +29,7 @@ const unsigned char* RecordReader::next_in_place() {
     std::memmove(buffer_.get(), buffer_.get() + taken_, rest);
     buffered_ = rest;
     taken_ = 0;
-    const ssize_t got = ::read(fd_, buffer_.get() + buffered_, kBufferSize - buffered_);
+    const ssize_t got = ::read(file_.get(), buffer_.get() + buffered_, kBufferSize - buffered_);
     if (got < 0 && errno == EINTR) continue;
     // A read error (a failing disk) is not the end of the games: a season
     // list summed from the first half of a file would look right and be wrong.

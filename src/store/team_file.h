@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/file_descriptor.h"
 #include "store/record.h"
 
 namespace dugout {
@@ -33,21 +34,18 @@ class RecordReader {
   std::size_t tail_size() const { return tail_size_; }
   // The partial record's bytes, valid after next() returned false.
   const RecordBytes& tail() const { return tail_; }
-  // Whole records the file held when it was opened.
-  std::size_t records_at_open() const { return records_at_open_; }
 
  private:
   // Whole records, so that a record never straddles two reads.
   static constexpr std::size_t kBufferSize = 14 * kRecordSize;
 
-  int fd_ = -1;
+  FileDescriptor file_;
   std::unique_ptr<unsigned char[]> buffer_;
   std::string read_message_;
   std::size_t buffered_ = 0;  // bytes in the buffer
   std::size_t taken_ = 0;     // of which handed out already
   std::size_t records_ = 0;
   std::size_t tail_size_ = 0;
-  std::size_t records_at_open_ = 0;
   RecordBytes tail_{};
 };
 

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "model/fatal.h"
+#include "base/league_files.h"
+#include "base/fatal.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"
@@ -114,8 +115,8 @@ void load_total_data() {
   }
   clear_data();
   const int slot = team_slot(team_name);
-  if (slot < 0) fail("Can't open data file for read.\n");
-  RecordReader team(data_file_name(slot), "Can't open data file for read.\n");
+  if (slot < 0) fail(kCantOpenDataFileForRead);
+  RecordReader team(data_file_name(slot), kCantOpenDataFileForRead);
   SeasonFold fold;
   while (const unsigned char* record = team.next_in_place()) fold.add(record);
   flag_date = 0;

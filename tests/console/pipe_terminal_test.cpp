@@ -14,7 +14,7 @@
 
 #include "console/console.h"
 #include "console/signals.h"
-#include "model/fatal.h"
+#include "base/fatal.h"
 
 namespace dugout {
 

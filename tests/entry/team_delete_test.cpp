@@ -13,7 +13,7 @@
 #include "support/scratch_dir.h"
 
 #include "console/console.h"
-#include "model/fatal.h"
+#include "base/fatal.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "store/index.h"

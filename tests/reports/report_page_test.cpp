@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/fatal.h"
+#include "base/fatal.h"
 #include "model/stat_columns.h"
 #include "page_fixture.h"
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "model/fatal.h"
+#include "base/fatal.h"
 
 namespace dugout {
 

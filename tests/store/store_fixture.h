@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "model/fatal.h"
+#include "base/fatal.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "support/league_files.h"

@@ -1,4 +1,4 @@
-#include "model/fatal.h"
+#include "base/fatal.h"
 
 namespace dugout {
 

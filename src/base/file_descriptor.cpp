@@ -1,0 +1,48 @@
+#include "base/file_descriptor.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dugout {
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+  if (this != &other) {
+    reset();
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+int FileDescriptor::release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+bool FileDescriptor::close() { return fd_ < 0 || ::close(release()) == 0; }
+
+void FileDescriptor::reset() {
+  if (fd_ >= 0) ::close(release());
+}
+
+FileDescriptor open_for_reading(const std::string& path) {
+  return FileDescriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+}
+
+bool is_regular_file(const FileDescriptor& file) {
+  struct stat info {};
+  return file.is_open() && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+FileFacts file_facts(const std::string& path) {
+  struct stat info {};
+  FileFacts facts;
+  if (::stat(path.c_str(), &info) != 0) return facts;
+  facts.exists = true;
+  facts.regular = S_ISREG(info.st_mode);
+  facts.size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+  return facts;
+}
+
+}  // namespace dugout

@@ -1,0 +1,46 @@
+// A file descriptor closed however the function that opened it ends, and
+// the facts about a file that the readers check before they trust it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace dugout {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  ~FileDescriptor() { reset(); }
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int get() const { return fd_; }
+  bool is_open() const { return fd_ >= 0; }
+  // Gives the descriptor up without closing it.
+  int release();
+  // Closes now; false when the close reports an error (a write not on disk).
+  bool close();
+
+ private:
+  void reset();
+  int fd_;
+};
+
+// Opens `path` for reading without waiting: a named pipe at the name would
+// otherwise wait for a writer that never comes. Check is_regular_file()
+// before reading: a folder opens too, and every read of it fails.
+FileDescriptor open_for_reading(const std::string& path);
+bool is_regular_file(const FileDescriptor& file);
+
+struct FileFacts {
+  bool exists = false;
+  bool regular = false;
+  std::size_t size = 0;  // the size stat gives, whatever the kind of file
+};
+FileFacts file_facts(const std::string& path);
+// The size of `path` in bytes; 0 when it does not exist.
+inline std::size_t file_size(const std::string& path) { return file_facts(path).size; }
+
+}  // namespace dugout
