@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "console/key_decoder.h"
-#include "shell/idioms/idioms.h"
+#include "dialogs/idioms.h"
 
 using namespace dugout;
 

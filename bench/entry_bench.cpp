@@ -33,6 +33,7 @@
 #include "shell/menus.h"
 #include "store/index.h"
 #include "store/record.h"
+#include "dialogs/page_loads.h"
 #include "store/snapshot.h"
 
 using namespace dugout;
@@ -76,16 +77,16 @@ std::string game_date(int game) {
 std::string season_bytes() {
   std::string bytes;
   for (int game = 0; game < kGames; ++game) {
-    SnapshotRecord record{};
-    name_copy(record.date, game_date(game));
+    char date[kNameSize] = {};
+    name_copy(date, game_date(game));
     for (int r = 0; r < kRows; ++r) {
       const bool used = r < kPlayers;
-      name_copy(record.temp_name[r], used ? (r == 0 ? std::string("SMITH") : "PLAYER" + std::to_string(r)) : "*");
-      name_copy(record.temp_pos[r], used ? "SS" : "*");
-      for (int c = 0; c < kStats; ++c) record.temp_data[c][r] = used ? static_cast<float>((game + c) % 5) : 0.0f;
+      name_copy(name[r], used ? (r == 0 ? std::string("SMITH") : "PLAYER" + std::to_string(r)) : "*");
+      name_copy(position[r], used ? "SS" : "*");
+      for (int c = 0; c < kStats; ++c) data[c][r] = used ? static_cast<float>((game + c) % 5) : 0.0f;
     }
     RecordBytes out;
-    encode_record(record, out);
+    page_as_new_record(date, out);
     bytes.append(reinterpret_cast<const char*>(out.data()), out.size());
   }
   return bytes;

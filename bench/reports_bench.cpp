@@ -32,7 +32,7 @@
 #include "model/stat_columns.h"
 #include "reports/league_leaders.h"
 #include "reports/league_merge.h"
-#include "store/totals.h"
+#include "dialogs/page_loads.h"
 
 using namespace dugout;
 

@@ -31,8 +31,8 @@
 #include "model/name_field.h"
 #include "store/atomic_file.h"
 #include "store/record.h"
+#include "dialogs/page_loads.h"
 #include "store/snapshot.h"
-#include "store/totals.h"
 
 using namespace dugout;
 

@@ -18,7 +18,7 @@
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "store/index.h"
-#include "store/team_dialogs.h"
+#include "dialogs/team_dialogs.h"
 
 using namespace dugout;
 

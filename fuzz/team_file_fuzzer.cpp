@@ -17,8 +17,8 @@
 #include "reports/report_page.h"
 #include "reports/roster_reports.h"
 #include "reports/team_leaders.h"
+#include "dialogs/page_loads.h"
 #include "store/snapshot.h"
-#include "store/totals.h"
 
 using namespace dugout;
 

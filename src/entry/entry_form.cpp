@@ -3,7 +3,7 @@
 #include "console/console.h"
 #include "entry/number_field.h"
 #include "model/name_field.h"
-#include "shell/idioms/idioms.h"
+#include "dialogs/idioms.h"
 
 namespace dugout {
 

@@ -7,7 +7,7 @@
 #include "entry/player_select.h"
 #include "model/globals.h"
 #include "model/name_field.h"
-#include "shell/idioms/idioms.h"
+#include "dialogs/idioms.h"
 #include "store/snapshot.h"
 
 namespace dugout {

@@ -4,9 +4,10 @@
 #include "entry/player_select.h"
 #include "model/globals.h"
 #include "model/name_field.h"
-#include "shell/idioms/idioms.h"
+#include "dialogs/idioms.h"
+#include "dialogs/team_dialogs.h"
+#include "dialogs/page_loads.h"
 #include "store/snapshot.h"
-#include "store/team_dialogs.h"
 
 namespace dugout {
 

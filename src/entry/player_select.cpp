@@ -3,8 +3,8 @@
 #include "console/console.h"
 #include "model/globals.h"
 #include "model/name_field.h"
-#include "shell/idioms/idioms.h"
-#include "store/snapshot.h"
+#include "dialogs/idioms.h"
+#include "dialogs/page_loads.h"
 
 namespace dugout {
 

@@ -4,7 +4,8 @@
 #include "entry/player_select.h"
 #include "model/globals.h"
 #include "model/name_field.h"
-#include "shell/idioms/idioms.h"
+#include "dialogs/idioms.h"
+#include "dialogs/page_loads.h"
 #include "store/snapshot.h"
 
 namespace dugout {

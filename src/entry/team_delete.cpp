@@ -3,11 +3,11 @@
 #include "console/console.h"
 #include "model/globals.h"
 #include "model/name_field.h"
-#include "shell/idioms/idioms.h"
+#include "dialogs/idioms.h"
 #include "store/deletion_journal.h"
 #include "store/index.h"
-#include "store/snapshot.h"
-#include "store/team_dialogs.h"
+#include "dialogs/team_dialogs.h"
+#include "store/record.h"
 
 namespace dugout {
 

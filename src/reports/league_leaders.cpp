@@ -11,8 +11,8 @@
 #include "reports/report_rows.h"
 #include "reports/roster_reports.h"
 #include "reports/team_leaders.h"
-#include "shell/idioms/idioms.h"
-#include "store/totals.h"
+#include "dialogs/idioms.h"
+#include "dialogs/page_loads.h"
 
 namespace dugout {
 

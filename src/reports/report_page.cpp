@@ -4,7 +4,7 @@
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "reports/report_rows.h"
-#include "shell/idioms/idioms.h"
+#include "dialogs/idioms.h"
 
 namespace dugout {
 

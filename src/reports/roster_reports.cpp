@@ -7,8 +7,7 @@
 #include "model/stat_columns.h"
 #include "reports/report_page.h"
 #include "reports/report_rows.h"
-#include "store/snapshot.h"
-#include "store/totals.h"
+#include "dialogs/page_loads.h"
 
 namespace dugout {
 

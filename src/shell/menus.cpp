@@ -13,8 +13,8 @@
 #include "reports/league_leaders.h"
 #include "reports/roster_reports.h"
 #include "reports/team_leaders.h"
-#include "shell/idioms/idioms.h"
-#include "store/team_dialogs.h"
+#include "dialogs/idioms.h"
+#include "dialogs/team_dialogs.h"
 
 namespace dugout {
 

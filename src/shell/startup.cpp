@@ -9,7 +9,7 @@
 #include "console/console.h"
 #include "console/graphics.h"
 #include "base/fatal.h"
-#include "shell/idioms/idioms.h"
+#include "dialogs/idioms.h"
 #include "shell/menus.h"
 #include "shell/title_screen.h"
 #include "store/deletion_journal.h"

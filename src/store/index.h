@@ -21,4 +21,10 @@ void load_index();
 // with "Can't open index file for write.\n" or "Can't write index file.\n".
 void save_index();
 
+// Makes the data file of `slot` exist, leaving an existing one as it is (a
+// free slot's old file is taken over with its records), and flushes the
+// folder so that the file is on disk before the index names the team. Ends
+// the program with "Can't open data file.\n" when it cannot.
+void create_data_file(int slot);
+
 }  // namespace dugout

@@ -21,7 +21,6 @@
 #include "model/stat_columns.h"
 #include "store/index.h"
 #include "store/record.h"
-#include "store/snapshot.h"
 #include "store/team_file.h"
 #include "store/totals.h"
 
@@ -145,14 +144,11 @@ bool read_snapshot(int slot, std::string_view date) {
 void read_season(int slot) {
   const std::string path = data_file_name(slot);
   require_readable(path, team_of(slot));
-  name_copy(team_name, name_text(team_index[slot]));
   try {
-    load_total_data();
+    load_season_totals(slot);
   } catch (const FatalError&) {
-    team_name[0] = '\0';
     throw LeagueReadError("cannot read " + path + team_of(slot));
   }
-  team_name[0] = '\0';
 }
 
 std::vector<std::string> season_left_out(int slot) {

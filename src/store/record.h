@@ -48,19 +48,6 @@ std::string_view field_text(const RecordBytes& record, std::size_t offset);
 std::string_view record_date(const unsigned char* record);
 std::string_view record_date(const RecordBytes& record);
 
-// The record buffer the operations of the team store hold next to the page:
-// the date, the 50 names and positions as raw 15-byte fields (bytes after a
-// NUL included) and the values by stat column, like `data`.
-struct SnapshotRecord {
-  char date[kNameSize];
-  char temp_name[kRows][kNameSize];
-  char temp_pos[kRows][kNameSize];
-  float temp_data[kStats][kRows];
-};
-
-void decode_record(const RecordBytes& bytes, SnapshotRecord& record);
-void encode_record(const SnapshotRecord& record, RecordBytes& bytes);
-
 // Fills the team page from a record: names and positions as texts (the
 // page's bytes after each NUL keep what they held), values as stored.
 void record_to_page(const RecordBytes& record);
@@ -69,5 +56,7 @@ void record_to_page(const RecordBytes& record);
 void page_to_record(RecordBytes& record);
 // A new record: the 15 bytes of `date` and the page's rows as memory holds them.
 void page_as_new_record(const char (&date)[kNameSize], RecordBytes& record);
+// Every row of the page becomes an empty row: name "*", position "*", 0.0.
+void clear_data();
 
 }  // namespace dugout

@@ -2,30 +2,26 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 
-#include "base/league_files.h"
-#include "console/console.h"
 #include "base/fatal.h"
+#include "base/file_descriptor.h"
+#include "base/league_files.h"
 #include "model/globals.h"
 #include "model/name_field.h"
-#include "shell/idioms/idioms.h"
 #include "store/atomic_file.h"
 #include "store/damaged_tail.h"
 #include "store/index.h"
 #include "store/record.h"
-#include "store/team_dialogs.h"
 #include "store/team_file.h"
 
 namespace dugout {
 
 namespace {
 
-
-// The working copy the latest load_data wrote: which file it is and how
+// The working copy the latest load_snapshot wrote: which file it is and how
 // many records it got. The save that follows must find exactly these in
 // it; fewer means the copy was cut short after it was written, and such a
 // copy must never become the team file. (A working copy that is another
@@ -50,83 +46,42 @@ bool working_copy_cut_short(const RecordReader& copy) {
          now->records != working_copy->records;
 }
 
-std::string current_data_file(const char* read_or_write_message) {
-  const int slot = team_slot(team_name);
-  if (slot < 0) fail(read_or_write_message);
-  return data_file_name(slot);
-}
-
-std::size_t whole_records_in(const std::string& path) {
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0 || info.st_size < 0) return 0;
-  return static_cast<std::size_t>(info.st_size) / kRecordSize;
-}
-
-// Tells the user, in the notice colours, that the end of the team file was
-// not a whole game and where its bytes were kept.
-void show_damaged_tail(const std::string& data_file, std::size_t tail_size, const std::string& bad_file) {
-  const std::string first =
-      " " + data_file + " Ends In " + std::to_string(tail_size) + " Bytes That Are Not A Whole Game.";
-  const std::string second = " Those Bytes Are Kept In " + bad_file + ". (Hit Any Key)";
-  textattr(kNoticeAttr);
-  window(11, 10, 70, 11);
-  cprintf("%-59s", first.c_str());
-  char line[61];
-  std::snprintf(line, sizeof line, "%-59s", second.c_str());
-  notice(2, line);
-  clear_scr();
-}
+std::size_t whole_records_in(const std::string& path) { return file_size(path) / kRecordSize; }
 
 }  // namespace
 
-void clear_data() {
-  for (int r = 0; r < kRows; ++r) {
-    name_copy(name[r], kEmptyMark);
-    name_copy(position[r], kEmptyMark);
-    for (int c = 0; c < kStats; ++c) data[c][r] = 0.0f;
-  }
-}
-
-void load_data() {
-  flag_old_data = 0;
-  if (name_text(team_name).empty()) {
-    get_team();
-    if (name_text(team_name).empty()) return;
-  }
-  if (name_text(enter_date).empty()) {
-    get_date();
-    if (name_text(enter_date).empty()) return;
-  }
+SnapshotLoad load_snapshot(int slot, std::string_view date) {
   clear_data();
-  const std::string file = current_data_file(kCantOpenDataFileForRead);
-  std::size_t copied = 0;
-  std::size_t tail_size = 0;
+  SnapshotLoad loaded;
+  loaded.data_file = data_file_name(slot);
   {
-    RecordReader team(file, kCantOpenDataFileForRead);
+    RecordReader team(loaded.data_file, kCantOpenDataFileForRead);
     AtomicFile copy(kWorkingCopy, kCantOpenTempdFileForWrite, kCantWriteTempdFile);
     RecordBytes record;
     while (const unsigned char* in_place = team.next_in_place()) {
-      if (record_date(in_place) == name_text(enter_date)) {
-        flag_old_data = 1;
+      if (record_date(in_place) == date) {
+        loaded.found = true;
         std::memcpy(record.data(), in_place, kRecordSize);
         record_to_page(record);
       }
       copy.write(in_place, kRecordSize);
     }
     copy.commit();
-    copied = team.records();
-    tail_size = team.tail_size();
+    loaded.records = team.records();
+    loaded.tail_size = team.tail_size();
   }
-  working_copy = working_copy_now(copied);
-  if (flag_old_data == 0) flag_old_known = 0;
-  if (tail_size > 0) show_damaged_tail(file, tail_size, keep_damaged_tail(file));
+  working_copy = working_copy_now(loaded.records);
+  if (loaded.tail_size > 0) loaded.bad_file = keep_damaged_tail(loaded.data_file);
+  return loaded;
 }
 
 void save_data() {
-  const std::string file = current_data_file(kCantOpenDataFileForWrite);
+  const int slot = team_slot(team_name);
+  if (slot < 0) fail(kCantOpenDataFileForWrite);
+  const std::string file = data_file_name(slot);
   RecordReader copy(kWorkingCopy, kCantOpenTempdFileForRead);
   // Stray bytes of the team file do not go into the new file, so they are
-  // kept first (load_data has normally done so already and told the user).
+  // kept first (the load has normally done so already).
   keep_damaged_tail(file);
   const std::size_t records_before = whole_records_in(file);
 

@@ -2,24 +2,34 @@
 // working copy "tempd.sta".
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 namespace dugout {
 
-// Copies the current team's data file record by record into the working
-// copy and loads the snapshot of enter_date into the team page (50 empty
-// rows when the date has none; the last one when several carry it). Asks
-// for a team and a date when none is current and returns quietly when no
-// team is chosen. Sets flag_old_data, clears flag_old_known when the date
-// has no snapshot. Only whole records count: stray bytes after the last one
-// are kept in the slot's ".bad" file and the user is told on screen.
-void load_data();
+// What a load found in a team's data file.
+struct SnapshotLoad {
+  bool found = false;        // a record of the date was loaded into the page
+  std::size_t records = 0;   // whole records copied into the working copy
+  std::size_t tail_size = 0; // bytes after the last whole record
+  std::string data_file;     // "teamNN.sta"
+  std::string bad_file;      // where those bytes are kept ("" when none)
+};
+
+// Copies the data file of `slot` record by record into the working copy
+// and loads the snapshot of `date` into the team page (50 empty rows when
+// the date has none; the last one when several carry it). Only whole
+// records count: stray bytes after the last one are kept in the slot's
+// ".bad" file at once, since the next save writes only whole records.
+SnapshotLoad load_snapshot(int slot, std::string_view date);
 // Rebuilds the current team's data file from the working copy, with every
 // record of enter_date replaced by the page in its place, and the page
-// appended when the latest load_data found no record of the date. The new
-// file replaces the old one in one step; on any failure the old file stays
-// whole and the program ends, also when the working copy holds fewer
-// records than load_data wrote into it or than the team file holds.
+// appended when the latest load found no record of the date (flag_old_data
+// is 0). The new file replaces the old one in one step; on any failure the
+// old file stays whole and the program ends, also when the working copy
+// holds fewer records than the load wrote into it or than the team file
+// holds.
 void save_data();
-// Every row of the page becomes an empty row: name "*", position "*", 0.0.
-void clear_data();
 
 }  // namespace dugout

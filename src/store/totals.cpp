@@ -9,22 +9,12 @@
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"
-#include "store/index.h"
 #include "store/record.h"
-#include "store/snapshot.h"
-#include "store/team_dialogs.h"
 #include "store/team_file.h"
 
 namespace dugout {
 
 namespace {
-
-// Keeps flag_date at 1 only while the team prompt runs, also when the
-// prompt ends the program's input.
-struct TeamPromptWithoutDate {
-  TeamPromptWithoutDate() { flag_date = 1; }
-  ~TeamPromptWithoutDate() { flag_date = 0; }
-};
 
 // Folds records into the page row by row. The rule is a scan of the page
 // from row 0 for the first row with the same name or an empty row; since
@@ -107,19 +97,12 @@ class SeasonFold {
 
 }  // namespace
 
-void load_total_data() {
-  if (name_text(team_name).empty()) {
-    TeamPromptWithoutDate without_date;
-    get_team();
-    if (name_text(team_name).empty()) return;
-  }
+SeasonLoad load_season_totals(int slot) {
   clear_data();
-  const int slot = team_slot(team_name);
-  if (slot < 0) fail(kCantOpenDataFileForRead);
   RecordReader team(data_file_name(slot), kCantOpenDataFileForRead);
   SeasonFold fold;
   while (const unsigned char* record = team.next_in_place()) fold.add(record);
-  flag_date = 0;
+  return SeasonLoad{team.records(), team.tail_size()};
 }
 
 }  // namespace dugout

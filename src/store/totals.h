@@ -1,15 +1,22 @@
 // Season totals: every snapshot of a team folded into one row per player.
 #pragma once
 
+#include <cstddef>
+
 namespace dugout {
 
-// Fills the team page with one row per player name met in the current
-// team's data file (in order of first appearance, at most 50 names; later
-// names are left out), each the sum of the player's 16 values over all
-// records, AVE and ERA worked out again after every addition where At bats
-// or IPs is not 0, the position from the earliest record. Asks for the team
-// (without a date) when none is current; with no team chosen the page is
-// left as it was. Reads only whole records and writes no file.
-void load_total_data();
+// What a fold met in the data file.
+struct SeasonLoad {
+  std::size_t records = 0;    // whole records folded
+  std::size_t tail_size = 0;  // bytes after the last whole record, left out
+};
+
+// Fills the team page with one row per player name met in the data file of
+// `slot` (in order of first appearance, at most 50 names; later names are
+// left out), each the sum of the player's 16 values over all records, AVE
+// and ERA worked out again after every addition where At bats or IPs is not
+// 0, the position from the earliest record. Reads only whole records and
+// writes no file.
+SeasonLoad load_season_totals(int slot);
 
 }  // namespace dugout

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/fatal.h"
-#include "shell/idioms/idioms.h"
+#include "dialogs/idioms.h"
 
 namespace dugout {
 

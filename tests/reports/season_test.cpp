@@ -19,9 +19,9 @@
 #include "model/name_field.h"
 #include "model/stat_columns.h"
 #include "reports/league_leaders.h"
-#include "store/totals.h"
 #include "support/league_files.h"
 #include "support/season_data.h"
+#include "dialogs/page_loads.h"
 
 namespace dugout {
 

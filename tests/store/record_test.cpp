@@ -44,27 +44,6 @@ TEST(RecordCodec, LittleEndianWhateverTheHost) {
   EXPECT_EQ(get_u32_le(out), 0x7F800001u);
 }
 
-TEST(RecordCodec, DecodeAndEncodeGiveBackEveryByte) {
-  lf::Record record = lf::make_record("12/31/99", {lf::player("BOB", "SS", {1, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0.25f})});
-  record.date_junk = "LEFTOVER";
-  record.rows[0].name_junk = "JUNK";
-  record.rows[7].position_junk = "XX";
-  record.rows[3].stats[9] = lf::float_from_bits(0xFFC0FFEEu);
-  const std::string bytes = lf::encode_record(record);
-  RecordBytes in;
-  std::memcpy(in.data(), bytes.data(), in.size());
-  SnapshotRecord buffer;
-  decode_record(in, buffer);
-  EXPECT_EQ(name_text(buffer.date), "12/31/99");
-  EXPECT_EQ(name_text(buffer.temp_name[0]), "BOB");
-  EXPECT_EQ(buffer.temp_data[1][0], 4.0f) << "values by stat column, like the page";
-  EXPECT_EQ(buffer.temp_data[10][0], 0.25f);
-  EXPECT_EQ(lf::float_bits(buffer.temp_data[9][3]), 0xFFC0FFEEu);
-  RecordBytes out;
-  encode_record(buffer, out);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data()), out.size()), bytes);
-}
-
 TEST(RecordCodec, PageIntoARecordKeepsItsDateAndTheBytesAfterEachText) {
   reset_globals();
   for (int r = 0; r < kRows; ++r) {

@@ -1,6 +1,5 @@
 // The snapshot file through load_data and save_data, on files built byte by
 // byte by the tests' own writer.
-#include "store/snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,9 @@
 #include "store/atomic_file.h"
 #include "child_process.h"
 #include "store_fixture.h"
+#include "dialogs/page_loads.h"
+#include "store/snapshot.h"
+#include "store/record.h"
 
 namespace dugout {
 

@@ -1,6 +1,6 @@
 // get_date and get_team in-process on scripted keys: screen texts,
 // positions and colours, and the index and team files afterwards.
-#include "store/team_dialogs.h"
+#include "dialogs/team_dialogs.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,3 @@
-#include "store/totals.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "store_fixture.h"
+#include "dialogs/page_loads.h"
 
 namespace dugout {
 

@@ -1,4 +1,4 @@
-#include "shell/idioms/idioms.h"
+#include "dialogs/idioms.h"
 
 #include <cstring>
 

@@ -1,7 +1,4 @@
-#include "store/team_dialogs.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "dialogs/team_dialogs.h"
 
 #include <cstring>
 #include <string>
@@ -11,8 +8,7 @@
 #include "base/fatal.h"
 #include "model/globals.h"
 #include "model/name_field.h"
-#include "shell/idioms/idioms.h"
-#include "store/atomic_file.h"
+#include "dialogs/idioms.h"
 #include "store/index.h"
 
 namespace dugout {
@@ -23,17 +19,6 @@ namespace {
 constexpr int kBoxLeft = 20, kBoxTop = 10, kBoxRight = 60, kBoxBottom = 11;
 constexpr int kNameCapacity = 10;  // 9 typed characters
 constexpr int kPartCapacity = 3;   // 2 typed characters per date part
-
-// Makes the slot's data file exist, leaving an existing one as it is (a
-// free slot's old file is taken over with its records), and flushes the
-// directory so that the file is on disk before the index names the team.
-void create_data_file(const std::string& file) {
-  // O_NONBLOCK: a named pipe at this name is refused at once (no reader)
-  // instead of waiting for one.
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) fail(kCantOpenDataFile);
-  if (::close(fd) != 0 || !flush_directory_of(file)) fail(kCantOpenDataFile);
-}
 
 // The value of a date part as C's atoi reads it: leading blanks, an
 // optional sign, then the digits up to the first other character.
@@ -79,7 +64,7 @@ void get_team() {
       }
       // The file first, the index after it: a file that cannot be made
       // leaves the index without the team, so the league stays as it was.
-      create_data_file(data_file_name(k));
+      create_data_file(k);
       name_copy(team_index[k], team_name);
       save_index();
       clear_scr();

@@ -1,0 +1,57 @@
+#include "dialogs/page_loads.h"
+
+#include "base/fatal.h"
+#include "base/league_files.h"
+#include "dialogs/damage_notice.h"
+#include "dialogs/team_dialogs.h"
+#include "model/globals.h"
+#include "model/name_field.h"
+#include "store/index.h"
+#include "store/snapshot.h"
+#include "store/totals.h"
+
+namespace dugout {
+
+namespace {
+
+int current_slot() {
+  const int slot = team_slot(team_name);
+  if (slot < 0) fail(kCantOpenDataFileForRead);
+  return slot;
+}
+
+}  // namespace
+
+void load_data() {
+  flag_old_data = 0;
+  if (name_text(team_name).empty()) {
+    get_team();
+    if (name_text(team_name).empty()) return;
+  }
+  if (name_text(enter_date).empty()) {
+    get_date();
+    if (name_text(enter_date).empty()) return;
+  }
+  const SnapshotLoad loaded = load_snapshot(current_slot(), name_text(enter_date));
+  flag_old_data = loaded.found ? 1 : 0;
+  if (!loaded.found) flag_old_known = 0;
+  if (loaded.tail_size > 0) show_damaged_tail(loaded.data_file, loaded.tail_size, loaded.bad_file);
+}
+
+void load_total_data() {
+  if (name_text(team_name).empty()) {
+    flag_date = 1;
+    try {
+      get_team();
+    } catch (...) {
+      flag_date = 0;
+      throw;
+    }
+    flag_date = 0;
+    if (name_text(team_name).empty()) return;
+  }
+  load_season_totals(current_slot());
+  flag_date = 0;
+}
+
+}  // namespace dugout
