@@ -18,6 +18,7 @@
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "store/index.h"
+#include "store/index_write.h"
 #include "dialogs/team_dialogs.h"
 
 using namespace dugout;

@@ -19,6 +19,7 @@
 #include "reports/team_leaders.h"
 #include "dialogs/page_loads.h"
 #include "store/snapshot.h"
+#include "reports/pack_data.h"
 
 using namespace dugout;
 

@@ -11,7 +11,7 @@
 #include <langinfo.h>
 
 #include "console/colour_map.h"
-#include "console/cp437.h"
+#include "base/cp437.h"
 #include "console/input_wait.h"
 #include "console/pipe_terminal.h"
 #include "console/signals.h"

@@ -10,6 +10,7 @@
 #include "model/name_field.h"
 #include "dialogs/idioms.h"
 #include "store/index.h"
+#include "store/index_write.h"
 
 namespace dugout {
 

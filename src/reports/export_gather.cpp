@@ -9,6 +9,7 @@
 #include "reports/roster_reports.h"
 #include "reports/team_sort.h"
 #include "store/league_reader.h"
+#include "reports/pack_data.h"
 
 namespace dugout {
 

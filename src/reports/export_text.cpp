@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "base/utf8.h"
-#include "console/cp437.h"
+#include "base/cp437.h"
 
 namespace dugout {
 

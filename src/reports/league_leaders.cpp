@@ -1,7 +1,5 @@
 #include "reports/league_leaders.h"
 
-#include <memory>
-
 #include "console/console.h"
 #include "model/globals.h"
 #include "model/name_field.h"
@@ -50,18 +48,6 @@ void league_sort() {
     load_total_data();
   });
   team_name[0] = '\0';
-}
-
-void merge_league_leaders(int list_kind, int column, void (*load_season)(int slot)) {
-  // Heap, not stack: the buffer is some 13 KB.
-  auto buffer = std::make_unique<LeagueBuffer>();
-  clear_league_buffer(*buffer);
-  for (int s = 0; s < kSlots && team_index[s][0] != '\0'; ++s) {
-    load_season(s);
-    if (list_kind == kPitchingList) pack_data();
-    merge_team(*buffer, TeamPageView{name, position, data}, team_index[s], column);
-  }
-  copy_leaders_to_page(*buffer);
 }
 
 }  // namespace dugout

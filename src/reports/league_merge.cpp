@@ -1,10 +1,13 @@
 #include "reports/league_merge.h"
 
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "model/name_field.h"
 #include "reports/leader_order.h"
+#include "reports/pack_data.h"
+#include "reports/report_rows.h"
 
 namespace dugout {
 
@@ -83,6 +86,18 @@ void copy_leaders_to_page(const LeagueBuffer& b) {
     std::memcpy(lteam[r], b.team[from], kNameSize);
     for (int c = 0; c < kStats; ++c) data[c][r] = b.ldata[c][from];
   }
+}
+
+void merge_league_leaders(int list_kind, int column, void (*load_season)(int slot)) {
+  // Heap, not stack: the buffer is some 13 KB.
+  auto buffer = std::make_unique<LeagueBuffer>();
+  clear_league_buffer(*buffer);
+  for (int s = 0; s < kSlots && team_index[s][0] != '\0'; ++s) {
+    load_season(s);
+    if (list_kind == kPitchingList) pack_data();
+    merge_team(*buffer, TeamPageView{name, position, data}, team_index[s], column);
+  }
+  copy_leaders_to_page(*buffer);
 }
 
 }  // namespace dugout

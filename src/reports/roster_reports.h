@@ -7,6 +7,5 @@ void box_score_hitting();
 void box_score_pitching();
 void list_hitters();
 void list_pitchers();
-void pack_data();
 
 }  // namespace dugout

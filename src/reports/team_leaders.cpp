@@ -10,6 +10,7 @@
 #include "reports/team_sort.h"
 #include "dialogs/idioms.h"
 #include "dialogs/page_loads.h"
+#include "reports/pack_data.h"
 
 namespace dugout {
 
@@ -108,19 +109,6 @@ void sort_choice() {
   const int list_kind = flag_list == kPitchingList ? kPitchingList : kHittingList;
   flag_sort = sort_column_of_key(show_menu(7, 21, kChoiceLines[list_kind]), flag_list);
   clear_scr();
-}
-
-int sort_column_of_key(int key, int list_kind) {
-  // 1 to 9 give columns 0 to 8, A and B the last two hitting columns.
-  int column = kNoSort;
-  if (key >= '1' && key <= '9') column = key - '1';
-  if (key == 'A' || key == 'a') column = kSacrificeFlies;
-  if (key == 'B' || key == 'b') column = kAverage;
-  if (list_kind == kPitchingList && column != kNoSort) {
-    column += kEarnedRuns;
-    if (column > kEra) column = kNoSort;
-  }
-  return column;
 }
 
 void sort_data() {

@@ -5,7 +5,9 @@
 
 #include "model/globals.h"
 #include "model/name_field.h"
+#include "model/stat_columns.h"
 #include "reports/leader_order.h"
+#include "reports/report_rows.h"
 
 namespace dugout {
 
@@ -30,6 +32,19 @@ void sort_page(int column) {
     for (int c = 0; c < kStats; ++c) std::swap(data[c][a], data[c][b]);
   };
   leader_sort(rows_in_use(), column, value, exchange);
+}
+
+int sort_column_of_key(int key, int list_kind) {
+  // 1 to 9 give columns 0 to 8, A and B the last two hitting columns.
+  int column = kNoSort;
+  if (key >= '1' && key <= '9') column = key - '1';
+  if (key == 'A' || key == 'a') column = kSacrificeFlies;
+  if (key == 'B' || key == 'b') column = kAverage;
+  if (list_kind == kPitchingList && column != kNoSort) {
+    column += kEarnedRuns;
+    if (column > kEra) column = kNoSort;
+  }
+  return column;
 }
 
 }  // namespace dugout

@@ -10,4 +10,9 @@ int rows_in_use();
 // rows move whole (name, position and all 16 values).
 void sort_page(int column);
 
+// The stat column a stat-menu key chooses for a hitting (0) or pitching (1)
+// list: keys 1 to 9, A/a and B/b, the pitching menu adding 11; kNoSort for
+// any other key or a pitching column past ERA.
+int sort_column_of_key(int key, int list_kind);
+
 }  // namespace dugout

@@ -15,6 +15,7 @@
 #include "model/name_field.h"
 #include "store/atomic_file.h"
 #include "store/index.h"
+#include "store/index_write.h"
 #include "store/record.h"
 
 namespace dugout {

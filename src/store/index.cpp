@@ -1,21 +1,14 @@
 #include "store/index.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 
-#include "base/league_files.h"
 #include "base/fatal.h"
 #include "base/file_descriptor.h"
+#include "base/league_files.h"
 #include "model/globals.h"
 #include "model/name_field.h"
-#include "store/atomic_file.h"
 
 namespace dugout {
-
-namespace {
-}
 
 int team_slot(const char* team) {
   for (int k = 0; k < kSlots; ++k)
@@ -36,21 +29,6 @@ void load_index() {
     if (std::fread(team_index[k], 1, kNameSize, file) < static_cast<std::size_t>(kNameSize)) break;
   }
   std::fclose(file);
-}
-
-void save_index() {
-  AtomicFile index(kIndexFile, kCantOpenIndexFileForWrite, kCantWriteIndexFile);
-  // Each slot goes out as memory holds it, bytes after the NUL included.
-  for (int k = 0; k < kSlots; ++k) index.write(team_index[k], kNameSize);
-  index.commit();
-}
-
-void create_data_file(int slot) {
-  const std::string file = data_file_name(slot);
-  // O_NONBLOCK: a named pipe at this name is refused at once (no reader)
-  // instead of waiting for one.
-  FileDescriptor created(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666));
-  if (!created.is_open() || !created.close() || !flush_directory_of(file)) fail(kCantOpenDataFile);
 }
 
 }  // namespace dugout

@@ -6,6 +6,7 @@
 #include "model/stat_columns.h"
 #include "page_fixture.h"
 #include "reports/roster_reports.h"
+#include "reports/pack_data.h"
 
 namespace dugout {
 

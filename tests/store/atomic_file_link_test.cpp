@@ -11,6 +11,7 @@
 
 #include "store/atomic_file.h"
 #include "store/index.h"
+#include "store/index_write.h"
 
 namespace dugout {
 

@@ -1,4 +1,5 @@
 #include "store/index.h"
+#include "store/index_write.h"
 
 #include <sys/stat.h>
 

@@ -1,10 +1,11 @@
-#include "shell/report_tool_args.h"
+#include "report_tool/args.h"
 
 #include <cctype>
 
 #include "model/stat_columns.h"
 #include "reports/report_rows.h"
 #include "reports/team_leaders.h"
+#include "reports/team_sort.h"
 
 namespace dugout {
 

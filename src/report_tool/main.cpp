@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/report_tool_run.h"
+#include "report_tool/run.h"
 
 namespace {
 

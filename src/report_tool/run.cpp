@@ -1,4 +1,4 @@
-#include "shell/report_tool_run.h"
+#include "report_tool/run.h"
 
 #include <unistd.h>
 
@@ -15,7 +15,7 @@
 #include "reports/export_json.h"
 #include "reports/export_teams.h"
 #include "reports/export_text.h"
-#include "shell/report_tool_args.h"
+#include "report_tool/args.h"
 #include "store/index.h"
 #include "store/league_reader.h"
 
