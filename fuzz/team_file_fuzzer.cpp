@@ -61,11 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     set_league();
     fresh_console();
     name_copy(team_name, "FUZZ");
-    flag_list = list_kind;
-    guarded([] {
+    guarded([list_kind] {
       load_total_data();
-      if (flag_list) pack_data();
-      list();
+      if (list_kind) pack_data();
+      list({list_kind, false, false});
     });
 
     const int column = list_kind ? 11 + sort_column % 5 : sort_column % 11;
@@ -74,19 +73,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     name_copy(team_name, "FUZZ");
     flag_list = list_kind;
     flag_sort = column;
-    guarded([] {
+    guarded([list_kind] {
       sort_data();
-      list();
+      list({list_kind, false, false});
     });
 
     set_league();
     fresh_console();
     flag_list = list_kind;
     flag_sort = column;
-    flag_league_team = 1;
-    guarded([] {
+    guarded([list_kind] {
       league_sort();
-      list();
+      list({list_kind, true, false});
     });
   }
 
@@ -100,8 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (enter_date[0] == '\0') name_copy(enter_date, "1/1/99");
   guarded([] {
     load_data();
-    flag_box = 1;
-    list();
+    list({kHittingList, false, true});
     name_copy(name[0], "FUZZER");
     save_data();
   });

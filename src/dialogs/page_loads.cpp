@@ -40,18 +40,10 @@ void load_data() {
 
 void load_total_data() {
   if (name_text(team_name).empty()) {
-    flag_date = 1;
-    try {
-      get_team();
-    } catch (...) {
-      flag_date = 0;
-      throw;
-    }
-    flag_date = 0;
+    get_team(DateQuestion::kSkip);
     if (name_text(team_name).empty()) return;
   }
   load_season_totals(current_slot());
-  flag_date = 0;
 }
 
 }  // namespace dugout

@@ -38,10 +38,10 @@ bool year_is_wrong(const char* text) {
 
 }  // namespace
 
-void get_team() {
+void get_team(DateQuestion date) {
   char buff[13];
   clear_scr();
-  if (flag_date == 0) get_date();
+  if (date == DateQuestion::kAsk) get_date();
   prompt_box(kPromptAttr, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom,
              " Enter Team Name                         ");
   input_field(18, 1, kNameCapacity, buff);

@@ -33,12 +33,8 @@ bool confirmed(const char* temp_name) {
 }  // namespace
 
 void delete_team() {
-  flag_date = 1;
-  get_team();
-  if (name_text(team_name).empty()) {
-    flag_date = 0;
-    return;
-  }
+  get_team(DateQuestion::kSkip);
+  if (name_text(team_name).empty()) return;
   char temp_name[kNameSize];
   name_copy(temp_name, name_text(team_name));
 
@@ -51,7 +47,6 @@ void delete_team() {
   }
   clear_scr();
   team_name[0] = '\0';
-  flag_date = 0;
 }
 
 }  // namespace dugout

@@ -21,15 +21,12 @@ void league_leaders(int list_kind) {
   sort_choice();
   if (flag_sort == kNoSort) return;
   league_sort();
-  list();
+  list({list_kind, true, false});
 }
 
 }  // namespace
 
-void sort_league() {
-  flag_league_team = 1;
-  sort_pick();
-}
+void sort_league() { sort_pick(LeaderScope::kLeague); }
 
 void sort_hit_league() { league_leaders(kHittingList); }
 void sort_pit_league() { league_leaders(kPitchingList); }

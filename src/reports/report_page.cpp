@@ -35,51 +35,47 @@ void wait_for_next_page(int& page_count) {
   clear_scr();
 }
 
-void team_page(int first, int page_count, ReportTotals& sums) {
-  put(kLeftColumn, 2, team_title(flag_list, name_text(team_name)));
-  put(45, 2, flag_box == 1 ? date_label(name_text(enter_date)) : std::string("Totals"));
-  put(kLeftColumn, 4, team_header(flag_list));
+void team_page(const ListLayout& layout, int first, int page_count, ReportTotals& sums) {
+  put(kLeftColumn, 2, team_title(layout.list_kind, name_text(team_name)));
+  put(45, 2, layout.box_score ? date_label(name_text(enter_date)) : std::string("Totals"));
+  put(kLeftColumn, 4, team_header(layout.list_kind));
   put(71, 2, page_label(page_count));
   for (int j = 0; j < kRowsPerPage; ++j) {
     int r = first + j;
     if (!is_empty_row_name(name[r])) {
       ReportRow row = page_row(r);
-      put(kLeftColumn, kFirstRowLine + j, team_row_text(flag_list, row));
-      add_to_totals(flag_list, row, sums);
+      put(kLeftColumn, kFirstRowLine + j, team_row_text(layout.list_kind, row));
+      add_to_totals(layout.list_kind, row, sums);
     }
     // Row 48 is looked at for the last slot but never shown: a team that
     // uses it gets no totals line at all.
-    if (is_empty_row_name(name[r + 1])) put(kLeftColumn, kTotalsLine, totals_line_text(flag_list, sums));
+    if (is_empty_row_name(name[r + 1])) put(kLeftColumn, kTotalsLine, totals_line_text(layout.list_kind, sums));
   }
 }
 
-void league_page(int first, int page_count) {
-  put(kLeftColumn, 2, league_title(flag_list));
+void league_page(const ListLayout& layout, int first, int page_count) {
+  put(kLeftColumn, 2, league_title(layout.list_kind));
   put(71, 2, page_label(page_count));
-  put(kLeftColumn, 4, league_header(flag_list));
+  put(kLeftColumn, 4, league_header(layout.list_kind));
   for (int j = 0; j < kRowsPerPage; ++j) {
     int r = first + j;
-    if (!is_empty_row_name(name[r])) put(kLeftColumn, kFirstRowLine + j, league_row_text(flag_list, page_row(r)));
+    if (!is_empty_row_name(name[r])) put(kLeftColumn, kFirstRowLine + j, league_row_text(layout.list_kind, page_row(r)));
   }
 }
 
 }  // namespace
 
-void list() {
-  // A key wait may end the input and unwind from here: the flag still drops.
-  struct BoxFlagReset {
-    ~BoxFlagReset() { flag_box = 0; }
-  } box_flag_reset;
+void list(const ListLayout& layout) {
   ReportTotals sums{};
   int page_count = 1;
   for (int first = 0; first < kPlayerRows; first += kRowsPerPage) {
     clear_scr();
     textattr(kReportAttr);
     if (is_empty_row_name(name[first])) break;
-    if (flag_league_team == 0)
-      team_page(first, page_count, sums);
+    if (layout.league)
+      league_page(layout, first, page_count);
     else
-      league_page(first, page_count);
+      team_page(layout, first, page_count, sums);
     wait_for_next_page(page_count);
   }
 }

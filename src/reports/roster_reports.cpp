@@ -14,31 +14,18 @@ namespace dugout {
 
 namespace {
 
-// flag_box is 1 only while a box score runs; every way out drops it.
-struct BoxScoreFlag {
-  BoxScoreFlag() { flag_box = 1; }
-  ~BoxScoreFlag() { flag_box = 0; }
-  BoxScoreFlag(const BoxScoreFlag&) = delete;
-  BoxScoreFlag& operator=(const BoxScoreFlag&) = delete;
-};
-
 void box_score(int list_kind) {
-  flag_list = list_kind;
-  flag_league_team = 0;
-  BoxScoreFlag box;
   load_data();
   if (team_name[0] == '\0' || enter_date[0] == '\0') return;
   if (list_kind == kPitchingList) pack_data();
-  list();
+  list({list_kind, false, true});
 }
 
 void season_list(int list_kind) {
-  flag_list = list_kind;
-  flag_league_team = 0;
   load_total_data();
   if (team_name[0] == '\0') return;
   if (list_kind == kPitchingList) pack_data();
-  list();
+  list({list_kind, false, false});
 }
 
 }  // namespace

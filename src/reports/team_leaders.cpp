@@ -80,19 +80,16 @@ void team_leaders(int list_kind) {
   sort_choice();
   if (flag_sort == kNoSort) return;
   sort_data();
-  if (team_name[0] != '\0') list();
+  if (team_name[0] != '\0') list({list_kind, false, false});
 }
 
 }  // namespace
 
-void sort_team() {
-  flag_league_team = 0;
-  sort_pick();
-}
+void sort_team() { sort_pick(LeaderScope::kTeam); }
 
-void sort_pick() {
+void sort_pick(LeaderScope scope) {
   int choice = show_menu(8, 14, kPickLines);
-  if (flag_league_team == 0) {
+  if (scope == LeaderScope::kTeam) {
     if (choice == '1') sort_hit();
     if (choice == '2') sort_pit();
   } else {

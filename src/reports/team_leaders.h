@@ -4,7 +4,9 @@
 namespace dugout {
 
 void sort_team();
-void sort_pick();
+// The leaders of the current team or of the whole league.
+enum class LeaderScope { kTeam, kLeague };
+void sort_pick(LeaderScope scope);
 void sort_hit();
 void sort_pit();
 void sort_choice();

@@ -23,6 +23,9 @@ namespace {
 constexpr int kMenuWidth = 31;
 constexpr int kChoiceRow = 9;
 
+// "Enter Team" of every menu: the team with its game date.
+void enter_team() { get_team(DateQuestion::kAsk); }
+
 // A text of a menu box and the column it starts at.
 struct MenuText {
   const char* text;
@@ -87,7 +90,7 @@ int run_menu(const Menu& menu, int enter_column) {
 
 const Menu kUpdate = {{"Update Menu", 10},
                       18,
-                      {{1, get_team, kUpdateMenu, {"1) Enter Team.", 3}},
+                      {{1, enter_team, kUpdateMenu, {"1) Enter Team.", 3}},
                        {2, update_hitter, kUpdateMenu, {"2) Update Hitter.", 3}},
                        {3, update_pitcher, kUpdateMenu, {"3) Update Pitcher.", 3}},
                        {4, change_pos, kUpdateMenu, {"4) Change Position.", 3}},
@@ -96,7 +99,7 @@ const Menu kUpdate = {{"Update Menu", 10},
 
 const Menu kRoster = {{"Roster Menu", 11},
                       20,
-                      {{1, get_team, kRosterMenu, {"1) Enter Team.", 3}},
+                      {{1, enter_team, kRosterMenu, {"1) Enter Team.", 3}},
                        {2, box_score_hitting, kRosterMenu, {"2) Box Score Hitting.", 3}},
                        {3, list_hitters, kRosterMenu, {"3) List Hitters.", 3}},
                        {4, box_score_pitching, kRosterMenu, {"4) Box Score Pitching.", 3}},
@@ -106,7 +109,7 @@ const Menu kRoster = {{"Roster Menu", 11},
 
 const Menu kLeader = {{"Leader Menu", 10},
                       18,
-                      {{1, get_team, kLeaderMenu, {"1) Enter Team.", 3}},
+                      {{1, enter_team, kLeaderMenu, {"1) Enter Team.", 3}},
                        {2, sort_team, kLeaderMenu, {"2) Team Leaders.", 3}},
                        {3, sort_league, kLeaderMenu, {"3) League Leaders.", 3}},
                        {4, nullptr, kBackToMain, {"4) Main Menu.", 3}}},

@@ -147,7 +147,7 @@ TEST_F(TeamDelete, BothQuestionsInOneBox) {
   for (int x = 46; x < 52; ++x) EXPECT_EQ(attr(x, 10), 0x2F) << x;
   EXPECT_EQ(console_cursor_x(), 45);
   EXPECT_EQ(console_cursor_y(), 10);
-  EXPECT_EQ(flag_date, 1);
+  EXPECT_EQ(name_text(enter_date), "") << "no date is asked";
 }
 
 TEST_F(TeamDelete, DecliningChangesNoFileAndLeavesNoTeamCurrent) {

@@ -40,8 +40,8 @@ void fill_page(int players, const char* team = "") {
 
 struct Layout {
   int list_kind;
-  int league;  // flag_league_team
-  int box;     // flag_box
+  int league;  // the league form
+  int box;     // a box score
 };
 
 class TextRowsAreScreenRows : public ::testing::TestWithParam<Layout> {};
@@ -62,10 +62,7 @@ TEST_P(TextRowsAreScreenRows, ForEveryRowOfEveryScreenPage) {
 
   std::vector<Screen> shown;
   record_screens("xx", &shown);
-  flag_list = layout.list_kind;
-  flag_league_team = layout.league;
-  flag_box = layout.box;
-  list();
+  list({layout.list_kind, layout.league != 0, layout.box != 0});
   ASSERT_EQ(shown.size(), 2u);  // 20 rows: two screen pages
 
   // Title, blank, header, then one line per row (and the totals line).

@@ -84,12 +84,11 @@ TEST(SortPickMenu, ShowsItsTemplateAndOtherKeysDoNothing) {
       "|                             |", "|                             |", "|         Enter #             |"};
   for (int league : {0, 1}) {
     reset_globals();
-    flag_league_team = league;
     flag_sort = 7;
     std::vector<Screen> shown;
     std::vector<std::pair<int, int>> cursors;
     record_screens("3\n", &shown, &cursors);
-    sort_pick();
+    sort_pick(league ? LeaderScope::kLeague : LeaderScope::kTeam);
     ASSERT_FALSE(shown.empty());
     for (int i = 0; i < 6; ++i) EXPECT_EQ(shown[0].text(8 + i, 24, 31), lines[static_cast<std::size_t>(i)]);
     EXPECT_EQ(cursors[0], std::make_pair(42, 13));

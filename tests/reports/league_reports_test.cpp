@@ -58,7 +58,6 @@ TEST_F(LeagueReports, BoxScoreHittingShowsThatDateOnly) {
                {2, 8, " WILKINS   | C|   1|   3|   0|   0|   0|   0|   0|   0|   0|   0|0.333|"},
                {2, 9, kBlank},
                {2, 21, " Totals       |   4|  11|   2|   1|   0|   0|   0|   0|   0|   0|0.364|"}});
-  EXPECT_EQ(flag_box, 0);
 }
 
 TEST_F(LeagueReports, BoxScorePitchingKeepsPitchersOfThatDate) {
@@ -72,7 +71,6 @@ TEST_F(LeagueReports, BoxScorePitchingKeepsPitchersOfThatDate) {
                {2, 6, " WILKINS   | C|   1|   0|   0|   0| 0.000|"},
                {2, 7, kBlank},
                {2, 21, " Totals       |   1|   2|   3|   0| 4.500|"}});
-  EXPECT_EQ(flag_box, 0);
 }
 
 TEST_F(LeagueReports, SeasonListsSumEveryGame) {
@@ -111,10 +109,9 @@ TEST_F(LeagueReports, NoTeamChosenListsNothing) {
   EXPECT_EQ(team_name[0], '\0');
   EXPECT_EQ(shown_.back().text(10, 21, 15), "Save New Team N");  // the last screen is the question
   // The box score asks for the date first.
-  flag_box = 0;
   run(box_score_hitting, "4\n6\n93\nNEWONE\nn\n");
   EXPECT_EQ(team_name[0], '\0');
-  EXPECT_EQ(flag_box, 0);
+  EXPECT_EQ(name_text(enter_date), "4/6/93");
 }
 
 TEST_F(LeagueReports, TeamLeadersByHomeRunsWithTheTieRule) {

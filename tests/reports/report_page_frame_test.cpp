@@ -22,8 +22,8 @@ const std::string kRule(80, '-');
 
 struct FrameCase {
   const char* what;
-  int league;     // flag_league_team
-  int list_kind;  // flag_list
+  int league;     // the league form
+  int list_kind;  // hitting 0, pitching 1
   const char* title;
 };
 
@@ -51,11 +51,9 @@ TEST_P(ReportPageFrame, HugeValuesInEveryColumnStayInsideTheFrame) {
     set_row(r, player.c_str(), "SS", {}, "REDS");
     for (int col = 0; col < kStats; ++col) data[col][r] = huge;
   }
-  flag_league_team = c.league;
-  flag_list = c.list_kind;
   std::vector<Screen> shown;
   record_screens("a", &shown);
-  list();
+  list({c.list_kind, c.league != 0, false});
 
   ASSERT_EQ(shown.size(), 1u) << c.what;
   const Screen& page = shown[0];

@@ -155,13 +155,10 @@ TEST_P(ReportPage, ShowsEachScreenPageAsWritten) {
   c.fill();
   name_copy(team_name, "CUBS");
   name_copy(enter_date, "4/5/93");
-  flag_list = c.list_kind;
-  flag_league_team = c.league;
-  flag_box = c.box;
   std::vector<Screen> shown;
   record_screens("abcd", &shown);
 
-  list();
+  list({c.list_kind, c.league != 0, c.box != 0});
 
   ASSERT_EQ(shown.size(), static_cast<std::size_t>(c.pages));
   for (const Line& line : c.lines) {
@@ -171,7 +168,6 @@ TEST_P(ReportPage, ShowsEachScreenPageAsWritten) {
   }
   EXPECT_EQ(shown[0].at(2, 5).attr, 0x70);
   EXPECT_EQ(shown[0].at(1, 5).attr, 0x71);
-  EXPECT_EQ(flag_box, 0);
   EXPECT_EQ(console_screen().text(5, 2, 78), kBlank);  // the frame is back
 }
 
@@ -187,28 +183,14 @@ TEST(ReportPageEmpty, BareFrameWithoutAWait) {
   for (int league : {0, 1}) {
     reset_globals();
     blank_page();
-    flag_league_team = league;
-    flag_box = 1;
     std::vector<Screen> shown;
     record_screens("", &shown);  // a key wait would end the input and throw
-    list();
+    list({kHittingList, league != 0, true});
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(flag_box, 0);
     EXPECT_EQ(console_screen().text(1), std::string(80, '-'));
     EXPECT_EQ(console_screen().text(2), "|" + kBlank + "|");
     EXPECT_EQ(console_screen().text(24), std::string(80, '-'));
   }
-}
-
-TEST(ReportPageEmpty, FlagBoxDropsWhenTheInputEndsInAWait) {
-  reset_globals();
-  blank_page();
-  fill_hitters(1);
-  flag_box = 1;
-  std::vector<Screen> shown;
-  record_screens("", &shown);
-  EXPECT_THROW(list(), InputEnded);
-  EXPECT_EQ(flag_box, 0);
 }
 
 TEST(ReportPageDamage, NanAndInfinityStillShowEveryRow) {
@@ -220,7 +202,7 @@ TEST(ReportPageDamage, NanAndInfinityStillShowEveryRow) {
   set_row(1, "PLAIN", "C", {{kHits, 1}, {kAtBats, 4}, {kAverage, 0.25f}});
   std::vector<Screen> shown;
   record_screens("a", &shown);
-  list();
+  list({});
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text(5, 2, 78), framed(" ODD       |SS| nan| inf|   0|   0|   0|   0|   0|   0|   0|   0| nan|"));
   EXPECT_EQ(shown[0].text(6, 2, 78), framed(" PLAIN     | C|   1|   4|   0|   0|   0|   0|   0|   0|   0|   0|0.250|"));
@@ -235,7 +217,7 @@ TEST(ReportPageDamage, AHugeValueWidensItsRowAndTheNextRowStillShows) {
   set_row(1, "PLAIN", "C", {{kHits, 1}, {kAtBats, 4}, {kAverage, 0.25f}});
   std::vector<Screen> shown;
   record_screens("a", &shown);
-  list();
+  list({});
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text(5, 2, 20), " HUGE      |SS|34028");
   // The wide row ran on into the rows below; the next row is written over it.

@@ -78,7 +78,6 @@ TEST_F(DateTest, InvalidDatesBringTheNoticeAndAreAskedAgain) {
 
 class TeamTest : public StoreTest {
  protected:
-  TeamTest() { flag_date = 1; }
   std::vector<std::string> index_on_disk() const { return lf::parse_index(read_file("index.sta")); }
 };
 
@@ -86,14 +85,14 @@ TEST_F(TeamTest, PromptBoxAndExistingTeamFoundInLowerCase) {
   league({"SOX", "CUBS"});
   const std::string old_index = read_file("index.sta");
   keys("");
-  EXPECT_THROW(get_team(), InputEnded);
+  EXPECT_THROW(get_team(DateQuestion::kSkip), InputEnded);
   EXPECT_EQ(screen_text(10, 20, 41), " Enter Team Name                         ");
   EXPECT_EQ(attr_at(20, 10), 0x2F);
   EXPECT_EQ(attr_at(60, 10), 0x2F);
   EXPECT_EQ(console_cursor_x(), 37) << "name field at column 18 of the box";
 
   keys("\ncubs\n");
-  get_team();
+  get_team(DateQuestion::kSkip);
   EXPECT_EQ(name_text(team_name), "CUBS");
   EXPECT_EQ(read_file("index.sta"), old_index);
   EXPECT_FALSE(file_exists("team02.sta"));
@@ -104,7 +103,7 @@ TEST_F(TeamTest, PromptBoxAndExistingTeamFoundInLowerCase) {
 TEST_F(TeamTest, NewTeamQuestionShowsTheNameInUpperCase) {
   league({"SOX"});
   keys("bears\n");
-  EXPECT_THROW(get_team(), InputEnded);
+  EXPECT_THROW(get_team(DateQuestion::kSkip), InputEnded);
   EXPECT_EQ(screen_text(10, 20, 41), " Save New Team BEARS Y/N ?               ");
   EXPECT_EQ(attr_at(30, 10), 0x2F);
   EXPECT_EQ(console_cursor_x(), 52) << "answer at column 33 of the box";
@@ -119,11 +118,10 @@ TEST_F(TeamTest, OnlyNDeclinesTheNewTeam) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     reset_globals();
-    flag_date = 1;
     std::remove("team01.sta");
     league({"SOX"});
     keys(std::string("bears\n") + c.answer + "\n");
-    get_team();
+    get_team(DateQuestion::kSkip);
     if (c.created) {
       EXPECT_EQ(name_text(team_name), "BEARS");
       EXPECT_EQ(name_text(team_index[1]), "BEARS");
@@ -142,7 +140,7 @@ TEST_F(TeamTest, OnlyNDeclinesTheNewTeam) {
 TEST_F(TeamTest, FirstTeamOfAnEmptyIndexTakesSlotZero) {
   write_file("index.sta", "");
   keys("sox\ny\n");
-  get_team();
+  get_team(DateQuestion::kSkip);
   EXPECT_EQ(read_file("index.sta"), lf::index_bytes({"SOX"}));
   EXPECT_EQ(read_file("team00.sta"), "");
 }
@@ -152,7 +150,7 @@ TEST_F(TeamTest, ExistingFileOfTheFreeSlotIsTakenOverUnchanged) {
   const std::string old_games = lf::encode_records({lf::make_record("5/7/93", {lf::player("BOB", "SS")})});
   write_file("team01.sta", old_games);
   keys("bears\ny\n");
-  get_team();
+  get_team(DateQuestion::kSkip);
   EXPECT_EQ(read_file("team01.sta"), old_games);
 }
 
@@ -165,7 +163,7 @@ std::vector<std::string> teams(int count) {
 TEST_F(TeamTest, NineteenTeamsLeaveSlotNineteen) {
   league(teams(19));
   keys("last\ny\n");
-  get_team();
+  get_team(DateQuestion::kSkip);
   EXPECT_EQ(name_text(team_index[19]), "LAST");
   EXPECT_TRUE(file_exists("team19.sta"));
   EXPECT_EQ(index_on_disk()[19], "LAST");
@@ -175,31 +173,30 @@ TEST_F(TeamTest, TwentyTeamsLeaveNoRoom) {
   league(teams(20));
   const std::string old_index = read_file("index.sta");
   keys("more\n");
-  EXPECT_THROW(get_team(), InputEnded);
+  EXPECT_THROW(get_team(DateQuestion::kSkip), InputEnded);
   EXPECT_EQ(screen_text(10, 20, 41), " No Room For New Team (Hit Any Key)      ");
   EXPECT_EQ(screen_text(11, 20, 1), " ") << "its last blank lands on the box's second row";
   EXPECT_EQ(attr_at(20, 10), 0x4F);
   EXPECT_EQ(attr_at(20, 11), 0x4F);
 
   keys("more\nk");
-  get_team();
+  get_team(DateQuestion::kSkip);
   EXPECT_EQ(name_text(team_name), "");
   EXPECT_EQ(read_file("index.sta"), old_index);
   EXPECT_EQ(screen_text(10, 20, 41), std::string(41, ' '));
 
   keys("t7\n");
-  get_team();
+  get_team(DateQuestion::kSkip);
   EXPECT_EQ(name_text(team_name), "T7") << "an existing team is still found";
 }
 
-TEST_F(TeamTest, DateIsAskedFirstUnlessFlagDateIsSet) {
+TEST_F(TeamTest, DateIsAskedFirstUnlessToldToSkipIt) {
   league({"SOX"});
   name_copy(enter_date, "1/1/90");
   keys("sox\n");
-  get_team();
+  get_team(DateQuestion::kSkip);
   EXPECT_EQ(name_text(enter_date), "1/1/90");
 
-  flag_date = 0;
   keys("5\n7\n93\nsox\n");
   get_team();
   EXPECT_EQ(name_text(enter_date), "5/7/93");
@@ -211,7 +208,7 @@ TEST_F(TeamTest, DataFileThatCannotBeMadeLeavesTheLeagueAsItWas) {
   const std::string old_index = read_file("index.sta");
   ASSERT_EQ(::mkdir("team01.sta", 0700), 0);  // a folder where the file should go
   keys("bears\ny\n");
-  EXPECT_EQ(fatal_message([] { get_team(); }), "Can't open data file.\n");
+  EXPECT_EQ(fatal_message([] { get_team(DateQuestion::kSkip); }), "Can't open data file.\n");
   EXPECT_EQ(read_file("index.sta"), old_index);
   EXPECT_EQ(name_text(team_index[1]), "");
 }
