@@ -25,15 +25,15 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "base/fatal.h"
+#include "console/console.h"
+#include "dialogs/page_loads.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"
 #include "shell/menus.h"
 #include "store/index.h"
 #include "store/record.h"
-#include "dialogs/page_loads.h"
 #include "store/snapshot.h"
 
 using namespace dugout;

@@ -27,12 +27,12 @@
 #include <vector>
 
 #include "console/console.h"
+#include "dialogs/page_loads.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"
 #include "reports/league_leaders.h"
 #include "reports/league_merge.h"
-#include "dialogs/page_loads.h"
 
 using namespace dugout;
 

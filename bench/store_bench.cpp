@@ -27,11 +27,11 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/page_loads.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "store/atomic_file.h"
 #include "store/record.h"
-#include "dialogs/page_loads.h"
 #include "store/snapshot.h"
 
 using namespace dugout;

@@ -12,14 +12,14 @@
 #include <memory>
 #include <string>
 
-#include "console/console.h"
-#include "fuzz_folder.h"
 #include "base/fatal.h"
+#include "console/console.h"
+#include "dialogs/team_dialogs.h"
+#include "fuzz_folder.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "store/index.h"
 #include "store/index_write.h"
-#include "dialogs/team_dialogs.h"
 
 using namespace dugout;
 

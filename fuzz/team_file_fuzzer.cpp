@@ -8,18 +8,18 @@
 #include <cstring>
 #include <memory>
 
-#include "console/console.h"
-#include "fuzz_folder.h"
 #include "base/fatal.h"
+#include "console/console.h"
+#include "dialogs/page_loads.h"
+#include "fuzz_folder.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "reports/league_leaders.h"
+#include "reports/pack_data.h"
 #include "reports/report_page.h"
 #include "reports/roster_reports.h"
 #include "reports/team_leaders.h"
-#include "dialogs/page_loads.h"
 #include "store/snapshot.h"
-#include "reports/pack_data.h"
 
 using namespace dugout;
 

@@ -201,6 +201,5 @@ void console_init(std::unique_ptr<Terminal> terminal) {
 
 void console_shutdown() { con().terminal->restore(); }
 
-Terminal& console_terminal() { return *con().terminal; }
 
 }  // namespace dugout

@@ -65,6 +65,5 @@ void console_shutdown();
 // key wait gives the end of input once one came, so the program unwinds as
 // at the end of its input and then ends with status 128 + that signal.
 int console_pending_signal();
-Terminal& console_terminal();
 
 }  // namespace dugout

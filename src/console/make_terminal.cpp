@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/fatal.h"
 #include "console/ncurses_terminal.h"
 #include "console/pipe_terminal.h"
 #include "console/signals.h"
 #include "console/terminal.h"
-#include "base/fatal.h"
 
 namespace dugout {
 

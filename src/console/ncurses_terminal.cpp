@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <langinfo.h>
 
-#include "console/colour_map.h"
 #include "base/cp437.h"
+#include "console/colour_map.h"
 #include "console/input_wait.h"
 #include "console/pipe_terminal.h"
 #include "console/signals.h"

@@ -11,6 +11,10 @@
 
 namespace dugout {
 
+namespace {
+
+// Reads what standard input has (waiting for it) and appends its keys;
+// false at its end, on an error, or when an ending signal came.
 bool read_pipe_keys(std::deque<int>& keys) {
   for (;;) {
     if (pending_end_signal() != 0) return false;
@@ -27,6 +31,8 @@ bool read_pipe_keys(std::deque<int>& keys) {
     if (errno != EINTR && errno != EAGAIN) return false;
   }
 }
+
+}  // namespace
 
 int PipeTerminal::read_key() {
   if (pending_end_signal() != 0) return kKeyEnd;

@@ -19,8 +19,4 @@ class PipeTerminal : public Terminal {
   std::deque<int> keys_;
 };
 
-// Reads what standard input has (waiting for it) and appends its keys;
-// false at its end, on an error, or when an ending signal came.
-bool read_pipe_keys(std::deque<int>& keys);
-
 }  // namespace dugout

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include "base/fatal.h"
 #include "base/league_files.h"
 #include "console/console.h"
-#include "base/fatal.h"
+#include "dialogs/idioms.h"
 #include "model/globals.h"
 #include "model/name_field.h"
-#include "dialogs/idioms.h"
 #include "store/index.h"
 #include "store/index_write.h"
 

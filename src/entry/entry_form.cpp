@@ -1,9 +1,9 @@
 #include "entry/entry_form.h"
 
 #include "console/console.h"
+#include "dialogs/idioms.h"
 #include "entry/number_field.h"
 #include "model/name_field.h"
-#include "dialogs/idioms.h"
 
 namespace dugout {
 

@@ -1,13 +1,13 @@
 #include "entry/pitcher_entry.h"
 
 #include "console/console.h"
+#include "dialogs/idioms.h"
 #include "entry/entry_form.h"
 #include "entry/game_line.h"
 #include "entry/game_start.h"
 #include "entry/player_select.h"
 #include "model/globals.h"
 #include "model/name_field.h"
-#include "dialogs/idioms.h"
 #include "store/snapshot.h"
 
 namespace dugout {

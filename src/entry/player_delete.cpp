@@ -1,12 +1,12 @@
 #include "entry/player_delete.h"
 
 #include "console/console.h"
+#include "dialogs/idioms.h"
+#include "dialogs/page_loads.h"
+#include "dialogs/team_dialogs.h"
 #include "entry/player_select.h"
 #include "model/globals.h"
 #include "model/name_field.h"
-#include "dialogs/idioms.h"
-#include "dialogs/team_dialogs.h"
-#include "dialogs/page_loads.h"
 #include "store/snapshot.h"
 
 namespace dugout {

@@ -1,10 +1,10 @@
 #include "entry/player_select.h"
 
 #include "console/console.h"
-#include "model/globals.h"
-#include "model/name_field.h"
 #include "dialogs/idioms.h"
 #include "dialogs/page_loads.h"
+#include "model/globals.h"
+#include "model/name_field.h"
 
 namespace dugout {
 

@@ -1,11 +1,11 @@
 #include "entry/position_change.h"
 
 #include "console/console.h"
+#include "dialogs/idioms.h"
+#include "dialogs/page_loads.h"
 #include "entry/player_select.h"
 #include "model/globals.h"
 #include "model/name_field.h"
-#include "dialogs/idioms.h"
-#include "dialogs/page_loads.h"
 #include "store/snapshot.h"
 
 namespace dugout {

@@ -1,12 +1,12 @@
 #include "entry/team_delete.h"
 
 #include "console/console.h"
+#include "dialogs/idioms.h"
+#include "dialogs/team_dialogs.h"
 #include "model/globals.h"
 #include "model/name_field.h"
-#include "dialogs/idioms.h"
 #include "store/deletion_journal.h"
 #include "store/index.h"
-#include "dialogs/team_dialogs.h"
 #include "store/record.h"
 
 namespace dugout {

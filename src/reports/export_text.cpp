@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "base/utf8.h"
 #include "base/cp437.h"
+#include "base/utf8.h"
 
 namespace dugout {
 

@@ -1,6 +1,8 @@
 #include "reports/league_leaders.h"
 
 #include "console/console.h"
+#include "dialogs/idioms.h"
+#include "dialogs/page_loads.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"
@@ -9,8 +11,6 @@
 #include "reports/report_rows.h"
 #include "reports/roster_reports.h"
 #include "reports/team_leaders.h"
-#include "dialogs/idioms.h"
-#include "dialogs/page_loads.h"
 
 namespace dugout {
 

@@ -1,10 +1,10 @@
 #include "reports/report_page.h"
 
 #include "console/console.h"
+#include "dialogs/idioms.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "reports/report_rows.h"
-#include "dialogs/idioms.h"
 
 namespace dugout {
 

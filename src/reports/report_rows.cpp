@@ -3,9 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "base/text_format.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"
-#include "base/text_format.h"
 
 namespace dugout {
 
@@ -88,17 +88,38 @@ std::string league_header(int list_kind) {
   return out;
 }
 
+namespace {
+
+// The value cells of a row: the counted columns, then AVE or ERA. The team
+// and the league forms differ only in these widths.
+struct ValueFormats {
+  const char* hitting_count;
+  const char* pitching_count;
+  const char* average;
+  const char* era;
+};
+constexpr ValueFormats kTeamValues = {"%4.0lf|", "%4.0lf|", "%4.3lf|", "%6.3lf|"};
+constexpr ValueFormats kLeagueValues = {"%3.0lf|", "%4.0lf|", "%4.3lf|", "%2.3lf|"};
+
+void append_values(std::string& out, int list_kind, const ReportRow& row, const ValueFormats& formats) {
+  const bool pitching = kind(list_kind) == kPitchingList;
+  const int first = pitching ? kPitchingFirst : kHittingFirst;
+  const int last = pitching ? kPitchingLast : kHittingLast;
+  for (int c = first; c <= last; ++c)
+    append(out, pitching ? formats.pitching_count : formats.hitting_count, wide(row.values[c]));
+  if (pitching)
+    append(out, formats.era, wide(row.values[kEra]));
+  else
+    append(out, formats.average, wide(row.values[kAverage]));
+}
+
+}  // namespace
+
 std::string team_row_text(int list_kind, const ReportRow& row) {
   std::string out;
   append(out, " %-10.*s", width(row.name), row.name.data());
   append(out, "|%2.*s|", width(row.position), row.position.data());
-  if (kind(list_kind) == kPitchingList) {
-    for (int c = kPitchingFirst; c <= kPitchingLast; ++c) append(out, "%4.0lf|", wide(row.values[c]));
-    append(out, "%6.3lf|", wide(row.values[kEra]));
-  } else {
-    for (int c = kHittingFirst; c <= kHittingLast; ++c) append(out, "%4.0lf|", wide(row.values[c]));
-    append(out, "%4.3lf|", wide(row.values[kAverage]));
-  }
+  append_values(out, list_kind, row, kTeamValues);
   return out;
 }
 
@@ -106,13 +127,7 @@ std::string league_row_text(int list_kind, const ReportRow& row) {
   std::string out;
   append(out, " %-10.*s %-10.*s|%2.*s|", width(row.name), row.name.data(), width(row.team), row.team.data(),
          width(row.position), row.position.data());
-  if (kind(list_kind) == kPitchingList) {
-    for (int c = kPitchingFirst; c <= kPitchingLast; ++c) append(out, "%4.0lf|", wide(row.values[c]));
-    append(out, "%2.3lf|", wide(row.values[kEra]));
-  } else {
-    for (int c = kHittingFirst; c <= kHittingLast; ++c) append(out, "%3.0lf|", wide(row.values[c]));
-    append(out, "%4.3lf|", wide(row.values[kAverage]));
-  }
+  append_values(out, list_kind, row, kLeagueValues);
   return out;
 }
 

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
+#include "dialogs/page_loads.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"
+#include "reports/pack_data.h"
 #include "reports/report_page.h"
 #include "reports/report_rows.h"
-#include "dialogs/page_loads.h"
-#include "reports/pack_data.h"
 
 namespace dugout {
 

@@ -4,24 +4,24 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/console.h"
 #include "base/fatal.h"
+#include "console/console.h"
 #include "shell/program_args.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
-  const ProgramArgs args = parse_program_args({argv + 1, argv + argc});
+  const dugout::ProgramArgs args = dugout::parse_program_args({argv + 1, argv + argc});
   switch (args.action) {
-    case ProgramAction::kHelp:
-      std::puts(kProgramUsage);
+    case dugout::ProgramAction::kHelp:
+      std::puts(dugout::kProgramUsage);
       return 0;
-    case ProgramAction::kVersion:
+    case dugout::ProgramAction::kVersion:
       std::puts("dugout " DUGOUT_VERSION);
       return 0;
-    case ProgramAction::kUsageError:
+    case dugout::ProgramAction::kUsageError:
       std::fprintf(stderr, "dugout: %s\nTry 'dugout --help'.\n", args.error.c_str());
       return 2;
-    case ProgramAction::kRun:
+    case dugout::ProgramAction::kRun:
       break;
   }
   // The league's files are opened by their plain names, so the folder is

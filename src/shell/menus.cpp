@@ -5,6 +5,8 @@
 #include <initializer_list>
 
 #include "console/console.h"
+#include "dialogs/idioms.h"
+#include "dialogs/team_dialogs.h"
 #include "entry/hitter_entry.h"
 #include "entry/pitcher_entry.h"
 #include "entry/player_delete.h"
@@ -13,8 +15,6 @@
 #include "reports/league_leaders.h"
 #include "reports/roster_reports.h"
 #include "reports/team_leaders.h"
-#include "dialogs/idioms.h"
-#include "dialogs/team_dialogs.h"
 
 namespace dugout {
 

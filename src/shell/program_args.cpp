@@ -1,5 +1,7 @@
 #include "shell/program_args.h"
 
+namespace dugout {
+
 const char* const kProgramUsage =
     "Usage: dugout [-C DIR] [--help] [--version]\n"
     "\n"
@@ -42,3 +44,5 @@ ProgramArgs parse_program_args(const std::vector<std::string>& args) {
   }
   return parsed;
 }
+
+}  // namespace dugout

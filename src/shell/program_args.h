@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace dugout {
+
 enum class ProgramAction { kRun, kHelp, kVersion, kUsageError };
 
 struct ProgramArgs {
@@ -17,3 +19,5 @@ struct ProgramArgs {
 ProgramArgs parse_program_args(const std::vector<std::string>& args);
 
 extern const char* const kProgramUsage;
+
+}  // namespace dugout

@@ -5,10 +5,10 @@
 
 #include <cstdio>
 
+#include "base/fatal.h"
 #include "base/league_files.h"
 #include "console/console.h"
 #include "console/graphics.h"
-#include "base/fatal.h"
 #include "dialogs/idioms.h"
 #include "shell/menus.h"
 #include "shell/title_screen.h"

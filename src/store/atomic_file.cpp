@@ -98,7 +98,6 @@ void AtomicFile::drain() {
 // more system time than the copy into the buffer.
 void AtomicFile::write(const void* bytes, std::size_t size) {
   const auto* next = static_cast<const unsigned char*>(bytes);
-  written_ += size;
   while (size > 0) {
     const std::size_t room = kBufferSize - buffered_;
     const std::size_t part = size < room ? size : room;

@@ -32,8 +32,6 @@ class AtomicFile {
   // Removes the temporary file and ends through fail(message).
   [[noreturn]] void abandon(const std::string& message);
 
-  std::size_t bytes_written() const { return written_; }
-
  private:
   static constexpr std::size_t kBufferSize = 64 * 1024;
   void discard();
@@ -44,7 +42,6 @@ class AtomicFile {
   std::string temp_;
   std::string write_message_;
   int fd_ = -1;
-  std::size_t written_ = 0;
   std::unique_ptr<unsigned char[]> buffer_;
   std::size_t buffered_ = 0;
   bool committed_ = false;

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "base/league_files.h"
 #include "base/fatal.h"
+#include "base/league_files.h"
 #include "model/name_field.h"
 #include "store/atomic_file.h"
 #include "store/index.h"

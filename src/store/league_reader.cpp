@@ -13,9 +13,9 @@
 #include <map>
 #include <set>
 
-#include "base/league_files.h"
 #include "base/fatal.h"
 #include "base/file_descriptor.h"
+#include "base/league_files.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "base/league_files.h"
 #include "base/fatal.h"
+#include "base/league_files.h"
 
 namespace dugout {
 

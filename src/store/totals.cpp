@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "base/league_files.h"
 #include "base/fatal.h"
+#include "base/league_files.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"

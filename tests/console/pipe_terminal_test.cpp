@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/fatal.h"
 #include "console/console.h"
 #include "console/signals.h"
-#include "base/fatal.h"
 
 namespace dugout {
 

@@ -12,8 +12,8 @@
 #include "support/league_files.h"
 #include "support/scratch_dir.h"
 
-#include "console/console.h"
 #include "base/fatal.h"
+#include "console/console.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "store/index.h"

@@ -5,8 +5,8 @@
 
 #include "model/stat_columns.h"
 #include "page_fixture.h"
-#include "reports/roster_reports.h"
 #include "reports/pack_data.h"
+#include "reports/roster_reports.h"
 
 namespace dugout {
 

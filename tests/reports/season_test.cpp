@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "console/console.h"
+#include "dialogs/page_loads.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"
 #include "reports/league_leaders.h"
 #include "support/league_files.h"
 #include "support/season_data.h"
-#include "dialogs/page_loads.h"
 
 namespace dugout {
 

@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "store/store_fixture.h"
 #include "dialogs/page_loads.h"
 #include "store/snapshot.h"
+#include "store/store_fixture.h"
 
 namespace dugout {
 

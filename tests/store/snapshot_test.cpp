@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "store/atomic_file.h"
 #include "child_process.h"
-#include "store_fixture.h"
 #include "dialogs/page_loads.h"
-#include "store/snapshot.h"
+#include "store/atomic_file.h"
 #include "store/record.h"
+#include "store/snapshot.h"
+#include "store_fixture.h"
 
 namespace dugout {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "base/fatal.h"
+#include "console/console.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "support/league_files.h"

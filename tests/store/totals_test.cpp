@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "store_fixture.h"
 #include "dialogs/page_loads.h"
+#include "store_fixture.h"
 
 namespace dugout {
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+namespace dugout {
+
 std::string program_on_path(const std::string& name) {
   const char* path = std::getenv("PATH");
   std::istringstream folders(path ? path : "/usr/bin:/bin");
@@ -14,3 +16,5 @@ std::string program_on_path(const std::string& name) {
   }
   return "";
 }
+
+}  // namespace dugout

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace dugout {
+
 // The full path of `name` on PATH, or "" when it is on none of its folders.
 std::string program_on_path(const std::string& name);
 
@@ -21,3 +23,5 @@ std::string program_on_path(const std::string& name);
       GTEST_SKIP() << why_;                                                                \
     }                                                                                      \
   } while (0)
+
+}  // namespace dugout

@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+namespace dugout {
+
 unsigned test_seed() {
   const char* given = std::getenv("DUGOUT_TEST_SEED");
   const unsigned seed = given && *given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
@@ -16,3 +18,5 @@ unsigned test_seed() {
   ::testing::Test::RecordProperty("seed", std::to_string(seed));
   return seed;
 }
+
+}  // namespace dugout
