@@ -114,7 +114,7 @@ class DeleteKill : public ::testing::Test {
  protected:
   // n teams; team k's file holds k % 3 + 1 games whose rows carry its name.
   std::map<std::string, std::string> make_league(int n) {
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) std::filesystem::remove(entry.path());
+    dir_.empty();
     const std::vector<std::string> teams(kTeams.begin(), kTeams.begin() + n);
     league_files::write_index(dir_.file("index.sta"), teams);
     std::map<std::string, std::string> files;

@@ -42,12 +42,7 @@ class DeleteTeam : public ::testing::Test {
     }
   }
   std::string file(int slot) const { return dir_.file(league_files::team_file_name(slot)); }
-  std::map<std::string, std::string> folder() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
-      files[entry.path().filename().string()] = read_file(entry.path().string());
-    return files;
-  }
+  std::map<std::string, std::string> folder() const { return dir_.files(); }
   std::vector<std::string> index_on_disk() const {
     return league_files::parse_index(read_file(dir_.file("index.sta")));
   }

@@ -12,6 +12,7 @@
 
 #include "support/league_files.h"
 #include "support/pty_session.h"
+#include "support/screen_checks.h"
 #include "support/scratch_dir.h"
 
 namespace dugout {
@@ -52,16 +53,6 @@ class EntrySession : public ::testing::Test {
   std::string team_bytes() const { return read_file(team_file()); }
   std::vector<Record> stored() const { return league_files::read_team_file(team_file()); }
 
-  static ::testing::AssertionResult cursor_at(PtySession& session, std::pair<int, int> cell) {
-    if (session.wait_for([&] { return session.cursor() == cell; })) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "cursor at " << session.cursor().first << "," << session.cursor().second
-                                         << " instead of " << cell.first << "," << cell.second << "\n"
-                                         << session.screen_text();
-  }
-  static ::testing::AssertionResult shows(PtySession& session, const std::string& text) {
-    if (session.wait_for_text(text)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no \"" << text << "\" on\n" << session.screen_text();
-  }
   static ::testing::AssertionResult update_menu_back(PtySession& session) {
     if (session.wait_for([&] {
           return session.text_at(24, 8, 31) == "|        Update Menu          |" && session.cursor() == std::pair{41, 16};

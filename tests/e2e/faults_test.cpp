@@ -18,6 +18,7 @@
 #include "support/piped_run.h"
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
+#include "support/screen_checks.h"
 #include "terminal_restored.h"
 
 namespace dugout {
@@ -64,10 +65,6 @@ class Faults : public ::testing::Test {
     });
   }
 
-  static ::testing::AssertionResult shows(PtySession& session, const std::string& text) {
-    if (session.wait_for_text(text)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no \"" << text << "\" on\n" << session.screen_text();
-  }
   // Past the title to the Main Menu.
   static void to_main_menu(PtySession& session) {
     ASSERT_TRUE(session.wait_for([&] { return session.bytes_received() > 0; }));

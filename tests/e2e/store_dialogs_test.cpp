@@ -8,6 +8,7 @@
 #include "support/league_files.h"
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
+#include "support/screen_checks.h"
 
 namespace dugout {
 
@@ -23,10 +24,6 @@ class StoreDialogs : public ::testing::Test {
       lf::write_team_file(dir_.file(lf::team_file_name(static_cast<int>(k))), {});
   }
 
-  static ::testing::AssertionResult shows(PtySession& session, const std::string& text) {
-    if (session.wait_for_text(text)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no \"" << text << "\" on\n" << session.screen_text();
-  }
   static ::testing::AssertionResult update_menu_back(PtySession& session) {
     if (session.wait_for([&] {
           // The menu drawn again over the framed screen, no dialog box left.

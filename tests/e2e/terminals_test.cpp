@@ -18,6 +18,7 @@
 
 #include "support/league_files.h"
 #include "support/pty_session.h"
+#include "support/screen_checks.h"
 #include "support/scratch_dir.h"
 #include "terminal_restored.h"
 
@@ -47,16 +48,6 @@ class Terminals : public ::testing::Test {
     options.cols = cols;
     options.rows = rows;
     return PtySession(std::move(options));
-  }
-  static ::testing::AssertionResult shows(PtySession& session, const std::string& text) {
-    if (session.wait_for_text(text)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no \"" << text << "\" on\n" << session.screen_text();
-  }
-  static ::testing::AssertionResult cursor_at(PtySession& session, std::pair<int, int> cell) {
-    if (session.wait_for([&] { return session.cursor() == cell; })) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "cursor at " << session.cursor().first << "," << session.cursor().second
-                                         << " instead of " << cell.first << "," << cell.second << " on\n"
-                                         << session.screen_text();
   }
   static void past_title(PtySession& session) {
     ASSERT_TRUE(session.wait_for([&] { return session.bytes_received() > 0; }));

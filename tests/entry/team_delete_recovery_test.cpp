@@ -34,7 +34,7 @@ class DeletionRecovery : public ::testing::Test {
   void SetUp() override { reset_globals(); }
 
   void make_league(int n) {
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) std::filesystem::remove(entry.path());
+    dir_.empty();
     reset_globals();
     teams_.assign(kTeams.begin(), kTeams.begin() + n);
     league_files::write_index("index.sta", teams_);
@@ -45,12 +45,7 @@ class DeletionRecovery : public ::testing::Test {
     load_index();
   }
 
-  std::map<std::string, std::string> folder() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
-      files[entry.path().filename().string()] = read_file(entry.path().string());
-    return files;
-  }
+  std::map<std::string, std::string> folder() const { return dir_.files(); }
 
   // The folder a finished deletion of `slot` leaves, from the files before it.
   std::map<std::string, std::string> after_deleting(const std::map<std::string, std::string>& before, int slot) {

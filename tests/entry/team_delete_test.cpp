@@ -62,12 +62,7 @@ class TeamDelete : public ::testing::Test {
   std::string file(int slot) const { return dir_.file(league_files::team_file_name(slot)); }
 
   // Every file of the folder with its bytes.
-  std::map<std::string, std::string> folder() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
-      files[entry.path().filename().string()] = read_file(entry.path().string());
-    return files;
-  }
+  std::map<std::string, std::string> folder() const { return dir_.files(); }
   std::vector<std::string> index_on_disk() const {
     return league_files::parse_index(read_file(dir_.file("index.sta")));
   }
@@ -98,7 +93,7 @@ TEST_F(TeamDelete, LaterTeamsMoveDownWithTheirFilesAsTheyWere) {
   for (const Case c : {Case{1, 0}, Case{5, 4}, Case{5, 2}, Case{20, 0}, Case{20, 7}, Case{20, 19}}) {
     SCOPED_TRACE("teams " + std::to_string(c.teams) + ", slot " + std::to_string(c.slot));
     // The folder stays the working directory; only its files go.
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) std::filesystem::remove(entry.path());
+    dir_.empty();
     reset_globals();
     make_league(c.teams);
     const auto before = folder();

@@ -17,6 +17,17 @@ ScratchDir::ScratchDir() {
   std::filesystem::current_path(path_);
 }
 
+std::map<std::string, std::string> ScratchDir::files() const {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(path_))
+    files[entry.path().filename().string()] = read_file(entry.path().string());
+  return files;
+}
+
+void ScratchDir::empty() const {
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) std::filesystem::remove(entry.path());
+}
+
 ScratchDir::~ScratchDir() {
   std::error_code ignored;
   std::filesystem::current_path(previous_, ignored);

@@ -2,6 +2,7 @@
 // while the object lives and removed with everything in it afterwards.
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace dugout {
@@ -14,6 +15,10 @@ class ScratchDir {
   ScratchDir& operator=(const ScratchDir&) = delete;
   const std::string& path() const { return path_; }
   std::string file(const std::string& file_name) const { return path_ + "/" + file_name; }
+  // Every file of the folder by name, with its bytes.
+  std::map<std::string, std::string> files() const;
+  // Removes every file; the folder stays the working directory.
+  void empty() const;
 
  private:
   std::string path_;
