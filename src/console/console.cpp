@@ -78,21 +78,27 @@ int wait_key() {
   return key;
 }
 
+// What a line does with a key it cannot show (a control key, a key
+// without a character): drop it, or keep its place as kRefusedKey.
+enum class RefusedKeys { kDropped, kKept };
+
 // Types one line with echo and Backspace editing; at most `limit` characters.
-std::string edit_line(std::size_t limit) {
+std::string edit_line(std::size_t limit, RefusedKeys refused) {
   std::string text;
   for (;;) {
     int key = wait_key();
     if (key == kKeyEnter) return text;
     if (key == kKeyBackspace) {
       if (!text.empty()) {
+        // A kept refused key was never drawn, so there is no echo to take back.
+        if (text.back() != kRefusedKey) unecho();
         text.pop_back();
-        unecho();
       }
     } else if (is_text_key(key) && text.size() < limit) {
       text += static_cast<char>(key);
       echo(static_cast<std::uint8_t>(key));
     } else {
+      if (!is_text_key(key) && refused == RefusedKeys::kKept && text.size() < limit) text += kRefusedKey;
       console_beep();
     }
   }
@@ -143,7 +149,7 @@ void cprintf(const char* format, ...) {
 
 char* cgets(char* buffer) {
   auto capacity = static_cast<unsigned char>(buffer[0]);
-  std::string text = edit_line(capacity > 0 ? capacity - 1u : 0u);
+  std::string text = edit_line(capacity > 0 ? capacity - 1u : 0u, RefusedKeys::kDropped);
   buffer[1] = static_cast<char>(text.size());
   text.copy(buffer + 2, text.size());
   buffer[2 + text.size()] = '\0';
@@ -158,7 +164,7 @@ constexpr std::size_t kStreamLineLimit = 4095;
 int stream_getchar() {
   Console& c = con();
   if (c.line_pos >= c.line.size()) {
-    c.line = edit_line(kStreamLineLimit) + '\n';
+    c.line = edit_line(kStreamLineLimit, RefusedKeys::kKept) + '\n';
     c.line_pos = 0;
   }
   return static_cast<unsigned char>(c.line[c.line_pos++]);

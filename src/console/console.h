@@ -39,7 +39,11 @@ int wait_for_key();
 // terminal: when its buffer is empty a whole line is typed (echoed at the
 // cursor, Backspace editing, Enter ends it) and then handed out a character
 // at a time, '\n' for the line end. What a read leaves stays for the next.
+// A key the line cannot show (Tab, Esc, Ctrl-A, an arrow) is refused with a
+// beep and never drawn, but it was typed: it stays in the line as
+// kRefusedKey, a character that is no digit and no menu choice.
 int stream_getchar();
+inline constexpr char kRefusedKey = '\x1A';  // the ASCII substitute character
 // Like fgets: reads up to size - 1 characters, stopping after a '\n'.
 char* stream_gets(char* buffer, int size);
 

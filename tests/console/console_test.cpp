@@ -199,6 +199,18 @@ TEST(StandardInputStream, HandsOutALineACharacterAtATime) {
   EXPECT_EQ(got, "13\n45\n");
 }
 
+TEST(StandardInputStream, RefusedKeyKeepsItsPlaceWithoutBeingDrawn) {
+  ScriptedTerminal& terminal = start("1\t2\n" "3\x01\b4\n");
+  gotoxy(10, 5);
+  std::string got;
+  for (int i = 0; i < 7; ++i) got += static_cast<char>(stream_getchar());
+  EXPECT_EQ(got, std::string("1") + kRefusedKey + "2\n34\n");
+  EXPECT_EQ(terminal.beeps(), 2);
+  // Only the characters were drawn; Backspace over the refused key took
+  // back no echo.
+  EXPECT_EQ(row(5, 10, 5), "1234 ");
+}
+
 TEST(StandardInputStream, EchoesAtTheCursorWhileTheLineIsTyped) {
   start("77\n");
   textattr(0x1F);

@@ -227,13 +227,32 @@ TEST(ShellMenuChoice, BackspaceEditsTheLineBeforeItIsTaken) {
 }
 
 // Ctrl-S is a refused key like any other control key: it must not stop the
-// terminal's output, which would look like a hung program.
+// terminal's output, which would look like a hung program. As the first
+// character of its line it chooses nothing.
 TEST(ShellMenuChoice, CtrlSDoesNotFreezeTheScreen) {
   ScratchDir dir;
   PtySession s = start_dugout(dir.path());
   s.send("\x13");
   s.send("2\r");
+  ASSERT_TRUE(wait_menu(s, menu("Main"))) << s.screen_text();
+  s.send("2\r");
   EXPECT_TRUE(wait_menu(s, menu("Roster"))) << s.screen_text();
+}
+
+// A refused key is not drawn, but it was typed: it is the line's first
+// character, and no menu choice.
+TEST(ShellMenuChoice, RefusedKeyFirstInTheLineChoosesNothing) {
+  for (const char* refused : {"\t", "\x01"}) {
+    SCOPED_TRACE(static_cast<int>(refused[0]));
+    ScratchDir dir;
+    PtySession s = start_dugout(dir.path());
+    s.send(std::string(refused) + "1");
+    ASSERT_TRUE(s.wait_for([&] { return s.text_at(41, kChoiceRow, 2) == "1 "; })) << s.screen_text();
+    s.send("\r");
+    ASSERT_TRUE(wait_menu(s, menu("Main"))) << s.screen_text();
+    s.send("1\r");
+    EXPECT_TRUE(wait_menu(s, menu("Update"))) << s.screen_text();
+  }
 }
 
 TEST(ShellMenuChoice, LineStartingWithABlankChoosesNothing) {

@@ -55,6 +55,13 @@ TEST(ReadCount, TakesAtMostFourCharactersAndDropsTheRestOfTheLine) {
       {"1234x\nZ\n", true, 1234.0f, 'Z'},
       {"12x45\nZ\n", false, 0.0f, 'Z'},
       {"x\nZ\n", false, 0.0f, 'Z'},
+      // A refused key (Tab, Ctrl-A, Esc) is no digit: the count is invalid,
+      // not the digits around it run together.
+      {"1\t2\nZ\n", false, 0.0f, 'Z'},
+      {"\x01" "5\nZ\n", false, 0.0f, 'Z'},
+      {"12\x1b\nZ\n", false, 0.0f, 'Z'},
+      // Taken back by Backspace, it leaves nothing behind.
+      {"1\t\b2\nZ\n", true, 12.0f, 'Z'},
       // One 80-byte read takes at most 79 further characters, line end
       // included; one more and the line end is left for the next field.
       {typed_long.c_str(), true, 1234.0f, 'Z'},
