@@ -265,6 +265,9 @@ int NcursesTerminal::read_key() {
     if (n > 0) {
       take_keys(std::string_view(bytes, static_cast<std::size_t>(n)));
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // Raw mode has no end-of-file key: a terminal that reads nothing, or
+      // fails with EIO, was closed.
+      if (n == 0 || errno == EIO) note_hang_up();
       return kKeyEnd;
     }
   }

@@ -108,6 +108,10 @@ void drain_signal_wakeups() {
 
 int pending_end_signal() { return g_end_signal; }
 
+void note_hang_up() {
+  if (g_end_signal == 0) g_end_signal = SIGHUP;
+}
+
 bool take_resize() {
   if (!g_resized) return false;
   g_resized = 0;

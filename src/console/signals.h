@@ -25,6 +25,9 @@ void drain_signal_wakeups();
 
 // The first ending signal that came (SIGINT, SIGTERM, SIGHUP), or 0.
 int pending_end_signal();
+// A read of the terminal found it closed: that is a hang-up whether or not
+// the kernel's SIGHUP has been delivered yet, so the end is always SIGHUP's.
+void note_hang_up();
 
 // Takes (and clears) the record of a window size change.
 bool take_resize();

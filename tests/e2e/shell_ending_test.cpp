@@ -66,9 +66,20 @@ TEST(ShellEnding, TerminalHangUpEndsTheProgram) {
   ScratchDir dir;
   PtySession s = start_dugout(dir.path());
   s.hang_up();
-  int status = s.wait_exit();
-  // Either the hang-up signal or the end of input comes first.
-  EXPECT_TRUE(status == 128 + SIGHUP || status == 0) << "status " << status;
+  // Whether the kernel's SIGHUP or the read of the closed terminal comes
+  // first, the end is the hang-up's.
+  const int status = s.wait_exit();
+  EXPECT_EQ(status, 128 + SIGHUP);
+
+  // dugout(1) says so, and does not count a closed terminal among the
+  // ends with status 0.
+  const std::string page = read_file(std::string(DUGOUT_SOURCE_DIR) + "/doc/dugout.1");
+  const std::size_t exit_status = page.find(".SH EXIT STATUS");
+  ASSERT_NE(exit_status, std::string::npos);
+  const std::string section = page.substr(exit_status, page.find(".SH", exit_status + 1) - exit_status);
+  EXPECT_NE(section.find(std::to_string(status) + " when the terminal is closed"), std::string::npos) << section;
+  const std::string status_zero = section.substr(0, section.find(".B 1\n"));
+  EXPECT_EQ(status_zero.find("terminal at"), std::string::npos) << status_zero;
 }
 
 class ShellSignal : public ::testing::TestWithParam<int> {};
