@@ -194,6 +194,23 @@ void console_show() {
 
 void console_beep() { con().terminal->beep(); }
 
+ConsoleView console_view() {
+  const Console& c = con();
+  return ConsoleView{c.screen, c.left, c.top, c.right, c.bottom, c.x, c.y, c.attr};
+}
+
+void restore_console_view(const ConsoleView& view) {
+  Console& c = con();
+  c.screen = view.screen;
+  c.left = view.left;
+  c.top = view.top;
+  c.right = view.right;
+  c.bottom = view.bottom;
+  c.x = view.x;
+  c.y = view.y;
+  c.attr = static_cast<std::uint8_t>(view.attr);
+}
+
 const Screen& console_screen() { return con().screen; }
 int console_cursor_x() { return con().left + con().x - 1; }
 int console_cursor_y() { return con().top + con().y - 1; }

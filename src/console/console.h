@@ -55,6 +55,17 @@ void console_set_graphics(const Bitmap* page);
 void console_show();
 void console_beep();
 
+// What a box drawn over whatever is on screen puts back when it goes: the
+// cells, the window, the attribute and the cursor.
+struct ConsoleView {
+  Screen screen;
+  int left, top, right, bottom;
+  int x, y;
+  int attr;
+};
+ConsoleView console_view();
+void restore_console_view(const ConsoleView& view);
+
 // The screen as drawn so far, and the console's state, for tests and back ends.
 const Screen& console_screen();
 int console_cursor_x();  // screen column of the cursor, 1-based

@@ -43,7 +43,9 @@ void load_total_data() {
     get_team(DateQuestion::kSkip);
     if (name_text(team_name).empty()) return;
   }
-  load_season_totals(current_slot());
+  const int slot = current_slot();
+  const SeasonLoad loaded = load_season_totals(slot);
+  if (loaded.tail_size > 0) show_damaged_tail(data_file_name(slot), loaded.tail_size, "");
 }
 
 }  // namespace dugout

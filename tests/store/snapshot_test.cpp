@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "child_process.h"
+#include "console/console.h"
+#include "dialogs/idioms.h"
 #include "dialogs/page_loads.h"
 #include "store/atomic_file.h"
 #include "store/record.h"
@@ -328,9 +330,18 @@ TEST_F(SnapshotTest, DamagedEndIsToldOnScreenAndKeptOnce) {
   EXPECT_EQ(attr_at(69, 11), 0x4F);
 
   keys("k");
+  clear_scr();
+  textattr(kMenuAttr);
+  window(24, 8, 54, 17);
+  cputs("|        Update Menu          |");
+  gotoxy(18, 9);
+  const Screen menu = console_screen();
   load_data();  // the same damage met again is not kept twice
   EXPECT_EQ(read_file("team00.bad"), whole.substr(0, 1234));
-  EXPECT_EQ(screen_text(10, 20, 41), std::string(41, ' ')) << "the framed screen comes back";
+  for (int y = 1; y <= kScreenRows; ++y)
+    EXPECT_EQ(screen_text(y, 1, kScreenColumns), menu.text(y)) << "what the notice covered comes back, row " << y;
+  EXPECT_EQ(console_cursor_x(), 24 + 17);
+  EXPECT_EQ(console_cursor_y(), 8 + 8);
   save_data();
   EXPECT_EQ(team_bytes().size(), 2 * 4715u);
   EXPECT_EQ(read_file("team00.bad"), whole.substr(0, 1234));

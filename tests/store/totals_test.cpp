@@ -6,7 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "console/console.h"
+#include "dialogs/idioms.h"
 #include "dialogs/page_loads.h"
+#include "store/totals.h"
 #include "store_fixture.h"
 
 namespace dugout {
@@ -182,14 +185,50 @@ TEST_F(TotalsTest, EveryCutLengthFoldsOnlyWholeRecords) {
   write_file("tempd.sta", old_temp);
   for (std::size_t length = 0; length <= whole.size(); ++length) {
     write_file("team00.sta", whole.substr(0, length));
-    name_copy(team_name, "SOX");
-    load_total_data();
+    const SeasonLoad loaded = load_season_totals(0);
     const std::size_t games = length / 4715;
+    ASSERT_EQ(loaded.records, games) << length;
+    ASSERT_EQ(loaded.tail_size, length % 4715) << length;
     ASSERT_EQ(name_text(name[0]), games >= 1 ? "ANN" : "*") << length;
     ASSERT_EQ(name_text(name[1]), games >= 2 ? "BOB" : "*") << length;
     ASSERT_EQ(data[H][1], games >= 2 ? 2.0f : 0.0f) << length;
   }
   EXPECT_EQ(read_file("tempd.sta"), old_temp) << "the totals write no file";
+  EXPECT_FALSE(file_exists("team00.bad"));
+}
+
+// The season list of a damaged file says so once, over the screen it was
+// asked from, and puts that screen back: no file is written for it.
+TEST_F(TotalsTest, DamagedEndIsToldOnceAndTheScreenPutBack) {
+  const std::string whole = lf::encode_records({lf::make_record("5/1/93", {row("ANN", "1B", {{H, 1}})})});
+  league({"SOX"});
+  write_file("team00.sta", whole + "TAIL");
+  auto roster_menu = [] {
+    clear_scr();
+    textattr(0x1F);
+    window(24, 8, 54, 17);
+    cputs("|        Roster Menu          |");
+    gotoxy(18, 9);
+  };
+
+  keys("");
+  roster_menu();
+  name_copy(team_name, "SOX");
+  EXPECT_THROW(load_total_data(), InputEnded) << "the notice waits for a key";
+  EXPECT_EQ(screen_text(10, 11, 60), " team00.sta Ends In 4 Bytes That Are Not A Whole Game.      ");
+  EXPECT_EQ(screen_text(11, 11, 60), " They Are Left Out Of The Totals. (Hit Any Key)             ");
+  EXPECT_EQ(attr_at(11, 10), 0x4F);
+
+  keys("k");  // one key: a second notice would end the input
+  roster_menu();
+  const Screen before = console_screen();
+  load_total_data();
+  EXPECT_EQ(name_text(name[0]), "ANN");
+  EXPECT_EQ(data[H][0], 1.0f);
+  for (int y = 1; y <= kScreenRows; ++y) EXPECT_EQ(console_screen().text(y), before.text(y)) << "row " << y;
+  EXPECT_EQ(attr_at(24, 8), 0x1F);
+  EXPECT_EQ(console_cursor_x(), 24 + 17);
+  EXPECT_EQ(console_cursor_y(), 8 + 8);
   EXPECT_FALSE(file_exists("team00.bad"));
 }
 
