@@ -118,6 +118,52 @@ int leader_column(const std::string& stat, bool pitching, bool* implies_pitching
   return -1;
 }
 
+namespace {
+
+// The command and its arguments, after the options: what it takes, and
+// the options it allows.
+ParsedArgs command_request(ToolRequest request, const std::vector<std::string>& words, const std::string& stat,
+                           bool hitting, bool pitching) {
+  const std::string command = words.front();
+  const std::size_t arguments = words.size() - 1;
+  auto count_error = [&](const char* expected) { return usage_error("'" + command + "' takes " + expected); };
+  if (command == "box") {
+    if (arguments != 2) return count_error("a team and a date");
+    request.command = ToolCommand::kBox;
+    request.team = upper_team(words[1]);
+    request.date = words[2];
+  } else if (command == "season") {
+    if (arguments != 1) return count_error("one team");
+    request.command = ToolCommand::kSeason;
+    request.team = upper_team(words[1]);
+  } else if (command == "leaders") {
+    if (arguments > 1) return count_error("at most one team (none for the league leaders)");
+    if (stat.empty()) return usage_error("'leaders' needs --stat STAT (for example --stat hits or --stat era)");
+    request.command = ToolCommand::kLeaders;
+    if (arguments == 1) request.team = upper_team(words[1]);
+    bool implies_pitching = false;
+    request.sort_column = leader_column(stat, pitching, &implies_pitching);
+    if (request.sort_column < 0)
+      return usage_error("the " + std::string(pitching ? "pitching" : "hitting") + " stat menu offers no '" + stat + "'");
+    if (implies_pitching && hitting) return usage_error("'" + stat + "' is a pitching stat; it is not offered with --hitting");
+    request.list_kind = (pitching || implies_pitching) ? kPitchingList : kHittingList;
+  } else if (command == "teams" || command == "check") {
+    if (arguments != 0) return count_error("no arguments");
+    request.command = command == "teams" ? ToolCommand::kTeams : ToolCommand::kCheck;
+  } else {
+    return usage_error("unknown command '" + command + "'");
+  }
+  if (request.command != ToolCommand::kLeaders && !stat.empty()) return usage_error("--stat is only for 'leaders'");
+  const bool table = request.command == ToolCommand::kTeams || request.command == ToolCommand::kCheck;
+  if (table && request.format == ToolFormat::kHtml) return usage_error("'" + command + "' has no html format");
+  if (request.command == ToolCommand::kCheck && request.format == ToolFormat::kCsv)
+    return usage_error("'check' has no csv format");
+  if (table && request.lists != ListChoice::kBoth) return usage_error("--hitting and --pitching are not for '" + command + "'");
+  return {request, ""};
+}
+
+}  // namespace
+
 ParsedArgs parse_tool_args(const std::vector<std::string>& args) {
   ToolRequest request;
   std::vector<std::string> words;
@@ -158,42 +204,7 @@ ParsedArgs parse_tool_args(const std::vector<std::string>& args) {
   if (hitting && pitching) return usage_error("--hitting and --pitching exclude each other");
   request.lists = hitting ? ListChoice::kHitting : pitching ? ListChoice::kPitching : ListChoice::kBoth;
 
-  const std::string command = words.front();
-  const std::size_t arguments = words.size() - 1;
-  auto count_error = [&](const char* expected) { return usage_error("'" + command + "' takes " + expected); };
-  if (command == "box") {
-    if (arguments != 2) return count_error("a team and a date");
-    request.command = ToolCommand::kBox;
-    request.team = upper_team(words[1]);
-    request.date = words[2];
-  } else if (command == "season") {
-    if (arguments != 1) return count_error("one team");
-    request.command = ToolCommand::kSeason;
-    request.team = upper_team(words[1]);
-  } else if (command == "leaders") {
-    if (arguments > 1) return count_error("at most one team (none for the league leaders)");
-    if (stat.empty()) return usage_error("'leaders' needs --stat STAT (for example --stat hits or --stat era)");
-    request.command = ToolCommand::kLeaders;
-    if (arguments == 1) request.team = upper_team(words[1]);
-    bool implies_pitching = false;
-    request.sort_column = leader_column(stat, pitching, &implies_pitching);
-    if (request.sort_column < 0)
-      return usage_error("the " + std::string(pitching ? "pitching" : "hitting") + " stat menu offers no '" + stat + "'");
-    if (implies_pitching && hitting) return usage_error("'" + stat + "' is a pitching stat; it is not offered with --hitting");
-    request.list_kind = (pitching || implies_pitching) ? kPitchingList : kHittingList;
-  } else if (command == "teams" || command == "check") {
-    if (arguments != 0) return count_error("no arguments");
-    request.command = command == "teams" ? ToolCommand::kTeams : ToolCommand::kCheck;
-  } else {
-    return usage_error("unknown command '" + command + "'");
-  }
-  if (request.command != ToolCommand::kLeaders && !stat.empty()) return usage_error("--stat is only for 'leaders'");
-  const bool table = request.command == ToolCommand::kTeams || request.command == ToolCommand::kCheck;
-  if (table && request.format == ToolFormat::kHtml) return usage_error("'" + command + "' has no html format");
-  if (request.command == ToolCommand::kCheck && request.format == ToolFormat::kCsv)
-    return usage_error("'check' has no csv format");
-  if (table && request.lists != ListChoice::kBoth) return usage_error("--hitting and --pitching are not for '" + command + "'");
-  return {request, ""};
+  return command_request(request, words, stat, hitting, pitching);
 }
 
 }  // namespace dugout
