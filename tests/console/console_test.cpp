@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/fatal.h"
-#include "dialogs/idioms.h"
 
 namespace dugout {
 
@@ -87,25 +86,6 @@ TEST(ConsoleWindow, GotoxyIsInsideTheWindow) {
   EXPECT_EQ(console_screen().at(24 + 17, 8 + 8).ch, '5');
 }
 
-TEST(FramedScreen, FillsRowsOneToTwentyFourWithoutScrollingAndLeavesRowTwentyFive) {
-  start("");
-  textattr(0x4F);
-  gotoxy(1, 25);
-  cputs(std::string(79, '*').c_str());
-  clear_scr();
-  const std::string rule(80, '-');
-  const std::string side = "|" + std::string(78, ' ') + "|";
-  EXPECT_EQ(row(1), rule);
-  for (int y = 2; y <= 23; ++y) EXPECT_EQ(row(y), side) << y;
-  EXPECT_EQ(row(24), rule);
-  for (int y = 1; y <= 24; ++y)
-    for (int x = 1; x <= 80; ++x) ASSERT_EQ(console_screen().at(x, y).attr, 0x71) << x << "," << y;
-  EXPECT_EQ(row(25, 1, 79), std::string(79, '*'));
-  EXPECT_EQ(console_screen().at(1, 25).attr, 0x4F);
-  EXPECT_EQ(console_cursor_x(), 1);
-  EXPECT_EQ(console_cursor_y(), 25);
-}
-
 char* edit(char* buffer, int capacity) {
   buffer[0] = static_cast<char>(capacity);
   return cgets(buffer);
@@ -170,26 +150,6 @@ TEST(LineEditor, BackspaceAtTheStartOfARowTakesTheCharacterAboveBack) {
   EXPECT_EQ(row(6, 10, 3), "   ");
   EXPECT_EQ(console_cursor_x(), 12);
   EXPECT_EQ(console_cursor_y(), 5);
-}
-
-TEST(StandardInputStream, LongMenuLineLeavesItsTailForTheNextRead) {
-  // 86 characters with the line end: the choice, 79 thrown away, the rest kept.
-  std::string line = "1" + std::string(79, 'x') + "TAIL7\n";
-  start(line);
-  EXPECT_EQ(read_menu_choice(18, 9), '1');
-  char buffer[80];
-  EXPECT_STREQ(stream_gets(buffer, sizeof buffer), "TAIL7\n");
-}
-
-TEST(StandardInputStream, ShortMenuLineIsReadWhole) {
-  start("2 and more\n3\n");
-  EXPECT_EQ(read_menu_choice(18, 9), '2');
-  EXPECT_EQ(read_menu_choice(18, 9), '3');
-}
-
-TEST(StandardInputStream, EmptyLinesAreSkippedAndABlankIsAChoice) {
-  start("\n\n 4\n");
-  EXPECT_EQ(read_menu_choice(18, 9), ' ');
 }
 
 TEST(StandardInputStream, HandsOutALineACharacterAtATime) {

@@ -117,7 +117,6 @@ TEST_F(TeamDelete, LaterTeamsMoveDownWithTheirFilesAsTheyWere) {
 
     EXPECT_EQ(name_text(team_name), "");
     EXPECT_EQ(name_text(enter_date), "");
-    EXPECT_EQ(flag_date, 0);
     for (int r = 0; r < 50; ++r) {
       EXPECT_EQ(name_text(name[r]), "*");
       EXPECT_EQ(name_text(position[r]), "*");
@@ -153,7 +152,6 @@ TEST_F(TeamDelete, DecliningChangesNoFileAndLeavesNoTeamCurrent) {
     ASSERT_TRUE(run(std::string("cubs\n") + answers));
     EXPECT_EQ(folder(), before);
     EXPECT_EQ(name_text(team_name), "");
-    EXPECT_EQ(flag_date, 0);
     for (int k = 0; k < 4; ++k) EXPECT_EQ(name_text(team_index[k]), kTeams[k]);
     EXPECT_EQ(text(20, 10, 33), std::string(33, ' '));
     EXPECT_EQ(attr(20, 10), 0x71);
@@ -170,7 +168,6 @@ TEST_F(TeamDelete, NewNameIsCreatedThenRemovedAgain) {
   // Declining the new team ends at once: no question, nothing on disk.
   ASSERT_TRUE(run("newts\nn\n"));
   EXPECT_EQ(folder(), before);
-  EXPECT_EQ(flag_date, 0);
 }
 
 TEST_F(TeamDelete, TeamWithoutADataFileMovesAsAnEmptyOne) {

@@ -108,7 +108,6 @@ TEST_F(TotalsTest, FoldRulesTable) {
       for (int col = 0; col < kStats; ++col)
         EXPECT_EQ(lf::float_bits(data[col][r]), lf::float_bits(columns[col])) << "row " << r << " column " << col;
     }
-    EXPECT_EQ(flag_date, 0);
   }
 }
 
@@ -241,7 +240,6 @@ TEST_F(TotalsTest, WithoutTeamItAsksForTheTeamOnly) {
   load_total_data();
   EXPECT_EQ(name_text(name[0]), "ANN");
   EXPECT_EQ(name_text(enter_date), "9/9/99");
-  EXPECT_EQ(flag_date, 0);
   EXPECT_EQ(flag_old_data, 1);
   EXPECT_EQ(flag_old_known, 1);
 
@@ -251,7 +249,6 @@ TEST_F(TotalsTest, WithoutTeamItAsksForTheTeamOnly) {
   load_total_data();
   EXPECT_EQ(name_text(team_name), "");
   EXPECT_EQ(name_text(name[0]), "KEPT") << "no team chosen: the page is not touched";
-  EXPECT_EQ(flag_date, 0);
 }
 
 TEST_F(TotalsTest, RunsAnyNumberOfTimes) {

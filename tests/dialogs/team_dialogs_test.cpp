@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "store_fixture.h"
+#include "store/store_fixture.h"
 
 namespace dugout {
 
