@@ -14,9 +14,16 @@ namespace dugout {
 
 class RecordReader {
  public:
+  // Whole records, so that a record never straddles two reads; about the
+  // size of the reads of a plain `cat`, so that the files cost as few calls.
+  static constexpr std::size_t kBufferSize = 28 * kRecordSize;
+
   // Opens `path` for reading; on failure ends the program through fail(open_message).
   // A read that fails later ends it with "Can't read data file." (or tempd file).
   RecordReader(const std::string& path, const std::string& open_message);
+  // The same, reading through `buffer` (kBufferSize bytes, owned by the
+  // caller), so that a reader of many files allocates once.
+  RecordReader(const std::string& path, const std::string& open_message, unsigned char* buffer);
   ~RecordReader();
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
@@ -36,11 +43,9 @@ class RecordReader {
   const RecordBytes& tail() const { return tail_; }
 
  private:
-  // Whole records, so that a record never straddles two reads.
-  static constexpr std::size_t kBufferSize = 14 * kRecordSize;
-
   FileDescriptor file_;
-  std::unique_ptr<unsigned char[]> buffer_;
+  std::unique_ptr<unsigned char[]> own_buffer_;
+  unsigned char* buffer_;
   std::string read_message_;
   std::size_t buffered_ = 0;  // bytes in the buffer
   std::size_t taken_ = 0;     // of which handed out already

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "store/season_fold.h"
+
 namespace dugout {
 
 // What a fold met in the data file.
@@ -18,5 +20,10 @@ struct SeasonLoad {
 // 0, the position from the earliest record. Reads only whole records and
 // writes no file.
 SeasonLoad load_season_totals(int slot);
+
+// The same season into `totals` instead of the page, through `folder`'s
+// buffers; a file that cannot be opened ends the program with "Can't open
+// data file for read.".
+void fold_season_totals(int slot, SeasonFolder& folder, SeasonTotals& totals);
 
 }  // namespace dugout

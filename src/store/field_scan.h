@@ -1,0 +1,94 @@
+// Quick looks at a record's fields for the league check: each only says
+// whether a field is as the program writes it, so that the check works out
+// what is wrong, in words, only for a field that is not.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "store/name_key.h"
+
+namespace dugout {
+
+struct FieldScan {
+  NameKey key;             // the text, as the readers take it
+  int length = 0;          // of the text
+  bool has_end = false;    // a NUL in the field's 15 bytes
+  bool controls = false;   // a byte below 0x20, or 0x7F, in the text
+  bool high_bytes = false; // a byte above 127 in the text
+};
+
+// Reads 16 bytes from `field`, like name_key.
+inline FieldScan scan_field(const unsigned char* field) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  FieldScan scan;
+  scan.key = name_key(field, &scan.length);
+  scan.has_end = scan.length < 14 || field[14] == 0;
+  // The bytes past the text read as 'A', which is neither a control nor high.
+  auto past_text = [](int text_bytes) { return text_bytes >= 8 ? 0 : ~0ull << (8 * text_bytes); };
+  const std::uint64_t low = scan.key.low | (past_text(scan.length) & 0x4141414141414141ull);
+  const std::uint64_t high = scan.key.high | (past_text(scan.length > 8 ? scan.length - 8 : 0) & 0x4141414141414141ull);
+  auto below_space = [](std::uint64_t word) { return ((word - 0x20 * kOnes) & ~word & kHighBits) != 0; };
+  auto has_delete = [](std::uint64_t word) {
+    const std::uint64_t x = word ^ (0x7F * kOnes);
+    return ((x - kOnes) & ~x & kHighBits) != 0;
+  };
+  scan.controls = below_space(low) || below_space(high) || has_delete(low) || has_delete(high);
+  scan.high_bytes = ((low | high) & kHighBits) != 0;
+  return scan;
+}
+
+// True when the field's text is "*", the mark of an empty row.
+inline bool is_empty_mark(const unsigned char* field) { return field[0] == '*' && field[1] == '\0'; }
+
+// The 16 values of a row, 64 bytes, looked at in four 16-byte loads where
+// the processor has them: most rows of a record are empty rows, so these
+// are the looks at most of a file's bytes.
+inline constexpr std::size_t kRowValueBytes = 64;
+
+// True when the 16 values at `values` are all +0.0.
+inline bool values_all_zero(const unsigned char* values) {
+#if defined(__SSE2__)
+  auto part = [values](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + 16 * k)); };
+  const __m128i any = _mm_or_si128(_mm_or_si128(part(0), part(1)), _mm_or_si128(part(2), part(3)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF;
+#else
+  std::uint64_t any = 0;
+  for (std::size_t b = 0; b < kRowValueBytes; b += 8) any |= load_u64_le(values + b);
+  return any == 0;
+#endif
+}
+
+// True when none of the 16 values at `values` is a NaN or an infinity: no
+// value has all its exponent bits set.
+inline bool values_finite(const unsigned char* values) {
+  constexpr std::uint32_t kExponent = 0x7F800000u;
+#if defined(__SSE2__)
+  if constexpr (std::endian::native == std::endian::little) {
+    const __m128i exponent = _mm_set1_epi32(static_cast<int>(kExponent));
+    auto full = [&](int k) {
+      const __m128i part = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + 16 * k));
+      return _mm_cmpeq_epi32(_mm_and_si128(part, exponent), exponent);
+    };
+    const __m128i any = _mm_or_si128(_mm_or_si128(full(0), full(1)), _mm_or_si128(full(2), full(3)));
+    return _mm_movemask_epi8(any) == 0;
+  }
+#endif
+  bool finite = true;
+  for (std::size_t at = 0; at < kRowValueBytes; at += 4) {
+    const std::uint32_t bits = static_cast<std::uint32_t>(values[at]) | static_cast<std::uint32_t>(values[at + 1]) << 8 |
+                               static_cast<std::uint32_t>(values[at + 2]) << 16 |
+                               static_cast<std::uint32_t>(values[at + 3]) << 24;
+    finite &= (bits & kExponent) != kExponent;
+  }
+  return finite;
+}
+
+}  // namespace dugout
