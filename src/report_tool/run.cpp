@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "base/fatal.h"
@@ -64,18 +65,31 @@ void warn_left_out(const ExportReport& report, std::string& err) {
 
 // Only whole games are read, as by the program: the stray end of a damaged
 // file is left out, and that is said rather than passed over.
-void warn_stray_bytes(int slot, std::string& err) {
-  const TeamFileSize size = team_file_size(slot);
-  if (size.stray_bytes == 0) return;
+void warn_stray_bytes(int slot, std::size_t games, std::size_t stray_bytes, std::string& err) {
+  if (stray_bytes == 0) return;
   err += std::string(kTool) + "warning: " + data_file_name(slot) + " (team " +
-         quoted(std::string(name_text(team_index[slot]))) + ") ends in " + std::to_string(size.stray_bytes) +
-         " bytes that are not a whole game; only its " + std::to_string(size.games) +
+         quoted(std::string(name_text(team_index[slot]))) + ") ends in " + std::to_string(stray_bytes) +
+         " bytes that are not a whole game; only its " + std::to_string(games) +
          " whole games are read (see dugout-report check)\n";
+}
+
+void warn_stray_bytes(int slot, const SeasonTotals& season, std::string& err) {
+  warn_stray_bytes(slot, season.games, season.stray_bytes, err);
+}
+
+// One team's season, read in one pass, its stray bytes told.
+std::unique_ptr<SeasonTotals> team_season(int slot, std::string& err) {
+  SeasonFolder folder;
+  auto season = std::make_unique<SeasonTotals>();
+  read_season(slot, folder, *season);
+  warn_stray_bytes(slot, *season, err);
+  return season;
 }
 
 std::string box(const ToolRequest& request, int teams, std::string& err) {
   const int slot = slot_of(request.team, teams);
-  warn_stray_bytes(slot, err);
+  const TeamFileSize size = team_file_size(slot);
+  warn_stray_bytes(slot, size.games, size.stray_bytes, err);
   bool found = false;
   ExportReport report = gather_box(slot, request.date, request.lists, &found);
   if (!found) {
@@ -89,8 +103,7 @@ std::string box(const ToolRequest& request, int teams, std::string& err) {
 
 std::string season(const ToolRequest& request, int teams, std::string& err) {
   const int slot = slot_of(request.team, teams);
-  warn_stray_bytes(slot, err);
-  ExportReport report = gather_season(slot, request.lists);
+  ExportReport report = gather_season(slot, request.lists, *team_season(slot, err));
   warn_left_out(report, err);
   return format_report(report, request.format);
 }
@@ -98,16 +111,18 @@ std::string season(const ToolRequest& request, int teams, std::string& err) {
 std::string leaders(const ToolRequest& request, int teams, std::string& err) {
   if (!request.team.empty()) {
     const int slot = slot_of(request.team, teams);
-    warn_stray_bytes(slot, err);
-    return format_report(gather_team_leaders(slot, request.list_kind, request.sort_column), request.format);
+    return format_report(
+        gather_team_leaders(slot, request.list_kind, request.sort_column, *team_season(slot, err)), request.format);
   }
-  for (int slot = 0; slot < teams; ++slot) warn_stray_bytes(slot, err);
-  ExportReport report = gather_league_leaders(request.list_kind, request.sort_column);
+  const std::unique_ptr<LeagueSeasons> league = read_league_seasons(teams);
+  for (int slot = 0; slot < teams; ++slot) warn_stray_bytes(slot, league->season(slot), err);
+  ExportReport report = gather_league_leaders(request.list_kind, request.sort_column, *league);
   if (request.format != ToolFormat::kHtml) return format_report(report, request.format);
-  // The league's page: the leaders, then every team's season lists.
+  // The league's page: the leaders, then every team's season lists, from
+  // the seasons the leaders were merged from.
   std::vector<ExportReport> seasons;
   for (int slot = 0; slot < teams; ++slot) {
-    seasons.push_back(gather_season(slot, ListChoice::kBoth));
+    seasons.push_back(gather_season(slot, ListChoice::kBoth, league->season(slot)));
     warn_left_out(seasons.back(), err);
   }
   return html_league(report, seasons);

@@ -39,33 +39,33 @@ ExportReport gather_box(int slot, std::string_view date, ListChoice lists, bool*
   return report;
 }
 
-ExportReport gather_season(int slot, ListChoice lists) {
+ExportReport gather_season(int slot, ListChoice lists, const SeasonTotals& season) {
   ExportReport report;
   report.kind = ReportKind::kSeason;
   report.team = team_of(slot);
-  read_season(slot);
+  season_to_page(season);
   add_lists(report, lists);
-  report.left_out = season_left_out(slot);
+  report.left_out = season.left_out;
   return report;
 }
 
-ExportReport gather_team_leaders(int slot, int list_kind, int column) {
+ExportReport gather_team_leaders(int slot, int list_kind, int column, const SeasonTotals& season) {
   ExportReport report;
   report.kind = ReportKind::kTeamLeaders;
   report.team = team_of(slot);
   report.sort_column = column;
-  read_season(slot);
+  season_to_page(season);
   if (list_kind == kPitchingList) pack_data();
   sort_page(column);
   report.lists.push_back(list_from_page(list_kind, false));
   return report;
 }
 
-ExportReport gather_league_leaders(int list_kind, int column) {
+ExportReport gather_league_leaders(int list_kind, int column, const LeagueSeasons& seasons) {
   ExportReport report;
   report.kind = ReportKind::kLeagueLeaders;
   report.sort_column = column;
-  merge_league_leaders(list_kind, column, read_season);
+  merge_league_leaders(list_kind, column, seasons);
   report.lists.push_back(list_from_page(list_kind, true));
   return report;
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "reports/export_table.h"
+#include "store/league_fold.h"
+#include "store/season_fold.h"
 
 namespace dugout {
 
@@ -18,13 +20,13 @@ enum class ListChoice { kBoth, kHitting, kPitching };
 ExportReport gather_box(int slot, std::string_view date, ListChoice lists, bool* found);
 
 // The season lists of the team in `slot`, and the names the page had no row for.
-ExportReport gather_season(int slot, ListChoice lists);
+ExportReport gather_season(int slot, ListChoice lists, const SeasonTotals& season);
 
 // The team's season rows (its pitchers for a pitching list) in the leader order of `column`.
-ExportReport gather_team_leaders(int slot, int list_kind, int column);
+ExportReport gather_team_leaders(int slot, int list_kind, int column, const SeasonTotals& season);
 
 // The league leaders, merged exactly as the screen's league report merges
 // them: every team up to the first free slot, the 50 best with their teams.
-ExportReport gather_league_leaders(int list_kind, int column);
+ExportReport gather_league_leaders(int list_kind, int column, const LeagueSeasons& seasons);
 
 }  // namespace dugout

@@ -1,8 +1,11 @@
 #include "reports/league_leaders.h"
 
+#include <memory>
+
+#include "base/league_files.h"
 #include "console/console.h"
+#include "dialogs/damage_notice.h"
 #include "dialogs/idioms.h"
-#include "dialogs/page_loads.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"
@@ -11,6 +14,9 @@
 #include "reports/report_rows.h"
 #include "reports/roster_reports.h"
 #include "reports/team_leaders.h"
+#include "store/index.h"
+#include "store/league_fold.h"
+#include "store/totals.h"
 
 namespace dugout {
 
@@ -40,10 +46,21 @@ void league_sort() {
   // now, not with the next key wait.
   console_show();
 
-  merge_league_leaders(flag_list, flag_sort, [](int slot) {
-    name_copy(team_name, name_text(team_index[slot]));
-    load_total_data();
-  });
+  // Each team's file is the one the season list of its name reads: the
+  // first slot that holds the name.
+  int teams = 0;
+  while (teams < kSlots && team_index[teams][0] != '\0') ++teams;
+  auto seasons = std::make_unique<LeagueSeasons>();
+  fold_league(teams, [](int slot, SeasonFolder& folder, SeasonTotals& totals) {
+    fold_season_totals(team_slot(team_index[slot]), folder, totals);
+  }, *seasons);
+  // What a damaged file's end did to the list is told team by team, in
+  // slot order, as the season lists tell it.
+  for (int slot = 0; slot < teams; ++slot) {
+    const std::size_t tail_size = seasons->season(slot).stray_bytes;
+    if (tail_size > 0) show_damaged_tail(data_file_name(team_slot(team_index[slot])), tail_size, "");
+  }
+  merge_league_leaders(flag_list, flag_sort, *seasons);
   team_name[0] = '\0';
 }
 

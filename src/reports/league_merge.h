@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/globals.h"
+#include "store/league_fold.h"
 
 namespace dugout {
 
@@ -38,10 +39,10 @@ void merge_team(LeagueBuffer& buffer, const TeamPageView& page, const char* team
 // merge) into the team page and lteam; names "*" and empty teams below them.
 void copy_leaders_to_page(const LeagueBuffer& buffer);
 
-// Fills the team page and lteam with the league leaders on `column`: every
-// team in slot order up to the first free slot, read by `load_season(slot)`
-// (which leaves that team's season totals on the page), packed to pitchers
-// for a pitching list (list_kind 1), merged into the carried 50 best.
-void merge_league_leaders(int list_kind, int column, void (*load_season)(int slot));
+// Fills the team page and lteam with the league leaders on `column`: the
+// season of every team of `seasons` in slot order, packed to pitchers for a
+// pitching list (list_kind 1), merged into the carried 50 best. A season
+// that could not be read throws here, in its turn.
+void merge_league_leaders(int list_kind, int column, const LeagueSeasons& seasons);
 
 }  // namespace dugout

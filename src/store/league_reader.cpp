@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cctype>
 #include <cstring>
+#include <array>
 #include <map>
 #include <set>
 
@@ -21,8 +22,9 @@
 #include "model/stat_columns.h"
 #include "store/index.h"
 #include "store/record.h"
+#include "store/field_scan.h"
+#include "store/name_key.h"
 #include "store/team_file.h"
-#include "store/totals.h"
 
 namespace dugout {
 
@@ -68,25 +70,6 @@ std::size_t file_size(const std::string& path, bool* exists, bool* plain) {
   return facts.regular ? facts.size : 0;
 }
 
-// Meets the player names of a team file in order, as the season fold does,
-// and keeps those past the 50th distinct one: the fold has no row for them.
-class LeftOutNames {
- public:
-  void add(const RecordBytes& record) {
-    for (int r = 0; r < kRows; ++r) {
-      std::string player(field_text(record, name_offset(r)));
-      if (player == kEmptyMark || !seen_.insert(player).second) continue;
-      if (seen_.size() > static_cast<std::size_t>(kRows)) left_out_.push_back(player);
-    }
-  }
-  std::size_t names() const { return seen_.size(); }
-  const std::vector<std::string>& left_out() const { return left_out_; }
-
- private:
-  std::set<std::string> seen_;
-  std::vector<std::string> left_out_;
-};
-
 }  // namespace
 
 int read_league_index() {
@@ -111,9 +94,9 @@ int find_team(std::string_view team, int teams) {
 TeamFileSize team_file_size(int slot) {
   const std::string path = data_file_name(slot);
   require_readable(path, team_of(slot));
-  TeamFileSize size;
-  for_each_record(path, [&size](const RecordBytes&) { ++size.games; }, &size.stray_bytes);
-  return size;
+  bool exists = false, plain = false;
+  const std::size_t bytes = file_size(path, &exists, &plain);
+  return {bytes / kRecordSize, bytes % kRecordSize};
 }
 
 std::vector<std::string> game_dates(int slot) {
@@ -141,22 +124,20 @@ bool read_snapshot(int slot, std::string_view date) {
   return found;
 }
 
-void read_season(int slot) {
+void read_season(int slot, SeasonFolder& folder, SeasonTotals& totals) {
   const std::string path = data_file_name(slot);
   require_readable(path, team_of(slot));
   try {
-    load_season_totals(slot);
+    folder.fold_file(path, "", totals);
   } catch (const FatalError&) {
     throw LeagueReadError("cannot read " + path + team_of(slot));
   }
 }
 
-std::vector<std::string> season_left_out(int slot) {
-  const std::string path = data_file_name(slot);
-  require_readable(path, team_of(slot));
-  LeftOutNames names;
-  for_each_record(path, [&names](const RecordBytes& record) { names.add(record); });
-  return names.left_out();
+std::unique_ptr<LeagueSeasons> read_league_seasons(int teams) {
+  auto seasons = std::make_unique<LeagueSeasons>();
+  fold_league(teams, read_season, *seasons);
+  return seasons;
 }
 
 // ---------------------------------------------------------------- check
@@ -165,20 +146,25 @@ namespace {
 
 class Findings {
  public:
-  explicit Findings(std::vector<Finding>& out) : out_(out) {}
   void add(const std::string& file, const std::string& problem, bool damage = true) {
     std::size_t& count = per_file_[file];
     if (++count <= kFindingsPerFile) out_.push_back({file, problem, damage});
   }
-  // The count of findings past the limit, one line per file.
-  void close() {
+  // Another's findings after these, as if they had been added here.
+  void append(Findings&& later) {
+    for (Finding& finding : later.out_) out_.push_back(std::move(finding));
+    for (const auto& [file, count] : later.per_file_) per_file_[file] += count;
+  }
+  // All the findings, and the count of those past the limit, one line per file.
+  std::vector<Finding> close() {
     for (const auto& [file, count] : per_file_)
       if (count > kFindingsPerFile)
         out_.push_back({file, std::to_string(count - kFindingsPerFile) + " more problems like the ones above", true});
+    return std::move(out_);
   }
 
  private:
-  std::vector<Finding>& out_;
+  std::vector<Finding> out_;
   std::map<std::string, std::size_t> per_file_;
 };
 
@@ -275,35 +261,105 @@ void check_index(Findings& findings) {
   }
 }
 
-void check_record_rows(Findings& findings, const std::string& file, const RecordBytes& record, const std::string& game) {
-  bool seen_empty = false;
-  std::set<std::string_view> players;
-  for (int r = 0; r < kRows; ++r) {
-    const std::string_view player = field_text(record, name_offset(r));
-    const std::string row = game + ", row " + std::to_string(r) + " " + quoted(player);
-    const std::string name_bad = field_problem(record.data() + name_offset(r));
-    if (!name_bad.empty()) findings.add(file, row + ": the name " + name_bad);
-    if (has_high_bytes(player)) findings.add(file, row + ": the name holds bytes above 127 (code page 437 letters)", false);
-    const std::string position_bad = field_problem(record.data() + position_offset(r));
-    if (!position_bad.empty()) findings.add(file, row + ": the position " + position_bad);
-    if (player == kEmptyMark) {
-      seen_empty = true;
-    } else {
-      if (player.empty()) findings.add(file, row + ": the name is empty");
-      if (seen_empty) findings.add(file, row + ": a player after an empty row, where the program's rows end");
-      if (!players.insert(player).second) findings.add(file, row + ": the same player a second time in one game");
-    }
-    for (int c = 0; c < kStats; ++c) {
-      const float value = get_f32_le(record.data() + stat_offset(r, c));
-      if (std::isnan(value))
-        findings.add(file, row + ": " + kStatLabels[c].report + " (column " + std::to_string(c) + ") is not a number (NaN)");
-      else if (std::isinf(value))
-        findings.add(file, row + ": " + kStatLabels[c].report + " (column " + std::to_string(c) + ") is infinite");
-    }
+// The findings of record row r, in words. `after_empty`: an empty row
+// stands above it; `twice`: a row above it has the same player.
+void row_findings(Findings& findings, const std::string& file, const unsigned char* record, const std::string& game,
+                  int r, bool after_empty, bool twice) {
+  const std::string_view player = field_text(record, name_offset(r));
+  const std::string row = game + ", row " + std::to_string(r) + " " + quoted(player);
+  const std::string name_bad = field_problem(record + name_offset(r));
+  if (!name_bad.empty()) findings.add(file, row + ": the name " + name_bad);
+  if (has_high_bytes(player)) findings.add(file, row + ": the name holds bytes above 127 (code page 437 letters)", false);
+  const std::string position_bad = field_problem(record + position_offset(r));
+  if (!position_bad.empty()) findings.add(file, row + ": the position " + position_bad);
+  if (player != kEmptyMark) {
+    if (player.empty()) findings.add(file, row + ": the name is empty");
+    if (after_empty) findings.add(file, row + ": a player after an empty row, where the program's rows end");
+    if (twice) findings.add(file, row + ": the same player a second time in one game");
+  }
+  for (int c = 0; c < kStats; ++c) {
+    const float value = get_f32_le(record + stat_offset(r, c));
+    if (std::isnan(value))
+      findings.add(file, row + ": " + kStatLabels[c].report + " (column " + std::to_string(c) + ") is not a number (NaN)");
+    else if (std::isinf(value))
+      findings.add(file, row + ": " + kStatLabels[c].report + " (column " + std::to_string(c) + ") is infinite");
   }
 }
 
-void check_team_file(Findings& findings, int slot) {
+// Looks at every record of a team file in the pass that folds its season.
+// Most rows are whole and clean: they are only looked at, and the words of
+// a finding are put together only for a row that has one.
+class RecordChecker : public RecordVisitor {
+ public:
+  RecordChecker(Findings& findings, const std::string& file) : findings_(findings), file_(file) {}
+
+  void visit(const unsigned char* record) override {
+    ++games_;
+    current_ = record;
+    game_.clear();
+    const FieldScan date = scan_field(record + kDateOffset);
+    if (!date.has_end || date.controls || date.length == 0) {
+      const std::string date_bad = field_problem(record + kDateOffset);
+      if (!date_bad.empty()) findings_.add(file_, game() + ": the date " + date_bad);
+      if (date.length == 0) findings_.add(file_, game() + ": the date is empty");
+    }
+    ++generation_;
+    bool seen_empty = false;
+    for (int r = 0; r < kRows; ++r) {
+      // An empty row as the program writes it: nothing to look at further.
+      if (is_empty_mark(record + name_offset(r)) && is_empty_mark(record + position_offset(r)) &&
+          values_all_zero(record + stat_offset(r, 0))) {
+        seen_empty = true;
+        continue;
+      }
+      const FieldScan player = scan_field(record + name_offset(r));
+      const FieldScan position = scan_field(record + position_offset(r));
+      const bool empty_row = player.length == 1 && player.key.low == '*';
+      const bool twice = !empty_row && !first_in_game(player.key);
+      const bool after_empty = seen_empty && !empty_row;
+      const bool clean = player.has_end && !player.controls && !player.high_bytes && position.has_end &&
+                         !position.controls && player.length > 0 && !after_empty && !twice &&
+                         values_finite(record + stat_offset(r, 0));
+      if (!clean) row_findings(findings_, file_, record, game(), r, after_empty, twice);
+      seen_empty |= empty_row;
+    }
+  }
+
+  std::size_t games() const { return games_; }
+
+ private:
+  // "game 3 (date "5/1/93")", made the first time a record needs it.
+  const std::string& game() {
+    if (game_.empty()) game_ = "game " + std::to_string(games_) + " (date " + quoted(record_date(current_)) + ")";
+    return game_;
+  }
+
+  // False when the player already has a row in this game.
+  bool first_in_game(const NameKey& key) {
+    unsigned at = name_hash(key, kSeenBits);
+    while (seen_[at].generation == generation_) {
+      if (seen_[at].key == key) return false;
+      at = (at + 1) & ((1u << kSeenBits) - 1);
+    }
+    seen_[at] = {key, generation_};
+    return true;
+  }
+
+  static constexpr int kSeenBits = 7;
+  struct Seen {
+    NameKey key;
+    std::uint64_t generation = 0;
+  };
+  Findings& findings_;
+  const std::string& file_;
+  std::size_t games_ = 0;
+  std::string game_;
+  const unsigned char* current_ = nullptr;
+  std::uint64_t generation_ = 0;
+  Seen seen_[1u << kSeenBits];
+};
+
+void check_team_file(Findings& findings, int slot, SeasonFolder& folder, SeasonTotals& totals) {
   const std::string file = data_file_name(slot);
   const std::string team = quoted(name_text(team_index[slot]));
   bool exists = false, plain = false;
@@ -317,28 +373,23 @@ void check_team_file(Findings& findings, int slot) {
     findings.add(file, "the data file of team " + team + " cannot be read: " + problem);
     return;
   }
-  std::size_t games = 0;
-  std::size_t stray = 0;
-  LeftOutNames names;
-  for_each_record(file, [&](const RecordBytes& record) {
-    ++games;
-    const std::string_view date = record_date(record);
-    const std::string game = "game " + std::to_string(games) + " (date " + quoted(date) + ")";
-    const std::string date_bad = field_problem(record.data() + kDateOffset);
-    if (!date_bad.empty()) findings.add(file, game + ": the date " + date_bad);
-    if (date.empty()) findings.add(file, game + ": the date is empty");
-    check_record_rows(findings, file, record, game);
-    names.add(record);
-  }, &stray);
+  RecordChecker checker(findings, file);
+  try {
+    folder.fold_file(file, "", totals, &checker);
+  } catch (const FatalError&) {
+    throw LeagueReadError("cannot read " + file);
+  }
+  const std::size_t stray = totals.stray_bytes;
+  const std::size_t games = totals.games;
   if (stray > 0)
     findings.add(file, "ends in " + std::to_string(stray) + " bytes that are not a whole game (after " +
                            std::to_string(games) + " whole games of " + std::to_string(kRecordSize) +
                            " bytes); the program uses only the whole games and keeps these bytes in " +
                            file.substr(0, file.size() - 4) + ".bad at its next save");
-  if (!names.left_out().empty()) {
+  if (!totals.left_out.empty()) {
     std::string list;
-    for (const std::string& player : names.left_out()) list += (list.empty() ? "" : ", ") + player;
-    findings.add(file, "team " + team + " has " + std::to_string(names.names()) +
+    for (const std::string& player : totals.left_out) list += (list.empty() ? "" : ", ") + player;
+    findings.add(file, "team " + team + " has " + std::to_string(totals.names) +
                            " player names, more than the 50 rows of a season list; left out of its season lists: " +
                            list);
   }
@@ -408,22 +459,28 @@ void check_other_files(Findings& findings, const bool (&named)[kSlots]) {
 }  // namespace
 
 std::vector<Finding> check_league() {
-  std::vector<Finding> out;
-  Findings findings(out);
+  Findings findings;
   check_index(findings);
   // Every slot that holds a name has its file checked, also one past a free
   // slot: its games are still there, though the program cannot reach them.
+  // The files are checked side by side, each into its own findings, which
+  // are then taken in slot order: the same findings as one file after another.
   bool named[kSlots] = {};
   if (open_problem(kIndexFile).empty()) {
     (void)read_league_index();
+    for (int slot = 0; slot < kSlots; ++slot) named[slot] = !name_text(team_index[slot]).empty();
+    auto per_slot = std::make_unique<std::array<Findings, kSlots>>();
+    auto seasons = std::make_unique<LeagueSeasons>();
+    fold_league(kSlots, [&](int slot, SeasonFolder& folder, SeasonTotals& totals) {
+      if (named[slot]) check_team_file((*per_slot)[slot], slot, folder, totals);
+    }, *seasons);
     for (int slot = 0; slot < kSlots; ++slot) {
-      named[slot] = !name_text(team_index[slot]).empty();
-      if (named[slot]) check_team_file(findings, slot);
+      (void)seasons->season(slot);  // a file that could not be read ends the check
+      findings.append(std::move((*per_slot)[slot]));
     }
   }
   check_other_files(findings, named);
-  findings.close();
-  return out;
+  return findings.close();
 }
 
 }  // namespace dugout

@@ -9,10 +9,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "store/league_fold.h"
+#include "store/season_fold.h"
 
 namespace dugout {
 
@@ -31,7 +35,8 @@ int read_league_index();
 // does), or -1 when the index does not hold it among the teams in use.
 int find_team(std::string_view team, int teams);
 
-// Whole records of a slot's data file, and its bytes past the last whole record.
+// Whole records of a slot's data file, and its bytes past the last whole
+// record, from the file's size.
 struct TeamFileSize {
   std::size_t games = 0;
   std::size_t stray_bytes = 0;
@@ -45,13 +50,13 @@ std::vector<std::string> game_dates(int slot);
 // date, as load_data would), or 50 empty rows; false when no record has it.
 bool read_snapshot(int slot, std::string_view date);
 
-// Fills the team page with the slot's season totals through the store's
-// load_total_data (no prompt, nothing written); team_name is left empty.
-void read_season(int slot);
+// The slot's season totals, folded as the season lists fold them (no
+// prompt, nothing written), with the names the page has no row for.
+void read_season(int slot, SeasonFolder& folder, SeasonTotals& totals);
 
-// The player names of the slot's file that a season page has no row for:
-// the distinct names past the 50th, in the order they first occur.
-std::vector<std::string> season_left_out(int slot);
+// The seasons of slots 0 to teams - 1, read in parallel; a slot whose file
+// cannot be read throws its LeagueReadError when its season is asked for.
+std::unique_ptr<LeagueSeasons> read_league_seasons(int teams);
 
 // One finding of check_league: the file it is in and what is wrong, in plain
 // words. A note is worth knowing but is no damage (bytes above 127 in a
