@@ -1,6 +1,7 @@
 #include "reports/export_html.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -28,16 +29,33 @@ constexpr char kStyle[] =
     "@media print{body{max-width:none;margin:0}.scroll{overflow:visible}section{break-inside:avoid}"
     "th{background:none}svg.chart rect.bar{fill:#444}}";
 
-std::string number_cell(const ExportColumn& column, std::optional<float> value) {
-  if (!value || !std::isfinite(*value)) return "&#8212;";
-  // Averages and per-nine figures read as on the screen, to three places;
-  // counts as the whole numbers they are.
+void append_number_cell(std::string& out, const ExportColumn& column, std::optional<float> value) {
+  if (!value || !std::isfinite(*value)) {
+    out += "&#8212;";
+    return;
+  }
+  // Averages and per-nine figures read as on the screen, to three places
+  // (the digits of printf's "%.3f"); counts as the whole numbers they are.
   if (column.stat < 0 || column.stat == kAverage || column.stat == kEra) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.3f", static_cast<double>(*value));
-    return buffer;
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(*value), std::chars_format::fixed, 3);
+    out.append(buffer, end.ptr);
+    return;
   }
-  return number_text(*value);
+  out += number_text(*value);
+}
+
+std::string number_cell(const ExportColumn& column, std::optional<float> value) {
+  std::string out;
+  append_number_cell(out, column, value);
+  return out;
+}
+
+// A table cell of a number, appended without a string of its own.
+void append_number_td(std::string& out, const ExportColumn& column, std::optional<float> value) {
+  out += "<td>";
+  append_number_cell(out, column, value);
+  out += "</td>";
 }
 
 std::string list_caption(const ExportReport& report, const ExportList& list) {
@@ -63,18 +81,30 @@ std::string table(const ExportReport& report, const ExportList& list) {
            "</abbr></th>";
   out += "</tr></thead>\n<tbody>\n";
   for (const ExportRow& row : list.rows) {
-    out += "<tr><td class=\"text\">" + html_text(row.name) + "</td>";
-    if (list.league) out += "<td class=\"text\">" + html_text(row.team) + "</td>";
-    out += "<td class=\"text\">" + html_text(row.position) + "</td>";
-    for (const ExportColumn& column : columns) out += "<td>" + number_cell(column, column_value(column, row)) + "</td>";
+    out += "<tr><td class=\"text\">";
+    out += html_text(row.name);
+    out += "</td>";
+    if (list.league) {
+      out += "<td class=\"text\">";
+      out += html_text(row.team);
+      out += "</td>";
+    }
+    out += "<td class=\"text\">";
+    out += html_text(row.position);
+    out += "</td>";
+    for (const ExportColumn& column : columns) append_number_td(out, column, column_value(column, row));
     out += "</tr>\n";
   }
   out += "</tbody>\n";
   if (!list.league) {
     const ReportTotals sums = list_totals(list);
     out += "<tfoot><tr><td class=\"text\" colspan=\"2\">Totals</td>";
-    for (const ExportColumn& column : columns)
-      out += "<td>" + (column.stat < 0 ? std::string() : number_cell(column, sums[column.stat])) + "</td>";
+    for (const ExportColumn& column : columns) {
+      if (column.stat < 0)
+        out += "<td></td>";
+      else
+        append_number_td(out, column, sums[column.stat]);
+    }
     out += "</tr></tfoot>\n";
   }
   return out + "</table></div>\n";

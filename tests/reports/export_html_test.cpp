@@ -1,7 +1,11 @@
 // The web page's bar chart and text escaping.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <regex>
 
 #include "model/stat_columns.h"
@@ -57,20 +61,55 @@ TEST(HtmlText, EscapesMarkupAndShowsGlyphs) {
   EXPECT_EQ(html_text("CAF\x82\x1b"), "CAF\u00e9\u2190");
 }
 
-TEST(HtmlReport, ANameCannotBreakOutOfItsCell) {
+// The web page of a team's season list of one row.
+std::string one_row_page(const std::string& team, const std::string& player, const std::string& position,
+                         const std::array<float, kStats>& values = {}) {
   ExportReport report;
   report.kind = ReportKind::kSeason;
-  report.team = "<script>";
+  report.team = team;
   ExportList list;
   ExportRow row;
-  row.name = "</td><b>";
-  row.position = "P";
+  row.name = player;
+  row.position = position;
+  row.values = values;
   list.rows = {row};
   report.lists.push_back(list);
-  const std::string page = html_report(report);
+  return html_report(report);
+}
+
+TEST(HtmlReport, ANameCannotBreakOutOfItsCell) {
+  const std::string page = one_row_page("<script>", "</td><b>", "P");
   EXPECT_EQ(page.find("<script>"), std::string::npos);
   EXPECT_EQ(page.find("</td><b>"), std::string::npos);
   EXPECT_NE(page.find("<td class=\"text\">&lt;/td&gt;&lt;b&gt;</td>"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The page's numbers against the library's own two forms: the shortest form
+// for counts, printf's "%.3f" for averages and per-nine figures.
+TEST(HtmlReport, NumbersReadAsTheShortestFormAndAsPrintfsThreePlaces) {
+  std::mt19937 random(1993);
+  std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 99999.0f, 100000.0f, -100000.0f, 123456.0f, 0.5f,
+                               0.3335f, 0.0005f, 2.0005f, 1e-7f, 3e38f, 16777217.0f, 0.333333343f};
+  for (int k = 0; k < 2000; ++k) values.push_back(static_cast<float>(random() % 200000) / static_cast<float>(1 + random() % 64) - 1000.0f);
+  for (float value : values) {
+    SCOPED_TRACE(value);
+    std::array<float, kStats> values_of_row{};
+    values_of_row[kHits] = value;
+    values_of_row[kAverage] = value;
+    const std::string page = one_row_page("SOX", "ANN", "SS", values_of_row);
+
+    char shortest[64];
+    *std::to_chars(shortest, shortest + sizeof shortest, value).ptr = '\0';
+    char three_places[512];
+    std::snprintf(three_places, sizeof three_places, "%.3f", static_cast<double>(value));
+    const std::string count = value == 0.0f ? "0" : shortest;
+    EXPECT_NE(page.find("<td class=\"text\">SS</td><td>" + count + "</td>"), std::string::npos) << "hits";
+    EXPECT_NE(page.find("<td>" + std::string(three_places) + "</td>"), std::string::npos) << "AVE";
+  }
 }
 
 }  // namespace
