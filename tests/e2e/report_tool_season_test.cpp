@@ -46,22 +46,7 @@ class ReportToolSeason : public ::testing::Test {
   static void SetUpTestSuite() {
     teams_ = new std::vector<Team>(season_data::load_season(season_data::games_csv_path()));
     folder_ = new ScratchDir();
-    std::vector<std::string> names;
-    for (std::size_t slot = 0; slot < teams_->size(); ++slot) {
-      const Team& team = (*teams_)[slot];
-      names.push_back(team.name);
-      std::vector<league_files::Record> records;
-      for (const auto& game : team.games) {
-        std::vector<league_files::Row> rows;
-        for (const auto& line : game.lines) {
-          const auto v = season_data::page_values(line);
-          rows.push_back(league_files::player(line.name, line.position, std::vector<float>(v.begin(), v.end())));
-        }
-        records.push_back(league_files::make_record(game.date, rows));
-      }
-      league_files::write_team_file(league_files::team_file_name(static_cast<int>(slot)), records);
-    }
-    league_files::write_index("index.sta", names);
+    season_data::write_league(*teams_);
     write_file("tempd.sta", "");
   }
   static void TearDownTestSuite() {

@@ -62,21 +62,7 @@ std::vector<Expected> expected_totals(const Team& team) {
 }
 
 void write_season(const std::vector<Team>& teams) {
-  std::vector<std::string> names;
-  for (std::size_t slot = 0; slot < teams.size(); ++slot) {
-    names.push_back(teams[slot].name);
-    std::vector<league_files::Record> records;
-    for (const auto& game : teams[slot].games) {
-      std::vector<league_files::Row> rows;
-      for (const auto& line : game.lines) {
-        const auto v = season_data::page_values(line);
-        rows.push_back(league_files::player(line.name, line.position, std::vector<float>(v.begin(), v.end())));
-      }
-      records.push_back(league_files::make_record(game.date, rows));
-    }
-    league_files::write_team_file(league_files::team_file_name(static_cast<int>(slot)), records);
-  }
-  league_files::write_index("index.sta", names);
+  season_data::write_league(teams);
   reset_globals();
   for (std::size_t slot = 0; slot < teams.size(); ++slot) name_copy(team_index[slot], teams[slot].name);
 }

@@ -11,6 +11,7 @@
 #include "dialogs/page_loads.h"
 #include "store/totals.h"
 #include "store_fixture.h"
+#include "support/reference_league.h"
 
 namespace dugout {
 
@@ -111,32 +112,6 @@ TEST_F(TotalsTest, FoldRulesTable) {
   }
 }
 
-// The fold rule exactly as the league's scorekeepers know it: for each
-// record row, the first page row with the same name or an empty row.
-void reference_fold(const std::vector<lf::Record>& records, std::vector<lf::Row>& page) {
-  page.assign(50, lf::Row{});
-  for (const lf::Record& record : records) {
-    for (const lf::Row& in : record.rows) {
-      for (lf::Row& out : page) {
-        if (out.name == in.name) {
-          for (int c = 0; c < 16; ++c)
-            out.stats[c] = static_cast<float>(static_cast<double>(out.stats[c]) + static_cast<double>(in.stats[c]));
-          if (out.stats[AB] != 0)
-            out.stats[AVE] = static_cast<float>(static_cast<double>(out.stats[H]) / static_cast<double>(out.stats[AB]));
-          if (out.stats[IP] != 0)
-            out.stats[ERA] =
-                static_cast<float>(static_cast<double>(out.stats[ER]) * 9.0 / static_cast<double>(out.stats[IP]));
-          break;
-        }
-        if (out.name == "*") {
-          out = in;
-          break;
-        }
-      }
-    }
-  }
-}
-
 TEST_F(TotalsTest, AgreesWithTheRowScanOnRandomSeasons) {
   std::mt19937 random(1993);
   for (int season = 0; season < 300; ++season) {
@@ -162,8 +137,7 @@ TEST_F(TotalsTest, AgreesWithTheRowScanOnRandomSeasons) {
       records.push_back(record);
     }
     lf::write_team_file("team00.sta", records);
-    std::vector<lf::Row> expected;
-    reference_fold(records, expected);
+    const std::vector<lf::Row> expected = reference_league::fold(records).page;
     name_copy(team_name, "SOX");
     load_total_data();
     for (int r = 0; r < kRows; ++r) {

@@ -80,6 +80,28 @@ std::array<float, 16> page_values(const GameLine& line) {
   return v;
 }
 
+std::vector<league_files::Record> team_records(const Team& team) {
+  std::vector<league_files::Record> records;
+  for (const TeamGame& game : team.games) {
+    std::vector<league_files::Row> rows;
+    for (const GameLine& line : game.lines) {
+      const auto v = page_values(line);
+      rows.push_back(league_files::player(line.name, line.position, std::vector<float>(v.begin(), v.end())));
+    }
+    records.push_back(league_files::make_record(game.date, rows));
+  }
+  return records;
+}
+
+void write_league(const std::vector<Team>& teams) {
+  std::vector<std::string> names;
+  for (std::size_t slot = 0; slot < teams.size(); ++slot) {
+    names.push_back(teams[slot].name);
+    league_files::write_team_file(league_files::team_file_name(static_cast<int>(slot)), team_records(teams[slot]));
+  }
+  league_files::write_index("index.sta", names);
+}
+
 }  // namespace season_data
 
 }  // namespace dugout

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "support/league_files.h"
+
 namespace dugout {
 
 namespace season_data {
@@ -51,6 +53,14 @@ std::string games_csv_path();
 
 // The 16 stat values of a team-page row for one game line, mapped as above.
 std::array<float, 16> page_values(const GameLine& line);
+
+// A team's games as team-file records, one a game in the order played, the
+// game lines in batting order.
+std::vector<league_files::Record> team_records(const Team& team);
+
+// Writes "index.sta" (the teams in slots 0, 1, ...) and the teams' files
+// into the current folder.
+void write_league(const std::vector<Team>& teams);
 
 }  // namespace season_data
 
