@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "base/fatal.h"
@@ -16,6 +17,7 @@ RecordReader::RecordReader(const std::string& path, const std::string& open_mess
 RecordReader::RecordReader(const std::string& path, const std::string& open_message, unsigned char* buffer)
     : own_buffer_(buffer ? nullptr : new unsigned char[kBufferSize]),
       buffer_(buffer ? buffer : own_buffer_.get()),
+      lead_end_(buffer_ + (kPage - reinterpret_cast<std::uintptr_t>(buffer_) % kPage) % kPage + kLead),
       read_message_(path == kWorkingCopy ? kCantReadTempdFile : kCantReadDataFile) {
   // A folder opens for reading but every read of it fails, which would pass
   // for an empty file: a team with no games, a working copy with none. A
@@ -27,26 +29,29 @@ RecordReader::RecordReader(const std::string& path, const std::string& open_mess
 RecordReader::~RecordReader() = default;
 
 const unsigned char* RecordReader::next_in_place() {
+  unsigned char* const start = lead_end_ - kLead;
   while (buffered_ - taken_ < kRecordSize) {
-    // The start of a record left over moves to the front, the rest is read after it.
-    const std::size_t rest = buffered_ - taken_;
-    std::memmove(buffer_, buffer_ + taken_, rest);
-    buffered_ = rest;
-    taken_ = 0;
-    const ssize_t got = ::read(file_.get(), buffer_ + buffered_, kBufferSize - buffered_);
+    if (buffered_ == kLead + kReadSize) {
+      // The start of a record left over moves before the read area.
+      const std::size_t rest = buffered_ - taken_;
+      std::memmove(lead_end_ - rest, start + taken_, rest);
+      taken_ = kLead - rest;
+      buffered_ = kLead;
+    }
+    const ssize_t got = ::read(file_.get(), start + buffered_, kLead + kReadSize - buffered_);
     if (got < 0 && errno == EINTR) continue;
     // A read error (a failing disk) is not the end of the games: a season
     // list summed from the first half of a file would look right and be wrong.
     if (got < 0) fail(read_message_);
     if (got == 0) {
-      tail_size_ = rest;
-      std::memcpy(tail_.data(), buffer_, rest);
-      buffered_ = 0;
+      tail_size_ = buffered_ - taken_;
+      std::memcpy(tail_.data(), start + taken_, tail_size_);
+      taken_ = buffered_;
       return nullptr;
     }
     buffered_ += static_cast<std::size_t>(got);
   }
-  const unsigned char* record = buffer_ + taken_;
+  const unsigned char* record = start + taken_;
   taken_ += kRecordSize;
   ++records_;
   return record;

@@ -14,9 +14,15 @@ namespace dugout {
 
 class RecordReader {
  public:
-  // Whole records, so that a record never straddles two reads; about the
-  // size of the reads of a plain `cat`, so that the files cost as few calls.
-  static constexpr std::size_t kBufferSize = 28 * kRecordSize;
+  // Reads of 128 KiB, as a plain `cat` makes them, each at a page of the
+  // file into a page of the buffer: the kernel's copy runs aligned. A
+  // record cut by the end of a read moves to just before the read area
+  // (kLead bytes), so that it is whole again after the next read.
+  static constexpr std::size_t kPage = 4096;
+  static constexpr std::size_t kLead = 2 * kPage;
+  static constexpr std::size_t kReadSize = 32 * kPage;
+  static constexpr std::size_t kBufferSize = kPage + kLead + kReadSize;  // a page of room to align
+  static_assert(kLead >= kRecordSize);
 
   // Opens `path` for reading; on failure ends the program through fail(open_message).
   // A read that fails later ends it with "Can't read data file." (or tempd file).
@@ -46,9 +52,10 @@ class RecordReader {
   FileDescriptor file_;
   std::unique_ptr<unsigned char[]> own_buffer_;
   unsigned char* buffer_;
+  unsigned char* lead_end_;  // the page where reads begin, after the lead area
   std::string read_message_;
-  std::size_t buffered_ = 0;  // bytes in the buffer
-  std::size_t taken_ = 0;     // of which handed out already
+  std::size_t buffered_ = kLead + kReadSize;  // end of the bytes read, from the lead area's start
+  std::size_t taken_ = kLead + kReadSize;     // end of the bytes handed out already
   std::size_t records_ = 0;
   std::size_t tail_size_ = 0;
   RecordBytes tail_{};
