@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/utf8.h"
+
 namespace dugout {
 
 namespace {
@@ -79,6 +81,20 @@ int unicode_to_cp437(char32_t code_point) {
   for (const Alias& alias : kAliases)
     if (alias.code_point == code_point) return alias.byte;
   return -1;
+}
+
+std::string display_text(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char byte : bytes) {
+    const auto b = static_cast<std::uint8_t>(byte);
+    // Printable ASCII is its own glyph; only the rest needs the table.
+    if (b >= 0x20 && b < 0x7F)
+      out += byte;
+    else
+      append_utf8(out, cp437_to_unicode(b));
+  }
+  return out;
 }
 
 }  // namespace dugout

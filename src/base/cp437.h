@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace dugout {
 
@@ -20,5 +22,10 @@ char cp437_to_ascii(std::uint8_t byte);
 // itself, and the glyphs of 0x00-0x1F and 0x7F stand for control bytes that
 // a key must never become.
 int unicode_to_cp437(char32_t code_point);
+
+// The bytes of a stored text as UTF-8, each byte by its code page 437
+// glyph, as the screen shows it. Control bytes and escape sequences in a
+// damaged file thereby become visible glyphs and never reach a terminal.
+std::string display_text(std::string_view bytes);
 
 }  // namespace dugout

@@ -1,12 +1,12 @@
 #include "dialogs/team_dialogs.h"
 
-#include <cstring>
 #include <string>
 
 #include "base/fatal.h"
 #include "base/league_files.h"
 #include "console/console.h"
 #include "dialogs/idioms.h"
+#include "model/game_date.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "store/index.h"
@@ -20,21 +20,6 @@ namespace {
 constexpr int kBoxLeft = 20, kBoxTop = 10, kBoxRight = 60, kBoxBottom = 11;
 constexpr int kNameCapacity = 10;  // 9 typed characters
 constexpr int kPartCapacity = 3;   // 2 typed characters per date part
-
-// The value of a date part as C's atoi reads it: leading blanks, an
-// optional sign, then the digits up to the first other character.
-int date_part_value(const char* text) {
-  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
-  int sign = 1;
-  if (*text == '+' || *text == '-') sign = *text++ == '-' ? -1 : 1;
-  int value = 0;
-  for (; *text >= '0' && *text <= '9'; ++text) value = value * 10 + (*text - '0');
-  return sign * value;
-}
-
-bool year_is_wrong(const char* text) {
-  return std::strcmp(text, "00") != 0 && std::strcmp(text, "0") != 0 && date_part_value(text) == 0;
-}
 
 }  // namespace
 
@@ -78,28 +63,18 @@ void get_team(DateQuestion date) {
 }
 
 void get_date() {
-  char buff[15];
-  char temp_date[kNameSize];
+  char month[15], day[15], year[15];
+  std::string temp_date;
   clear_scr();
   for (;;) {
-    temp_date[0] = '\0';
-    bool wrong = false;
     prompt_box(kPromptAttr, kBoxLeft, kBoxTop, kBoxRight, kBoxBottom,
                " Enter Date      /  /                  ");
-    input_field(16, 1, kPartCapacity, buff);
-    const int month = date_part_value(buff);
-    wrong = wrong || month < 1 || month > 12;
-    std::strcat(temp_date, buff);
-    std::strcat(temp_date, "/");
-    input_field(19, 1, kPartCapacity, buff);
-    const int day = date_part_value(buff);
-    wrong = wrong || day < 1 || day > 31;
-    std::strcat(temp_date, buff);
-    std::strcat(temp_date, "/");
-    input_field(22, 1, kPartCapacity, buff);
-    wrong = wrong || year_is_wrong(buff);
-    std::strcat(temp_date, buff);
-    if (!wrong) break;
+    // All three parts are read, even after a wrong month or day.
+    input_field(16, 1, kPartCapacity, month);
+    input_field(19, 1, kPartCapacity, day);
+    input_field(22, 1, kPartCapacity, year);
+    temp_date = std::string(month) + "/" + day + "/" + year;
+    if (date_parts_valid(month, day, year)) break;
     notice(1, " Invalid Date (Hit Any Key) ");
   }
   name_copy(enter_date, temp_date);

@@ -22,20 +22,6 @@ bool is_box(const ExportReport& report) { return report.kind == ReportKind::kBox
 
 }  // namespace
 
-std::string display_text(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char byte : bytes) {
-    const auto b = static_cast<std::uint8_t>(byte);
-    // Printable ASCII is its own glyph; only the rest needs the table.
-    if (b >= 0x20 && b < 0x7F)
-      out += byte;
-    else
-      append_utf8(out, cp437_to_unicode(b));
-  }
-  return out;
-}
-
 std::string text_list(const ExportReport& report, const ExportList& list) {
   std::string out;
   if (list.league) {

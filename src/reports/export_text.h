@@ -6,14 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/cp437.h"  // display_text, which every exporter uses
 #include "reports/export_table.h"
 
 namespace dugout {
-
-// The bytes of a stored text as UTF-8, each byte by its code page 437
-// glyph, as the screen shows it. Control bytes and escape sequences in a
-// damaged file thereby become visible glyphs and never reach a terminal.
-std::string display_text(std::string_view bytes);
 
 // The lines of one list: title line (the title, and at the screen's
 // column 45 the date of a box score or "Totals"), a blank line, the column

@@ -1,0 +1,51 @@
+#include "model/game_date.h"
+
+namespace dugout {
+
+int date_part_value(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) ++at;
+  int sign = 1;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) sign = text[at++] == '-' ? -1 : 1;
+  int value = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) value = value * 10 + (text[at] - '0');
+  return sign * value;
+}
+
+bool date_parts_valid(std::string_view month, std::string_view day, std::string_view year) {
+  const int m = date_part_value(month), d = date_part_value(day);
+  const bool year_wrong = year != "00" && year != "0" && date_part_value(year) == 0;
+  return m >= 1 && m <= 12 && d >= 1 && d <= 31 && !year_wrong;
+}
+
+namespace {
+
+// The three parts of a date text, each of 1 or 2 characters; false when
+// the text is not made so.
+bool split_date(std::string_view date, std::string_view (&parts)[3]) {
+  for (int p = 0; p < 3; ++p) {
+    const std::size_t slash = p < 2 ? date.find('/') : std::string_view::npos;
+    if (p < 2 && slash == std::string_view::npos) return false;
+    parts[p] = date.substr(0, slash);
+    date = p < 2 ? date.substr(slash + 1) : std::string_view();
+    if (parts[p].empty() || parts[p].size() > kDatePartChars || parts[p].find('/') != std::string_view::npos)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool game_date_valid(std::string_view date) {
+  std::string_view parts[3];
+  return split_date(date, parts) && date_parts_valid(parts[0], parts[1], parts[2]);
+}
+
+bool date_order(std::string_view date, DateOrder& order) {
+  std::string_view parts[3];
+  if (!split_date(date, parts) || !date_parts_valid(parts[0], parts[1], parts[2])) return false;
+  order = {date_part_value(parts[2]), date_part_value(parts[0]), date_part_value(parts[1])};
+  return true;
+}
+
+}  // namespace dugout

@@ -1,0 +1,37 @@
+// Game dates as the date dialog takes them, and their order for a range.
+#include <gtest/gtest.h>
+
+#include "model/game_date.h"
+
+namespace dugout {
+namespace {
+
+TEST(GameDate, TakenAsTheDateDialogTakesThem) {
+  struct Case {
+    const char* date;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"5/7/93", true},   {"05/07/93", true}, {"2/31/93", true}, {"1/1/0", true},   {"1/1/00", true},
+      {"1x/7/93", true},  {"12/31/-1", true}, {"0/7/93", false}, {"13/7/93", false}, {"5/0/93", false},
+      {"5/32/93", false}, {"5/7/x", false},   {"5/7/000", false}, {"5/7", false},    {"5/7/93/1", false},
+      {"/7/93", false},   {"5//93", false},   {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(game_date_valid(c.date), c.valid) << c.date;
+}
+
+TEST(GameDate, OrderIsYearMonthDayOfTheTypedValues) {
+  DateOrder a, b, c;
+  ASSERT_TRUE(date_order("12/31/92", a));
+  ASSERT_TRUE(date_order("1/2/93", b));
+  ASSERT_TRUE(date_order("01/10/93", c));
+  EXPECT_LT(a, b);
+  EXPECT_LT(b, c);
+  DateOrder same;
+  ASSERT_TRUE(date_order("1/02/93", same));
+  EXPECT_EQ(same, b) << "a leading zero is another text but the same day";
+  EXPECT_FALSE(date_order("13/1/93", same));
+}
+
+}  // namespace
+}  // namespace dugout
