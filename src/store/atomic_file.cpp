@@ -110,17 +110,27 @@ void AtomicFile::write(const void* bytes, std::size_t size) {
 }
 
 void AtomicFile::commit() {
+  commit_without_folder_flush();
+  // The new content is in place; only its survival of a power cut depends
+  // on the directory flush, so a failure here is reported like a failed write.
+  if (!flush_directory_of(target_)) fail(write_message_);
+}
+
+void AtomicFile::flush_to_disk() {
   drain();
+  buffer_.reset();
   if (flush_enabled && ::fsync(fd_) != 0) abandon(write_message_);
+  flushed_ = true;
+}
+
+void AtomicFile::commit_without_folder_flush() {
+  if (!flushed_) flush_to_disk();
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) abandon(write_message_);
   if (::rename(temp_.c_str(), target_.c_str()) != 0) abandon(write_message_);
   committed_ = true;
   temp_.clear();
-  // The new content is in place; only its survival of a power cut depends
-  // on the directory flush, so a failure here is reported like a failed write.
-  if (!flush_directory_of(target_)) fail(write_message_);
 }
 
 }  // namespace dugout

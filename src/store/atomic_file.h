@@ -26,9 +26,20 @@ class AtomicFile {
   // a short or failed write removes the temporary file and ends the
   // program through fail(write_message).
   void write(const void* bytes, std::size_t size);
+  // Writes out what is gathered and flushes the file to disk, so that a
+  // commit() after it only closes and renames; no write may follow. Each
+  // object may be flushed on its own thread while others are written, so
+  // that several files reach the disk together; a failure removes the
+  // temporary file and throws through fail(write_message).
+  void flush_to_disk();
   // Flushes, closes and renames over the target; any failure removes the
   // temporary file, leaves the target as it was and ends through fail().
   void commit();
+  // As commit(), without the flush of the directory: for a caller that
+  // replaces several files in a row and then flushes the directory once
+  // (flush_directory_of). Until that flush a power cut may undo any of the
+  // renames, each file left whole, old or new.
+  void commit_without_folder_flush();
   // Removes the temporary file and ends through fail(message).
   [[noreturn]] void abandon(const std::string& message);
 
@@ -45,6 +56,7 @@ class AtomicFile {
   std::unique_ptr<unsigned char[]> buffer_;
   std::size_t buffered_ = 0;
   bool committed_ = false;
+  bool flushed_ = false;
 };
 
 // The flush to disk is on for the program; benchmarks switch it off to

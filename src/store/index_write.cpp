@@ -19,12 +19,17 @@ void save_index() {
   index.commit();
 }
 
-void create_data_file(int slot) {
-  const std::string file = data_file_name(slot);
-  // O_NONBLOCK: a named pipe at this name is refused at once (no reader)
-  // instead of waiting for one.
-  FileDescriptor created(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666));
-  if (!created.is_open() || !created.close() || !flush_directory_of(file)) fail(kCantOpenDataFile);
+void create_data_file(int slot) { create_data_files({slot}); }
+
+void create_data_files(const std::vector<int>& slots) {
+  for (const int slot : slots) {
+    const std::string file = data_file_name(slot);
+    // O_NONBLOCK: a named pipe at this name is refused at once (no reader)
+    // instead of waiting for one.
+    FileDescriptor created(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (!created.is_open() || !created.close()) fail(kCantOpenDataFile);
+  }
+  if (!slots.empty() && !flush_directory_of(kIndexFile)) fail(kCantOpenDataFile);
 }
 
 }  // namespace dugout

@@ -3,6 +3,8 @@
 // reads the league carries no code that writes it.
 #pragma once
 
+#include <vector>
+
 namespace dugout {
 
 // Replaces "index.sta" with team_index in one step (temporary file, flush,
@@ -15,5 +17,7 @@ void save_index();
 // folder so that the file is on disk before the index names the team. Ends
 // the program with "Can't open data file.\n" when it cannot.
 void create_data_file(int slot);
+// The same for several new teams at once, with one flush of the folder.
+void create_data_files(const std::vector<int>& slots);
 
 }  // namespace dugout

@@ -140,6 +140,12 @@ std::unique_ptr<LeagueSeasons> read_league_seasons(int teams) {
   return seasons;
 }
 
+void read_games(int slot, const std::function<void(const RecordBytes&)>& visit) {
+  const std::string path = data_file_name(slot);
+  require_readable(path, team_of(slot));
+  for_each_record(path, visit);
+}
+
 // ---------------------------------------------------------------- check
 
 namespace {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "store/league_fold.h"
 #include "store/season_fold.h"
+#include "store/record.h"
 
 namespace dugout {
 
@@ -49,6 +51,9 @@ std::vector<std::string> game_dates(int slot);
 // Fills the team page with the snapshot of `date` (the last record of that
 // date, as load_data would), or 50 empty rows; false when no record has it.
 bool read_snapshot(int slot, std::string_view date);
+
+// Every whole record of the slot's data file, in file order.
+void read_games(int slot, const std::function<void(const RecordBytes&)>& visit);
 
 // The slot's season totals, folded as the season lists fold them (no
 // prompt, nothing written), with the names the page has no row for.

@@ -44,6 +44,24 @@ std::string_view field_text(const RecordBytes& record, std::size_t offset) {
 std::string_view record_date(const unsigned char* record) { return field_text(record, kDateOffset); }
 std::string_view record_date(const RecordBytes& record) { return record_date(record.data()); }
 
+void decode_record(const RecordBytes& bytes, SnapshotRecord& record) {
+  std::memcpy(record.date, bytes.data() + kDateOffset, kNameSize);
+  for (int r = 0; r < kRows; ++r) {
+    std::memcpy(record.temp_name[r], bytes.data() + name_offset(r), kNameSize);
+    std::memcpy(record.temp_pos[r], bytes.data() + position_offset(r), kNameSize);
+    for (int c = 0; c < kStats; ++c) record.temp_data[c][r] = get_f32_le(bytes.data() + stat_offset(r, c));
+  }
+}
+
+void encode_record(const SnapshotRecord& record, RecordBytes& bytes) {
+  std::memcpy(bytes.data() + kDateOffset, record.date, kNameSize);
+  for (int r = 0; r < kRows; ++r) {
+    std::memcpy(bytes.data() + name_offset(r), record.temp_name[r], kNameSize);
+    std::memcpy(bytes.data() + position_offset(r), record.temp_pos[r], kNameSize);
+    for (int c = 0; c < kStats; ++c) put_f32_le(bytes.data() + stat_offset(r, c), record.temp_data[c][r]);
+  }
+}
+
 namespace {
 
 // A text written over a record's field the way a C string copy would: the

@@ -48,6 +48,20 @@ std::string_view field_text(const RecordBytes& record, std::size_t offset);
 std::string_view record_date(const unsigned char* record);
 std::string_view record_date(const RecordBytes& record);
 
+// A record taken apart, beside the team page rather than in it: the date,
+// the 50 names and positions as raw 15-byte fields (bytes after a NUL
+// included) and the values by stat column, like `data`. For a writer that
+// builds records of its own, such as the import.
+struct SnapshotRecord {
+  char date[kNameSize];
+  char temp_name[kRows][kNameSize];
+  char temp_pos[kRows][kNameSize];
+  float temp_data[kStats][kRows];
+};
+
+void decode_record(const RecordBytes& bytes, SnapshotRecord& record);
+void encode_record(const SnapshotRecord& record, RecordBytes& bytes);
+
 // Fills the team page from a record: names and positions as texts (the
 // page's bytes after each NUL keep what they held), values as stored.
 void record_to_page(const RecordBytes& record);

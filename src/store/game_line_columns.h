@@ -1,0 +1,55 @@
+// The columns of a file of game lines, one row per player per game: what
+// dugout-report's games list writes and dugout-import reads, so that the
+// one reads back exactly what the other wrote.
+#pragma once
+
+#include <array>
+
+#include "model/stat_columns.h"
+
+namespace dugout {
+
+inline constexpr const char* kDateColumn = "DATE";
+inline constexpr const char* kTeamColumn = "TEAM";
+inline constexpr const char* kTeamNameColumn = "TEAM_NAME";
+inline constexpr const char* kNameColumn = "NAME";
+inline constexpr const char* kPositionColumn = "POS";
+// Innings in whole innings or baseball notation (6.2 is 6 2/3), read when
+// there is no IPOUTS column.
+inline constexpr const char* kInningsColumn = "IP";
+
+// A count of a game line and the stat column it adds to. Innings are
+// counted in outs (IPOUTS): a third of an inning is a whole number of them.
+struct CountColumn {
+  const char* heading;
+  int stat;
+};
+
+inline constexpr int kLineCounts = 14;
+inline constexpr int kOutsCount = 11;  // IPOUTS among the counts
+inline constexpr std::array<CountColumn, kLineCounts> kCountColumns = {{
+    {"H", kHits},
+    {"AB", kAtBats},
+    {"RBI", kRbis},
+    {"HR", kHomeRuns},
+    {"SO", kStrikeOuts},
+    {"BB", kWalks},
+    {"2B", kDoubles},
+    {"3B", kTriples},
+    {"R", kRunsScored},
+    {"SF", kSacrificeFlies},
+    {"ER", kEarnedRuns},
+    {"IPOUTS", kInnings},
+    {"PSO", kPitcherStrikeOuts},
+    {"PBB", kPitcherWalks},
+}};
+inline constexpr int kHittingLineCounts = 10;  // H to SF: the hitter form's counts
+
+// Innings stored for a number of outs: the float nearest outs / 3, so that
+// an ERA worked out from it is right to the float's precision.
+float innings_of_outs(long outs);
+// The whole number of outs a stored innings value stands for, or -1 when
+// it is no whole number of thirds (a value typed elsewhere, a damaged file).
+long outs_of_innings(float innings);
+
+}  // namespace dugout
