@@ -1,0 +1,84 @@
+#include "import_tool/count_spool.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "base/fatal.h"
+
+namespace dugout {
+
+namespace {
+
+constexpr char kSpoolMessage[] = "Can't write the import's temporary file.\n";
+
+// A file without a name in the temporary folder: nothing is left behind.
+int unnamed_file() {
+  const char* folder = std::getenv("TMPDIR");
+  const std::string dir = folder && *folder ? folder : "/tmp";
+  const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0) return fd;
+  // A file system without O_TMPFILE: a named file, unlinked at once.
+  std::string pattern = dir + "/dugout-import-XXXXXX";
+  const int named = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (named >= 0) ::unlink(pattern.c_str());
+  return named;
+}
+
+}  // namespace
+
+CountSpool::CountSpool() = default;
+
+CountSpool::~CountSpool() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void CountSpool::write_block(Team& team) {
+  if (fd_ < 0) fd_ = unnamed_file();
+  if (fd_ < 0) fail(kSpoolMessage);
+  const std::size_t bytes = kBlockLines * sizeof(SpooledLine);
+  std::size_t done = 0;
+  while (done < bytes) {
+    const ssize_t put = ::pwrite(fd_, reinterpret_cast<const char*>(team.open.get()) + done, bytes - done,
+                                 static_cast<off_t>(end_ + done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) fail(kSpoolMessage);
+    done += static_cast<std::size_t>(put);
+  }
+  team.blocks.push_back(end_);
+  end_ += bytes;
+  team.filled = 0;
+}
+
+void CountSpool::add(std::size_t team, const SpooledLine& line) {
+  if (team >= teams_.size()) teams_.resize(team + 1);
+  Team& spooled = teams_[team];
+  if (!spooled.open) spooled.open.reset(new SpooledLine[kBlockLines]);
+  spooled.open[spooled.filled++] = line;
+  if (spooled.filled == kBlockLines) write_block(spooled);
+}
+
+void CountSpool::read_team(std::size_t team, const std::function<void(const SpooledLine&)>& visit) const {
+  if (team >= teams_.size()) return;
+  const Team& spooled = teams_[team];
+  std::unique_ptr<SpooledLine[]> block(new SpooledLine[kBlockLines]);
+  const std::size_t bytes = kBlockLines * sizeof(SpooledLine);
+  for (const std::uint64_t at : spooled.blocks) {
+    std::size_t done = 0;
+    while (done < bytes) {
+      const ssize_t got = ::pread(fd_, reinterpret_cast<char*>(block.get()) + done, bytes - done,
+                                  static_cast<off_t>(at + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) fail("Can't read the import's temporary file.\n");
+      done += static_cast<std::size_t>(got);
+    }
+    for (std::size_t i = 0; i < kBlockLines; ++i) visit(block[i]);
+  }
+  for (std::size_t i = 0; i < spooled.filled; ++i) visit(spooled.open[i]);
+}
+
+}  // namespace dugout

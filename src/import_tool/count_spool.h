@@ -1,0 +1,52 @@
+// The counts of every line of the input, kept out of memory until they are
+// written: in a temporary file of the import's own (unnamed, outside the
+// league's folder, gone when the process ends however it ends), in blocks of
+// one team each, so that writing a team reads back that team's lines alone.
+// The import thereby holds the counts of one team at a time, not those of
+// the whole input.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "store/game_line_columns.h"
+
+namespace dugout {
+
+struct SpooledLine {
+  std::uint32_t game;    // index into the team's games
+  std::uint32_t player;  // index into the game's players
+  std::array<std::uint16_t, kLineCounts> counts;
+};
+
+class CountSpool {
+ public:
+  CountSpool();
+  ~CountSpool();
+  CountSpool(const CountSpool&) = delete;
+  CountSpool& operator=(const CountSpool&) = delete;
+
+  // Keeps a line of team `team` (its index among the input's teams). A
+  // temporary file that cannot be made or written ends through fail().
+  void add(std::size_t team, const SpooledLine& line);
+  // Every line of the team, in input order.
+  void read_team(std::size_t team, const std::function<void(const SpooledLine&)>& visit) const;
+
+ private:
+  static constexpr std::size_t kBlockLines = 128;
+  struct Team {
+    std::vector<std::uint64_t> blocks;  // offsets of its full blocks in the file
+    std::unique_ptr<SpooledLine[]> open;  // the block being filled
+    std::size_t filled = 0;
+  };
+  void write_block(Team& team);
+
+  int fd_ = -1;
+  std::uint64_t end_ = 0;
+  std::vector<Team> teams_;
+};
+
+}  // namespace dugout

@@ -1,0 +1,58 @@
+// Comma-separated text as RFC 4180 writes it, read one record at a time
+// from a file descriptor: fields split at commas, quoted fields may hold
+// commas, doubled quotes and line breaks, lines end in CR LF or LF, and a
+// byte-order mark at the very start is skipped. Only one record and one
+// read buffer are held, whatever the size of the input.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace dugout {
+
+struct CsvRecord {
+  std::vector<std::string> fields;
+  long line = 0;       // the line the record starts on, from 1
+  std::string error;   // a broken record, in plain words; fields are then partial
+  std::size_t error_field = 0;  // the field (from 0) the error is in
+};
+
+// The input could not be read; what() says why.
+struct CsvReadError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class CsvReader {
+ public:
+  // Reads `fd` (which stays open) as the input named `source`.
+  CsvReader(int fd, std::string source);
+  CsvReader(const CsvReader&) = delete;
+  CsvReader& operator=(const CsvReader&) = delete;
+
+  // The next record; false at the end of the input. Empty lines are no
+  // records. A broken record comes back with `error` set, and reading goes
+  // on at the next line, so one call per record finds every broken one.
+  // A failing read throws CsvReadError.
+  bool next(CsvRecord& record);
+
+ private:
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+  // The next byte, or -1 at the end of the input.
+  int get();
+  int peek();
+  bool fill();
+  void skip_rest_of_line();
+
+  int fd_;
+  std::string source_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0, at_ = 0;
+  bool ended_ = false;
+  bool started_ = false;
+  long line_ = 1;
+};
+
+}  // namespace dugout

@@ -1,0 +1,72 @@
+#include "import_tool/import_args.h"
+
+namespace dugout {
+
+const char kImportUsageText[] =
+    "Usage: dugout-import [OPTIONS] FILE...\n"
+    "\n"
+    "Stores per-game player lines from CSV files (- for standard input) in the\n"
+    "Dugout league of the current folder, as typing each line through the\n"
+    "Update Menu would store it. The whole input is checked first: any bad line\n"
+    "is reported with its file, line and column, and then nothing is changed.\n"
+    "\n"
+    "Columns (a header line names them, in any case and order; others are ignored):\n"
+    "  DATE                 the game date as Dugout takes it: 4/5/93 (kept as written)\n"
+    "  TEAM_NAME or TEAM    the team's name, at most 9 characters\n"
+    "  NAME                 the player's name, at most 9 characters\n"
+    "  POS                  the position of a player new to the game (at most 2);\n"
+    "                       empty for a pitching line alone, which gives P\n"
+    "  H AB RBI HR SO BB 2B 3B R SF    hitting counts\n"
+    "  ER IPOUTS PSO PBB    pitching: earned runs, outs, strike-outs, walks\n"
+    "  IP                   innings instead of IPOUTS: 6 or 6.2 (6 2/3)\n"
+    "Counts are whole numbers from 0 to 9999; a missing count column counts 0.\n"
+    "\n"
+    "Options:\n"
+    "  -C, --folder DIR     the league's folder (default: the current folder)\n"
+    "      --add            add lines to games the league already holds\n"
+    "      --replace        make each team and date of the input exactly its lines\n"
+    "  -n, --dry-run        show what would change, change nothing\n"
+    "  -h, --help           show this text\n"
+    "      --version        show the version\n"
+    "\n"
+    "Without --add or --replace a line for a team and date that already holds a\n"
+    "game is refused, so importing a file twice does not double a season.\n"
+    "Exit status: 0 done, 1 a bad input or a file that could not be read or\n"
+    "written (nothing changed), 2 a usage error. See dugout-import(1).\n";
+
+namespace {
+ParsedImportArgs usage_error(const std::string& message) { return {std::nullopt, message}; }
+}  // namespace
+
+ParsedImportArgs parse_import_args(const std::vector<std::string>& args) {
+  ImportRequest request;
+  bool add = false, replace = false, only_inputs = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (only_inputs || arg == "-" || arg.empty() || arg[0] != '-') {
+      request.inputs.push_back(arg);
+      continue;
+    }
+    if (arg == "--") only_inputs = true;
+    else if (arg == "-h" || arg == "--help") request.help = true;
+    else if (arg == "--version") request.version = true;
+    else if (arg == "--add") add = true;
+    else if (arg == "--replace") replace = true;
+    else if (arg == "-n" || arg == "--dry-run") request.dry_run = true;
+    else if (arg == "-C" || arg == "--folder") {
+      if (i + 1 >= args.size()) return usage_error("the option " + arg + " needs a value");
+      request.folder = args[++i];
+    } else if (arg.rfind("--folder=", 0) == 0) {
+      request.folder = arg.substr(9);
+    } else {
+      return usage_error("unknown option '" + arg + "'");
+    }
+  }
+  if (request.help || request.version) return {request, ""};
+  if (add && replace) return usage_error("--add and --replace exclude each other");
+  if (request.inputs.empty()) return usage_error("no input given (a CSV file, or - for standard input)");
+  request.mode = add ? ImportMode::kAdd : replace ? ImportMode::kReplace : ImportMode::kNewGames;
+  return {request, ""};
+}
+
+}  // namespace dugout

@@ -1,0 +1,159 @@
+#include "import_tool/import_line.h"
+
+#include <cctype>
+
+#include "import_tool/typed_text.h"
+#include "model/game_date.h"
+#include "model/name_field.h"
+
+namespace dugout {
+
+namespace {
+
+std::string heading_key(const std::string& heading) {
+  std::size_t begin = 0, end = heading.size();
+  while (begin < end && std::isspace(static_cast<unsigned char>(heading[begin]))) ++begin;
+  while (end > begin && std::isspace(static_cast<unsigned char>(heading[end - 1]))) --end;
+  std::string key = heading.substr(begin, end - begin);
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return key;
+}
+
+std::string quoted(std::string_view text) { return "'" + printable_input(text) + "'"; }
+
+// A count as the number field takes it: up to four digits, nothing else;
+// an empty field is 0, as a line end at once is on the form.
+bool read_count(std::string_view text, std::uint32_t& value) {
+  if (text.size() > 4) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  return true;
+}
+
+// Innings as whole innings or in baseball notation: 6.2 is six innings and
+// two outs.
+bool read_innings(std::string_view text, std::uint32_t& outs) {
+  const std::size_t dot = text.find('.');
+  std::uint32_t whole = 0, thirds = 0;
+  if (!read_count(text.substr(0, dot), whole)) return false;
+  if (dot != std::string_view::npos) {
+    const std::string_view part = text.substr(dot + 1);
+    if (dot == 0 || part.size() != 1 || part[0] < '0' || part[0] > '2') return false;
+    thirds = static_cast<std::uint32_t>(part[0] - '0');
+  }
+  outs = whole * 3 + thirds;
+  return true;
+}
+
+// A text a spreadsheet would take for a formula is written with an
+// apostrophe before it (dugout-report does so, as spreadsheets themselves
+// mark a text); the apostrophe is no part of the text.
+std::string_view unguarded(std::string_view field) {
+  if (field.size() >= 2 && field[0] == '\'' && std::string_view("=+-@").find(field[1]) != std::string_view::npos)
+    return field.substr(1);
+  return field;
+}
+
+// The bytes of a name or position field as typed, or a problem.
+bool read_text(std::string_view field, std::size_t limit, const char* what, std::string& bytes,
+               std::string& problem) {
+  if (!typed_text(field, bytes, problem)) return false;
+  if (bytes.size() > limit) {
+    problem = quoted(field) + " is longer than the " + std::to_string(limit) + " characters " + what + " holds";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ColumnMap map_columns(const std::vector<std::string>& header, std::vector<LineProblem>& problems) {
+  ColumnMap map;
+  map.counts.fill(-1);
+  map.width = header.size();
+  int team = -1, team_name_column = -1;
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    const std::string key = heading_key(header[i]);
+    map.headings.push_back(key.empty() ? "number " + std::to_string(i + 1) : printable_input(key));
+    int* slot = nullptr;
+    if (key == kDateColumn) slot = &map.date;
+    else if (key == kTeamColumn) slot = &team;
+    else if (key == kTeamNameColumn) slot = &team_name_column;
+    else if (key == kNameColumn) slot = &map.name;
+    else if (key == kPositionColumn) slot = &map.position;
+    else if (key == kInningsColumn) slot = &map.innings;
+    for (int c = 0; c < kLineCounts && !slot; ++c)
+      if (key == kCountColumns[c].heading) slot = &map.counts[c];
+    if (!slot) continue;
+    if (*slot >= 0) problems.push_back({key, "the column is named twice in the header"});
+    *slot = static_cast<int>(i);
+  }
+  map.team = team_name_column >= 0 ? team_name_column : team;
+  if (map.date < 0) problems.push_back({"", "the header has no DATE column"});
+  if (map.team < 0) problems.push_back({"", "the header has no TEAM_NAME or TEAM column"});
+  if (map.name < 0) problems.push_back({"", "the header has no NAME column"});
+  return map;
+}
+
+bool read_line(const CsvRecord& record, const ColumnMap& columns, ImportLine& line,
+               std::vector<LineProblem>& problems) {
+  const std::size_t before = problems.size();
+  if (record.fields.size() != columns.width) {
+    problems.push_back({"", "the line has " + std::to_string(record.fields.size()) + " fields, the header " +
+                                std::to_string(columns.width)});
+    return false;
+  }
+  auto field = [&](int column) { return unguarded(record.fields[static_cast<std::size_t>(column)]); };
+  auto heading = [&](int column) { return columns.headings[static_cast<std::size_t>(column)]; };
+  std::string problem;
+
+  if (field(columns.team).empty()) problems.push_back({heading(columns.team), "no team is given"});
+  else if (!read_text(field(columns.team), kTypedNameChars, "a team name", line.team, problem))
+    problems.push_back({heading(columns.team), "the team " + problem});
+  upper_case(line.team.data());
+
+  if (field(columns.name).empty()) problems.push_back({heading(columns.name), "no player is given"});
+  else if (!read_text(field(columns.name), kTypedNameChars, "a player name", line.name, problem))
+    problems.push_back({heading(columns.name), "the player " + problem});
+  upper_case(line.name.data());
+  // The mark of an empty row is no name: a line stored under it would hide.
+  if (line.name == kEmptyMark) problems.push_back({heading(columns.name), "'*' marks an empty row and is no player name"});
+
+  const std::string_view date = field(columns.date);
+  if (!typed_text(date, line.date, problem) || !game_date_valid(line.date))
+    problems.push_back({heading(columns.date), quoted(date) +
+                                                   " is no game date (month 1-12 / day 1-31 / year, each of 1 or 2 "
+                                                   "characters, kept as written: 4/5/93)"});
+
+  line.position.clear();
+  if (columns.position >= 0 && !read_text(field(columns.position), kTypedPositionChars, "a position", line.position, problem))
+    problems.push_back({heading(columns.position), "the position " + problem});
+
+  const bool outs_given = columns.counts[kOutsCount] >= 0;
+  for (int c = 0; c < kLineCounts; ++c) {
+    line.counts[c] = 0;
+    const int column = columns.counts[c];
+    if (column < 0) continue;
+    if (!read_count(field(column), line.counts[c]))
+      problems.push_back({heading(column), quoted(field(column)) + " is not a whole number from 0 to " +
+                                               std::to_string(kMaxCount)});
+  }
+  if (!outs_given && columns.innings >= 0 && !read_innings(field(columns.innings), line.counts[kOutsCount]))
+    problems.push_back({heading(columns.innings), quoted(field(columns.innings)) +
+                                                      " is not innings pitched (whole innings from 0 to 9999, or "
+                                                      "6.1 and 6.2 for 6 1/3 and 6 2/3)"});
+
+  // Without a position the line can only be a pitcher's: the hitter form
+  // asks a new player's position before the counts.
+  bool hits = false;
+  for (int c = 0; c < kHittingLineCounts; ++c) hits = hits || line.counts[c] != 0;
+  if (line.position.empty() && hits && problems.size() == before)
+    problems.push_back({columns.position >= 0 ? heading(columns.position) : std::string(kPositionColumn),
+                        "a line with hitting counts needs the player's position"});
+  return problems.size() == before;
+}
+
+}  // namespace dugout

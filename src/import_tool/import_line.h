@@ -1,0 +1,57 @@
+// One line of the input as the forms would have taken it: the header's
+// columns found by name, then each line's team, date, player, position and
+// counts checked and turned into the bytes the league's files hold.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "import_tool/csv_reader.h"
+#include "store/game_line_columns.h"
+
+namespace dugout {
+
+inline constexpr int kMaxCount = 9999;          // the forms' four digits
+inline constexpr std::size_t kTypedNameChars = 9;  // team and player names
+inline constexpr std::size_t kTypedPositionChars = 2;
+
+// Where each wanted column is in the header; -1 for a column not given.
+struct ColumnMap {
+  int date = -1;
+  int team = -1;
+  int name = -1;
+  int position = -1;
+  int innings = -1;  // IP, read only without IPOUTS
+  std::array<int, kLineCounts> counts{};
+  std::size_t width = 0;  // fields of the header
+  std::vector<std::string> headings;
+};
+
+// A problem with one field of a line (column empty: with the whole line).
+struct LineProblem {
+  std::string column;
+  std::string what;
+};
+
+// The columns of a header line. Names are matched without regard to case
+// and surrounding blanks; unknown columns are ignored; TEAM_NAME is the team
+// when given, else TEAM. A missing DATE, team or NAME column, or a wanted
+// column named twice, is a problem.
+ColumnMap map_columns(const std::vector<std::string>& header, std::vector<LineProblem>& problems);
+
+struct ImportLine {
+  std::string team;      // upper-cased, code page 437 bytes
+  std::string date;      // as typed
+  std::string name;      // upper-cased
+  std::string position;  // as typed; empty for a pitching line alone
+  std::array<std::uint32_t, kLineCounts> counts{};  // innings in outs
+};
+
+// Reads one record into `line`; false when any field is wrong, each wrong
+// field with its own problem.
+bool read_line(const CsvRecord& record, const ColumnMap& columns, ImportLine& line,
+               std::vector<LineProblem>& problems);
+
+}  // namespace dugout

@@ -1,0 +1,82 @@
+// What an input holds, gathered line by line into teams, their games (a
+// team and a date) and each game's players, with the lines of one player
+// and date added up as the Update Menu adds a second line to a first. The
+// plan holds names once per team and a few bytes per player of a game; the
+// counts go to a spool and come back one team at a time.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "import_tool/count_spool.h"
+#include "import_tool/import_line.h"
+
+namespace dugout {
+
+// A line of the input: which input (index into ImportPlan::sources) and
+// which line of it.
+struct LineRef {
+  std::uint32_t source = 0;
+  std::uint32_t line = 0;
+};
+
+// A player of a game: the counts of its lines wait in the plan's spool.
+struct PlayerGame {
+  std::uint32_t name = 0;      // index into TeamPlan::names
+  std::uint32_t position = 0;  // index into ImportPlan::positions
+  LineRef first;
+};
+
+// The summed counts of each player of each game of one team.
+using GameCounts = std::vector<std::vector<std::array<std::uint32_t, kLineCounts>>>;
+
+struct GamePlan {
+  std::string date;
+  LineRef first;
+  std::uint32_t lines = 0;
+  std::vector<PlayerGame> players;  // in the order they first come
+  // Found in the team's file by place_in_league:
+  std::uint32_t stored = 0;        // records of the date
+  std::uint32_t last_stored = 0;   // the last of them, counted from 0
+};
+
+struct TeamPlan {
+  std::string name;  // as stored: upper-cased, code page 437
+  LineRef first;
+  std::uint64_t lines = 0;
+  std::vector<std::string> names;
+  std::vector<GamePlan> games;  // in the order they first come
+  // Set by place_in_league:
+  int slot = -1;
+  bool created = false;
+
+  std::unordered_map<std::string, std::uint32_t> name_ids;
+  std::unordered_map<std::string, std::uint32_t> game_of_date;
+};
+
+class ImportPlan {
+ public:
+  // Adds one checked line.
+  void add(const ImportLine& line, LineRef where);
+  // The counts of the team (its index in `teams`), summed per player and game.
+  GameCounts counts_of(std::size_t team) const;
+
+  std::vector<std::string> sources;  // names of the inputs, for messages
+  std::vector<TeamPlan> teams;       // in the order they first come
+  std::vector<std::string> positions;
+  std::uint64_t lines = 0;
+
+ private:
+  std::unordered_map<std::string, std::size_t> team_of_;
+  // The game of the line before: the lines of a game mostly come together.
+  std::size_t last_team_ = 0;
+  std::uint32_t last_game_ = 0;
+  bool have_last_ = false;
+  std::unordered_map<std::string, std::uint32_t> position_of_;
+  CountSpool spool_;
+};
+
+}  // namespace dugout

@@ -1,0 +1,246 @@
+#include "import_tool/import_run.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "import_tool/csv_reader.h"
+#include "import_tool/import_args.h"
+#include "import_tool/import_league.h"
+#include "import_tool/import_line.h"
+#include "import_tool/import_plan.h"
+#include "import_tool/import_write.h"
+#include "base/fatal.h"
+#include "base/league_files.h"
+#include "model/globals.h"
+#include "model/name_field.h"
+#include "base/cp437.h"
+#include "store/index.h"
+#include "store/league_lock.h"
+#include "store/league_reader.h"
+#include "store/season_fold.h"
+#include "store/stale_temporaries.h"
+
+namespace dugout {
+
+namespace {
+
+constexpr char kTool[] = "dugout-import: ";
+
+struct ImportFailure {
+  std::string message;
+};
+
+// Problems, in input order, one line each: "FILE:LINE: column X: what".
+class ProblemList {
+ public:
+  explicit ProblemList(const ImportPlan& plan) : plan_(plan) {}
+  void add(LineRef where, const std::string& column, const std::string& what) {
+    text_ += plan_.sources[where.source] + ":" + std::to_string(where.line) + ": ";
+    if (!column.empty()) text_ += "column " + column + ": ";
+    text_ += what + "\n";
+    ++count_;
+  }
+  std::size_t count() const { return count_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  const ImportPlan& plan_;
+  std::string text_;
+  std::size_t count_ = 0;
+};
+
+// Stored bytes as the screen shows them, so that no byte of the input
+// reaches the terminal as a control.
+std::string shown(const std::string& bytes) { return display_text(bytes); }
+
+int open_input(const std::string& input) {
+  if (input == "-") return STDIN_FILENO;
+  const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw ImportFailure{"cannot open " + input + ": " + std::strerror(errno)};
+  return fd;
+}
+
+// Reads one input into the plan; every broken or wrong line goes to the problems.
+void read_input(int fd, std::uint32_t source, ImportPlan& plan, ProblemList& problems, ProgressLine& progress) {
+  CsvReader reader(fd, plan.sources[source]);
+  CsvRecord record;
+  auto at = [&] { return LineRef{source, static_cast<std::uint32_t>(record.line)}; };
+  if (!reader.next(record)) {
+    problems.add({source, 1}, "", "the input is empty: a header line naming the columns is needed");
+    return;
+  }
+  std::vector<LineProblem> found;
+  const ColumnMap columns = map_columns(record.fields, found);
+  for (const LineProblem& problem : found) problems.add(at(), problem.column, problem.what);
+  if (!record.error.empty()) problems.add(at(), "", record.error);
+  // Without its columns no line can be read; the next input still is.
+  if (!found.empty() || !record.error.empty()) return;
+  ImportLine line;
+  long records = 0;
+  while (reader.next(record)) {
+    progress.lines_read(++records);
+    if (!record.error.empty()) {
+      const std::string column = record.error_field < columns.headings.size() ? columns.headings[record.error_field] : "";
+      problems.add(at(), column, record.error);
+      continue;
+    }
+    found.clear();
+    if (read_line(record, columns, line, found)) plan.add(line, at());
+    for (const LineProblem& problem : found) problems.add(at(), problem.column, problem.what);
+  }
+}
+
+// The league's index, or an empty one in a folder without one yet.
+void load_league_index() {
+  struct stat info;
+  if (::lstat(kIndexFile, &info) != 0 && errno == ENOENT) return;
+  load_index();
+}
+
+std::string plural(std::size_t n, const char* word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+std::string team_line(const TeamPlan& team, ImportMode mode) {
+  const WriteTotals totals = team_totals(team, mode);
+  std::string line = "team " + shown(team.name) + " (" + data_file_name(team.slot) + (team.created ? ", new" : "") +
+                     "): " + plural(team.games.size(), "game") + " (" + std::to_string(totals.games_added) + " added";
+  if (mode == ImportMode::kAdd) line += ", " + std::to_string(totals.games_added_to) + " added to";
+  if (mode == ImportMode::kReplace) line += ", " + std::to_string(totals.games_replaced) + " replaced";
+  return line + "), " + plural(team.lines, "line") + "\n";
+}
+
+std::string summary(const ImportPlan& plan, ImportMode mode) {
+  WriteTotals all;
+  std::size_t created = 0;
+  for (const TeamPlan& team : plan.teams) {
+    const WriteTotals totals = team_totals(team, mode);
+    all.games_added += totals.games_added;
+    all.games_added_to += totals.games_added_to;
+    all.games_replaced += totals.games_replaced;
+    created += team.created;
+  }
+  std::string text = plural(plan.lines, "line") + ", " + plural(plan.teams.size(), "team") + " (" +
+                     std::to_string(created) + " new), " +
+                     plural(all.games_added + all.games_added_to + all.games_replaced, "game") + " (" +
+                     std::to_string(all.games_added) + " added";
+  if (mode == ImportMode::kAdd) text += ", " + std::to_string(all.games_added_to) + " added to";
+  if (mode == ImportMode::kReplace) text += ", " + std::to_string(all.games_replaced) + " replaced";
+  return text + ")";
+}
+
+// A season page has 50 rows: a team with more names has some left out of
+// its season lists, which is worth saying when the import made it so.
+void warn_left_out(const ImportPlan& plan, std::string& err) {
+  for (const TeamPlan& team : plan.teams) {
+    if (team.created && team.names.size() <= static_cast<std::size_t>(kRows)) continue;
+    SeasonFolder folder;
+    const auto season = std::make_unique<SeasonTotals>();
+    read_season(team.slot, folder, *season);
+    const std::vector<std::string>& left_out = season->left_out;
+    if (left_out.empty()) continue;
+    std::string names;
+    for (const std::string& player : left_out) names += (names.empty() ? "" : ", ") + shown(player);
+    err += std::string(kTool) + "warning: team " + shown(team.name) +
+           " now has more player names than the 50 rows of a season list; left out of its season lists: " + names +
+           "\n";
+  }
+}
+
+int run(const ImportRequest& request, std::string& out, std::string& err, ProgressLine& progress) {
+  const auto start = std::chrono::steady_clock::now();
+  ImportPlan plan;
+  ProblemList problems(plan);
+  // The inputs are named from the folder the command was given in.
+  for (const std::string& input : request.inputs) {
+    const auto source = static_cast<std::uint32_t>(plan.sources.size());
+    plan.sources.push_back(input == "-" ? "standard input" : input);
+    const int fd = open_input(input);
+    try {
+      read_input(fd, source, plan, problems, progress);
+    } catch (const CsvReadError& error) {
+      if (fd != STDIN_FILENO) ::close(fd);
+      throw ImportFailure{error.what()};
+    }
+    if (fd != STDIN_FILENO) ::close(fd);
+  }
+  progress.clear();
+  auto refuse = [&]() {
+    err += problems.text() + kTool + plural(problems.count(), "problem") + " found; nothing was changed\n";
+    return kImportFailed;
+  };
+  if (problems.count() > 0) return refuse();
+
+  if (!request.folder.empty() && ::chdir(request.folder.c_str()) != 0)
+    throw ImportFailure{"cannot open the league folder " + request.folder + ": " + std::strerror(errno)};
+  reset_globals();
+  lock_league();
+  if (::access(kDeletionJournal, F_OK) == 0)
+    throw ImportFailure{"a team deletion in this folder was cut short; start dugout here once to finish it"};
+  if (!request.dry_run) remove_stale_temporaries();
+  load_league_index();
+  for (const PlanProblem& problem : place_in_league(plan, request.mode))
+    problems.add(problem.where, problem.column, shown(problem.what));
+  if (problems.count() > 0) return refuse();
+
+  for (const TeamPlan& team : plan.teams) out += team_line(team, request.mode);
+  if (request.dry_run) {
+    out += "would store " + summary(plan, request.mode) + "; nothing was changed (--dry-run)\n";
+    return kImportOk;
+  }
+  write_plan(
+      plan, request.mode, [&](int done, int total) { progress.teams_written(done, total); },
+      [&](const std::string& file, const std::string& bad) {
+        err += std::string(kTool) + "warning: " + file + " ended in bytes that are not a whole game; they are kept in " +
+               bad + "\n";
+      });
+  progress.clear();
+  warn_left_out(plan, err);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  char time[32];
+  std::snprintf(time, sizeof time, "%.2f s", seconds);
+  out += "stored " + summary(plan, request.mode) + " in " + time + "\n";
+  return kImportOk;
+}
+
+}  // namespace
+
+int run_import(const std::vector<std::string>& args, std::string& out, std::string& err, ProgressLine& progress) {
+  const ParsedImportArgs parsed = parse_import_args(args);
+  if (!parsed.request) {
+    err = std::string(kTool) + parsed.error + "\nTry 'dugout-import --help'.\n";
+    return kImportUsage;
+  }
+  const ImportRequest& request = *parsed.request;
+  if (request.help) {
+    out = kImportUsageText;
+    return kImportOk;
+  }
+  if (request.version) {
+    out = "dugout-import " DUGOUT_VERSION "\n";
+    return kImportOk;
+  }
+  try {
+    return run(request, out, err, progress);
+  } catch (const ImportFailure& failure) {
+    err += kTool + failure.message + "; nothing was changed\n";
+  } catch (const LeagueReadError& error) {
+    err += kTool + shown(error.what()) + "\n";
+  } catch (const FatalError& error) {
+    err += kTool + std::string(error.what());
+  } catch (const std::bad_alloc&) {
+    err += std::string(kTool) + "out of memory\n";
+  }
+  out.clear();
+  return kImportFailed;
+}
+
+}  // namespace dugout

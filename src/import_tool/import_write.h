@@ -1,0 +1,35 @@
+// The plan written into the league's files. New teams first get their
+// empty data file and then their name in the index, as the team dialog
+// makes a team; then each changed team's file is written once, whole,
+// through the store's atomic file: its records as they were, those of each
+// planned date changed in place as a save changes them, the new dates
+// appended after them. A kill at any moment leaves each file either as it
+// was or as it is to be, and no record ever stands in a slot the index
+// does not give its team: the names go into the index before any of their
+// games go into a file.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "import_tool/import_league.h"
+
+namespace dugout {
+
+struct WriteTotals {
+  std::size_t games_added = 0;     // new records
+  std::size_t games_added_to = 0;  // stored games the lines were added to
+  std::size_t games_replaced = 0;  // stored games the lines took the place of
+};
+
+// What one team's file gets: counts of games for the summary.
+WriteTotals team_totals(const TeamPlan& team, ImportMode mode);
+
+// Writes the plan. `teams_done` is called after each team's file. Stray
+// bytes at the end of a team file are kept in its ".bad" file first, as a
+// save keeps them; `kept` is told each such file. A failure ends through
+// fail() with the store's message.
+void write_plan(const ImportPlan& plan, ImportMode mode, const std::function<void(int done, int total)>& teams_done,
+                const std::function<void(const std::string& data_file, const std::string& bad_file)>& kept);
+
+}  // namespace dugout

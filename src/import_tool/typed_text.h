@@ -1,0 +1,23 @@
+// A text of the input as the keyboard would have typed it into a field:
+// UTF-8 (plain ASCII being a part of it) turned into the screen's bytes,
+// code page 437, where every letter takes one cell.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dugout {
+
+// The bytes of `utf8` as typed: printable ASCII as itself, any other
+// character as its code page 437 byte (N WITH TILDE becomes 0xA5, shown
+// as the screen shows it). False, with `problem` in plain words, for bytes
+// that are no UTF-8, for a control character, and for a character the
+// code page does not have.
+bool typed_text(std::string_view utf8, std::string& bytes, std::string& problem);
+
+// A text of the input fit to be quoted in a message: well-formed UTF-8
+// characters as they are, control characters and bytes that are no UTF-8
+// as \xHH, so that nothing from the input reaches a terminal as a control.
+std::string printable_input(std::string_view text);
+
+}  // namespace dugout
