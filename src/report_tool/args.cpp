@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "model/game_date.h"
 #include "model/stat_columns.h"
 #include "reports/report_rows.h"
 #include "reports/team_leaders.h"
@@ -22,6 +23,9 @@ const char kToolUsageText[] =
     "                       the team's leaders, or without TEAM the league's\n"
     "  teams                the teams of the index, with their files and games\n"
     "  check                looks at every file of the league and names any damage\n"
+    "  games [TEAM] [--from DATE] [--to DATE]\n"
+    "                       every stored game line, one row per player per game,\n"
+    "                       in the columns dugout-import reads back\n"
     "\n"
     "Options:\n"
     "  -C, --folder DIR     the league's folder (default: the current folder)\n"
@@ -32,6 +36,8 @@ const char kToolUsageText[] =
     "                       hitting: hits ab rbi hr so bb 2b 3b rs sf ave\n"
     "                       pitching: er ip so bb era (so and bb with --pitching)\n"
     "                       or the menu's key: 1-9, A, B\n"
+    "      --from DATE      games: from this date on (year, month, day as typed)\n"
+    "      --to DATE        games: up to this date\n"
     "  -h, --help           show this text\n"
     "      --version        show the version\n"
     "\n"
@@ -147,6 +153,14 @@ ParsedArgs command_request(ToolRequest request, const std::vector<std::string>& 
       return usage_error("the " + std::string(pitching ? "pitching" : "hitting") + " stat menu offers no '" + stat + "'");
     if (implies_pitching && hitting) return usage_error("'" + stat + "' is a pitching stat; it is not offered with --hitting");
     request.list_kind = (pitching || implies_pitching) ? kPitchingList : kHittingList;
+  } else if (command == "games") {
+    if (arguments > 1) return count_error("at most one team (none for every team)");
+    request.command = ToolCommand::kGames;
+    if (arguments == 1) request.team = upper_team(words[1]);
+    DateOrder order;
+    for (const std::string* end : {&request.from, &request.to})
+      if (!end->empty() && !date_order(*end, order))
+        return usage_error("'" + *end + "' is no game date (month/day/year, as 4/5/93)");
   } else if (command == "teams" || command == "check") {
     if (arguments != 0) return count_error("no arguments");
     request.command = command == "teams" ? ToolCommand::kTeams : ToolCommand::kCheck;
@@ -154,7 +168,10 @@ ParsedArgs command_request(ToolRequest request, const std::vector<std::string>& 
     return usage_error("unknown command '" + command + "'");
   }
   if (request.command != ToolCommand::kLeaders && !stat.empty()) return usage_error("--stat is only for 'leaders'");
-  const bool table = request.command == ToolCommand::kTeams || request.command == ToolCommand::kCheck;
+  if (request.command != ToolCommand::kGames && !(request.from.empty() && request.to.empty()))
+    return usage_error("--from and --to are only for 'games'");
+  const bool table = request.command == ToolCommand::kTeams || request.command == ToolCommand::kCheck ||
+                     request.command == ToolCommand::kGames;
   if (table && request.format == ToolFormat::kHtml) return usage_error("'" + command + "' has no html format");
   if (request.command == ToolCommand::kCheck && request.format == ToolFormat::kCsv)
     return usage_error("'check' has no csv format");
@@ -178,10 +195,13 @@ ParsedArgs parse_tool_args(const std::vector<std::string>& args) {
     auto joined = [&](const std::string& prefix) { return arg.rfind(prefix, 0) == 0 ? arg.substr(prefix.size()) : std::string(); };
     if (arg == "-h" || arg == "--help") return command_only(ToolCommand::kHelp);
     if (arg == "--version") return command_only(ToolCommand::kVersion);
-    if (arg == "-C" || arg == "--folder" || arg == "-f" || arg == "--format" || arg == "-s" || arg == "--stat") {
+    if (arg == "-C" || arg == "--folder" || arg == "-f" || arg == "--format" || arg == "-s" || arg == "--stat" ||
+        arg == "--from" || arg == "--to") {
       auto v = value();
       if (!v) return usage_error("the option " + arg + " needs a value");
       if (arg == "-C" || arg == "--folder") request.folder = *v;
+      else if (arg == "--from") request.from = *v;
+      else if (arg == "--to") request.to = *v;
       else if (arg == "-f" || arg == "--format") {
         if (!parse_format(*v, &request.format)) return usage_error("unknown format '" + *v + "' (text, csv, json or html)");
       } else stat = *v;

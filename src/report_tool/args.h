@@ -9,7 +9,7 @@
 
 namespace dugout {
 
-enum class ToolCommand { kHelp, kVersion, kBox, kSeason, kLeaders, kTeams, kCheck };
+enum class ToolCommand { kHelp, kVersion, kBox, kSeason, kLeaders, kTeams, kCheck, kGames };
 enum class ToolFormat { kText, kCsv, kJson, kHtml };
 
 struct ToolRequest {
@@ -21,6 +21,7 @@ struct ToolRequest {
   ListChoice lists = ListChoice::kBoth;
   int list_kind = 0;                  // leaders: kHittingList or kPitchingList
   int sort_column = 0;                // leaders: stat column 0 to 15
+  std::string from, to;               // games: the range of dates, either end open
 };
 
 // The request, or a message in plain words (for a usage error, exit 2).

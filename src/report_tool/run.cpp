@@ -12,6 +12,7 @@
 #include "model/name_field.h"
 #include "report_tool/args.h"
 #include "reports/export_csv.h"
+#include "reports/export_games.h"
 #include "reports/export_gather.h"
 #include "reports/export_html.h"
 #include "reports/export_json.h"
@@ -139,6 +140,23 @@ std::string teams_report(const ToolRequest& request, int teams) {
   return teams_text(lines);
 }
 
+std::string games(const ToolRequest& request, int teams, std::string& err) {
+  GamesFilter filter;
+  if (!request.team.empty()) filter.slot = slot_of(request.team, teams);
+  DateOrder order;
+  if (date_order(request.from, order)) filter.from = order;
+  if (date_order(request.to, order)) filter.to = order;
+  for (int slot = 0; slot < teams; ++slot) {
+    if (filter.slot >= 0 && slot != filter.slot) continue;
+    const TeamFileSize size = team_file_size(slot);
+    warn_stray_bytes(slot, size.games, size.stray_bytes, err);
+  }
+  const std::vector<GameLineRow> rows = gather_games(teams, filter);
+  if (request.format == ToolFormat::kCsv) return games_csv(rows);
+  if (request.format == ToolFormat::kJson) return games_json(rows);
+  return games_text(rows);
+}
+
 int run(const ToolRequest& request, std::string& out, std::string& err) {
   if (!request.folder.empty() && ::chdir(request.folder.c_str()) != 0)
     throw ToolFailure{"cannot open the league folder " + quoted(request.folder) + ": " + std::strerror(errno)};
@@ -156,6 +174,7 @@ int run(const ToolRequest& request, std::string& out, std::string& err) {
     case ToolCommand::kSeason: out = season(request, teams, err); break;
     case ToolCommand::kLeaders: out = leaders(request, teams, err); break;
     case ToolCommand::kTeams: out = teams_report(request, teams); break;
+    case ToolCommand::kGames: out = games(request, teams, err); break;
     default: break;
   }
   return kToolOk;
