@@ -2,7 +2,6 @@
 // full disk, and started twice in one folder. Each run is headless: its keys
 // are the bytes of its standard input, the first one ends the title screen.
 #include <sys/file.h>
-#include <sys/inotify.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "support/folder_changes.h"
 #include "store_fixture.h"
 #include "support/test_seed.h"
 
@@ -127,18 +127,7 @@ void write_league(const League& league) {
 // file created, written, closed or renamed), unless it ends first. Returns
 // the exit status; *seen counts the changes met.
 int kill_at_change(ProgramRun& run, int inotify, int changes, int* seen) {
-  char events[4096];
-  *seen = 0;
-  while (*seen < changes) {
-    pollfd ready[2] = {{inotify, POLLIN, 0}, {run.exit_fd(), POLLIN, 0}};
-    if (::poll(ready, 2, 10000) <= 0 || (ready[1].revents & POLLIN)) break;
-    const ssize_t got = ::read(inotify, events, sizeof events);
-    for (ssize_t at = 0; at < got;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-      ++*seen;
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-    }
-  }
+  *seen = wait_for_folder_changes(inotify, run.exit_fd(), changes);
   if (*seen >= changes) run.kill_now();
   return run.wait_exit(10000);
 }
@@ -183,9 +172,8 @@ TEST(CrashTest, KilledAtRandomMomentsEveryTeamFileStaysWhole) {
     if (states.size() == 1) break;
 
     for (const char* temp : {"team00.sta.tmp", "tempd.sta.tmp", "index.sta.tmp"}) std::remove(temp);
-    const int inotify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    const int inotify = watch_folder_changes(dir.path().c_str());
     ASSERT_GE(inotify, 0);
-    ::inotify_add_watch(inotify, dir.path().c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
     ProgramRun run(dir.path());
     run.send(keys);
     run.close_input();

@@ -1,0 +1,84 @@
+// dugout-report games: every stored line of the small league in the columns
+// dugout-import reads, in text, CSV and JSON, for one team or all and for a
+// range of dates.
+#include <gtest/gtest.h>
+
+#include "e2e/import_fixture.h"
+#include "support/external_program.h"
+
+namespace dugout {
+namespace {
+
+using report_tool::report;
+
+class ReportToolGames : public ::testing::Test {
+ protected:
+  void SetUp() override { report_tool::write_small_league(); }
+  ScratchDir dir_;
+};
+
+TEST_F(ReportToolGames, CsvHasTheImportsColumnsAndEveryLine) {
+  NEEDS_PROGRAM("python3", "python3");
+  const import_test::Run run = report({"games", "--format", "csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = report_tool::python_csv(run.out);
+  ASSERT_EQ(rows.size(), 9u);  // the header and 3 + 3 + 2 lines
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"DATE", "TEAM", "NAME", "POS", "H", "AB", "RBI", "HR", "SO", "BB", "2B",
+                                               "3B", "R", "SF", "ER", "IPOUTS", "PSO", "PBB"}));
+  EXPECT_EQ(rows[1], (std::vector<std::string>{"4/5/93", "BRAVES", "GANT", "LF", "2", "4", "1", "0", "1", "0", "1", "0",
+                                               "1", "0", "0", "0", "0", "0"}));
+  EXPECT_EQ(rows[2][15], "18") << "6 innings are 18 outs";
+  EXPECT_EQ(rows[7][1], "CUBS");
+}
+
+TEST_F(ReportToolGames, ATeamAndARangeOfDates) {
+  struct Case {
+    std::vector<std::string> args;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {{"games", "braves"}, 6},
+      {{"games", "--from", "4/6/93"}, 3},
+      {{"games", "--to", "04/05/93"}, 5},
+      {{"games", "CUBS", "--from", "4/6/93", "--to", "4/9/93"}, 0},
+  };
+  for (const Case& c : cases) {
+    const import_test::Run run = report(c.args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::size_t lines = 0;
+    for (char ch : run.out) lines += ch == '\n';
+    EXPECT_EQ(lines, c.lines + 1) << run.out;  // and the header line
+  }
+}
+
+TEST_F(ReportToolGames, JsonParsesWithTheSameMembers) {
+  NEEDS_PROGRAM("jq", "jq");
+  const import_test::Run run = report({"games", "--format", "json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const import_test::Run lines = report_tool::jq(".lines | length", run.out);
+  ASSERT_EQ(lines.status, 0) << lines.err;
+  EXPECT_EQ(lines.out, "8\n");
+  EXPECT_EQ(report_tool::jq(".lines[1] | \"\\(.NAME) \\(.IPOUTS) \\(.ER)\"", run.out).out, "MADDUX 18 2\n");
+}
+
+TEST_F(ReportToolGames, UsageErrors) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* words;
+  };
+  const Case cases[] = {
+      {{"games", "--from", "13/1/93"}, "'13/1/93' is no game date"},
+      {{"games", "--format", "html"}, "'games' has no html format"},
+      {{"games", "A", "B"}, "'games' takes at most one team"},
+      {{"season", "BRAVES", "--from", "4/5/93"}, "--from and --to are only for 'games'"},
+  };
+  for (const Case& c : cases) {
+    const import_test::Run run = report(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.words), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(report({"games", "LIONS"}).status, 1);
+}
+
+}  // namespace
+}  // namespace dugout

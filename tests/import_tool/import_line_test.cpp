@@ -1,0 +1,127 @@
+// One input line as the forms take it: the stored bytes of good lines, and
+// the column and words of every wrong field.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "import_tool/import_line.h"
+#include "import_tool/typed_text.h"
+
+namespace dugout {
+namespace {
+
+const std::vector<std::string> kHeader = {"date", "Team_Name", "NAME", "POS", "H", "AB", "ER", "IP", "extra"};
+
+ImportLine read_good(const std::vector<std::string>& fields) {
+  std::vector<LineProblem> problems;
+  const ColumnMap columns = map_columns(kHeader, problems);
+  EXPECT_TRUE(problems.empty());
+  CsvRecord record;
+  record.fields = fields;
+  record.fields.resize(kHeader.size());
+  ImportLine line;
+  EXPECT_TRUE(read_line(record, columns, line, problems));
+  for (const LineProblem& problem : problems) ADD_FAILURE() << problem.column << ": " << problem.what;
+  return line;
+}
+
+TEST(ImportLine, StoredAsTheFormsStoreIt) {
+  const ImportLine line = read_good({"5/7/93", "Lions", "pe\xC3\xB1" "a", "ss", "2", "4", "1", "6.2", "x"});
+  EXPECT_EQ(line.team, "LIONS");
+  EXPECT_EQ(line.name, "PE\xA4" "A") << "a to z upper-cased, the code page 437 letter as it is";
+  EXPECT_EQ(line.position, "ss") << "the position is kept as typed";
+  EXPECT_EQ(line.date, "5/7/93");
+  EXPECT_EQ(line.counts[0], 2u);
+  EXPECT_EQ(line.counts[1], 4u);
+  EXPECT_EQ(line.counts[10], 1u);
+  EXPECT_EQ(line.counts[kOutsCount], 20u) << "6.2 innings are 20 outs";
+  EXPECT_EQ(line.counts[2], 0u) << "a missing count column counts 0";
+}
+
+TEST(ImportLine, TextsAndCountsAtTheirLimits) {
+  EXPECT_EQ(read_good({"12/31/0", "ABCDEFGHI", "PE\xC3\x91" "A", "", "", "", "9999", "9999.2"}).counts[kOutsCount],
+            29999u);
+  EXPECT_EQ(read_good({"05/07/93", "T", "'=X", "P", "0007", "", "", ""}).name, "=X")
+      << "the apostrophe the export puts before a formula-like text is dropped";
+  EXPECT_EQ(read_good({"1/1/00", "T", "A", "", "", "", "3", ""}).position, "") << "a pitching line alone";
+}
+
+TEST(ImportLine, EveryWrongFieldIsNamed) {
+  struct Case {
+    std::vector<std::string> fields;
+    std::vector<std::string> columns;  // in the order reported
+    const char* words;
+  };
+  const Case cases[] = {
+      {{"5/7/93", "T", "A", "C", "1.5", "", "", ""}, {"H"}, "'1.5' is not a whole number from 0 to 9999"},
+      {{"5/7/93", "T", "A", "C", "-1", "", "", ""}, {"H"}, "'-1' is not a whole number"},
+      {{"5/7/93", "T", "A", "C", "10000", "", "", ""}, {"H"}, "'10000' is not a whole number"},
+      {{"5/7/93", "T", "A", "C", " 1", "x", "", ""}, {"H", "AB"}, "is not a whole number"},
+      {{"5/7/93", "T", "ABCDEFGHIJ", "C", "", "", "", ""}, {"NAME"}, "longer than the 9 characters a player name holds"},
+      {{"5/7/93", "TEAMNAME10", "A", "C", "", "", "", ""}, {"TEAM_NAME"}, "longer than the 9 characters a team name holds"},
+      {{"5/7/93", "T", "A", "CFX", "", "", "", ""}, {"POS"}, "longer than the 2 characters a position holds"},
+      {{"13/7/93", "T", "A", "C", "", "", "", ""}, {"DATE"}, "'13/7/93' is no game date"},
+      {{"5/32/93", "T", "A", "C", "", "", "", ""}, {"DATE"}, "is no game date"},
+      {{"5/7/x", "T", "A", "C", "", "", "", ""}, {"DATE"}, "is no game date"},
+      {{"5/7/1993", "T", "A", "C", "", "", "", ""}, {"DATE"}, "is no game date"},
+      {{"1993-05-07", "T", "A", "C", "", "", "", ""}, {"DATE"}, "is no game date"},
+      {{"5/7/93", "", "A", "C", "", "", "", ""}, {"TEAM_NAME"}, "no team is given"},
+      {{"5/7/93", "T", "", "C", "", "", "", ""}, {"NAME"}, "no player is given"},
+      {{"5/7/93", "T", "*", "C", "", "", "", ""}, {"NAME"}, "'*' marks an empty row"},
+      {{"5/7/93", "T", "\xC5\x81" "UK", "C", "", "", "", ""}, {"NAME"}, "(U+0141), a character the screen's character set"},
+      {{"5/7/93", "T", "A\x1B[2J", "C", "", "", "", ""}, {"NAME"}, "a control character (U+001B)"},
+      {{"5/7/93", "T", "A\xE9", "C", "", "", "", ""}, {"NAME"}, "is not UTF-8 text"},
+      {{"5/7/93", "T", "A", "", "1", "", "", ""}, {"POS"}, "a line with hitting counts needs the player's position"},
+      {{"5/7/93", "T", "A", "C", "", "", "", "6.3"}, {"IP"}, "is not innings pitched"},
+      {{"5/7/93", "T", "A", "C", "", "", "", "6.25"}, {"IP"}, "is not innings pitched"},
+      {{"5/7/93", "T", "A"}, {""}, "the line has 3 fields, the header 9"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> fields = c.fields;
+    if (fields.size() == 8) fields.push_back("");
+    SCOPED_TRACE(c.words);
+    std::vector<LineProblem> problems;
+    const ColumnMap columns = map_columns(kHeader, problems);
+    CsvRecord record;
+    record.fields = fields;
+    ImportLine line;
+    EXPECT_FALSE(read_line(record, columns, line, problems));
+    ASSERT_EQ(problems.size(), c.columns.size());
+    for (std::size_t i = 0; i < problems.size(); ++i) EXPECT_EQ(problems[i].column, c.columns[i]);
+    EXPECT_NE(problems.back().what.find(c.words), std::string::npos) << problems.back().what;
+    for (const LineProblem& problem : problems)
+      EXPECT_EQ(problem.what.find('\x1B'), std::string::npos) << "no control byte of the input in a message";
+  }
+}
+
+TEST(ImportLine, HeaderProblems) {
+  struct Case {
+    std::vector<std::string> header;
+    const char* words;
+  };
+  const Case cases[] = {
+      {{"TEAM", "NAME"}, "no DATE column"},
+      {{"DATE", "NAME"}, "no TEAM_NAME or TEAM column"},
+      {{"DATE", "TEAM"}, "no NAME column"},
+      {{"DATE", "TEAM", "NAME", "h", "H"}, "named twice"},
+  };
+  for (const Case& c : cases) {
+    std::vector<LineProblem> problems;
+    map_columns(c.header, problems);
+    ASSERT_EQ(problems.size(), 1u) << c.words;
+    EXPECT_NE(problems[0].what.find(c.words), std::string::npos) << problems[0].what;
+  }
+  std::vector<LineProblem> problems;
+  const ColumnMap both = map_columns({"DATE", "TEAM", "TEAM_NAME", "NAME"}, problems);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(both.team, 2) << "TEAM_NAME is the team's name when both are given";
+}
+
+TEST(TypedText, PrintableInputEscapesControlsAndBrokenBytes) {
+  EXPECT_EQ(printable_input("PE\xC3\x91" "A"), "PE\xC3\x91" "A");
+  EXPECT_EQ(printable_input("A\x1B[2J\xE9"), "A\\x1B[2J\\xE9");
+}
+
+}  // namespace
+}  // namespace dugout
