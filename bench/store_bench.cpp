@@ -15,19 +15,17 @@
 //                              and the growth of the process's peak RSS.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "dialogs/page_loads.h"
+#include "heap_count.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "store/atomic_file.h"
@@ -35,34 +33,6 @@
 #include "store/snapshot.h"
 
 using namespace dugout;
-
-namespace {
-
-// Heap in use and its high-water mark, counted by the replaced operators below.
-std::atomic<long long> heap_now{0};
-std::atomic<long long> heap_peak{0};
-
-void note_heap(long long change) {
-  const long long now = heap_now += change;
-  long long peak = heap_peak.load();
-  while (now > peak && !heap_peak.compare_exchange_weak(peak, now)) {
-  }
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  void* block = std::malloc(size ? size : 1);
-  if (!block) throw std::bad_alloc();
-  note_heap(static_cast<long long>(malloc_usable_size(block)));
-  return block;
-}
-void operator delete(void* block) noexcept {
-  if (!block) return;
-  note_heap(-static_cast<long long>(malloc_usable_size(block)));
-  std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
 
 namespace {
 
@@ -180,13 +150,13 @@ void BM_PeakMemory(benchmark::State& state) {
   long rss_growth = 0;
   for (auto _ : state) {
     const long rss_before = peak_rss_kib();
-    heap_peak = heap_now.load();
-    const long long base = heap_now.load();
+    heap_count::restart_peak();
+    const long long base = heap_count::in_use();
     name_copy(team_name, "SOX");
     load_total_data();
     load_data();
     save_data();
-    heap = heap_peak.load() - base;
+    heap = heap_count::peak() - base;
     rss_growth = peak_rss_kib() - rss_before;
   }
   set_flush_to_disk(before);
