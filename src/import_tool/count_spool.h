@@ -1,5 +1,5 @@
-// The counts of every line of the input, kept out of memory until they are
-// written: in a temporary file of the import's own (unnamed, outside the
+// Every line of the input, kept out of memory until it is checked against
+// the league and written: in a temporary file of the import's own (unnamed, outside the
 // league's folder, gone when the process ends however it ends), in blocks of
 // one team each, so that writing a team reads back that team's lines alone.
 // The import thereby holds the counts of one team at a time, not those of
@@ -17,8 +17,11 @@
 namespace dugout {
 
 struct SpooledLine {
-  std::uint32_t game;    // index into the team's games
-  std::uint32_t player;  // index into the game's players
+  std::uint32_t game;      // index into the team's games
+  std::uint32_t name;      // index into the team's names
+  std::uint32_t position;  // index into the plan's positions
+  std::uint32_t source;    // the input and its line, for messages
+  std::uint32_t line;
   std::array<std::uint16_t, kLineCounts> counts;
 };
 

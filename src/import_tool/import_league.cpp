@@ -36,10 +36,10 @@ int slot_for(TeamPlan& team) {
 // The player of the game that finds no row, as player selection looks for
 // one: the first of rows 0 to 47 holding the name or empty. `rows` are the
 // names the game already has (empty rows "*").
-std::optional<LineRef> player_without_row(const TeamPlan& team, const GamePlan& game,
+std::optional<LineRef> player_without_row(const TeamPlan& team, const std::vector<PlayerGame>& players,
                                           std::vector<std::string> rows) {
   rows.resize(kPlayerRows, kEmptyMark);
-  for (const PlayerGame& player : game.players) {
+  for (const PlayerGame& player : players) {
     const std::string& name = team.names[player.name];
     bool placed = false;
     for (std::string& row : rows) {
@@ -60,7 +60,8 @@ bool file_exists(const std::string& path) {
 // Reads the team's file once: how many records each planned date has and
 // which is the last, and for added lines whether the game has room for
 // every new player (the last record of the date is the one a load shows).
-void find_stored_games(TeamPlan& team, ImportMode mode, std::vector<std::optional<LineRef>>& crowded) {
+void find_stored_games(TeamPlan& team, const TeamGames& players, ImportMode mode,
+                       std::vector<std::optional<LineRef>>& crowded) {
   const std::string file = data_file_name(team.slot);
   if (team.created && !file_exists(file)) return;
   RecordReader reader(file, kCantOpenDataFileForRead);
@@ -74,7 +75,7 @@ void find_stored_games(TeamPlan& team, ImportMode mode, std::vector<std::optiona
     if (mode != ImportMode::kAdd) continue;
     std::vector<std::string> rows;
     for (int r = 0; r < kPlayerRows; ++r) rows.emplace_back(field_text(record, name_offset(r)));
-    crowded[found->second] = player_without_row(team, game, rows);
+    crowded[found->second] = player_without_row(team, players[found->second], rows);
   }
 }
 
@@ -88,11 +89,14 @@ std::vector<PlanProblem> place_in_league(ImportPlan& plan, ImportMode mode) {
       problems.push_back({team.first, "", "team " + team.name + " would be a new team, and the league already holds " +
                                               std::to_string(kSlots) + " teams, as many as it can"});
   }
-  for (TeamPlan& team : plan.teams) {
+  for (std::size_t t = 0; t < plan.teams.size(); ++t) {
+    TeamPlan& team = plan.teams[t];
     if (team.slot < 0) continue;
+    // One team's lines at a time.
+    const TeamGames players = plan.players_of(t);
     std::vector<std::optional<LineRef>> crowded(team.games.size());
-    for (std::size_t g = 0; g < team.games.size(); ++g) crowded[g] = player_without_row(team, team.games[g], {});
-    find_stored_games(team, mode, crowded);
+    for (std::size_t g = 0; g < team.games.size(); ++g) crowded[g] = player_without_row(team, players[g], {});
+    find_stored_games(team, players, mode, crowded);
     for (std::size_t g = 0; g < team.games.size(); ++g) {
       const GamePlan& game = team.games[g];
       if (mode == ImportMode::kNewGames && game.stored > 0) {

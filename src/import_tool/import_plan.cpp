@@ -40,31 +40,31 @@ void ImportPlan::add(const ImportLine& line, LineRef where) {
 
   auto [name_at, new_name] = team.name_ids.try_emplace(line.name, static_cast<std::uint32_t>(team.names.size()));
   if (new_name) team.names.push_back(line.name);
-  std::size_t player = game.players.size();
-  for (std::size_t p = 0; p < game.players.size() && player == game.players.size(); ++p)
-    if (game.players[p].name == name_at->second) player = p;
-  if (player == game.players.size()) {
-    const std::string given = line.position.empty() ? std::string(kPitcherPosition) : line.position;
-    auto [position_at, new_position] = position_of_.try_emplace(given, static_cast<std::uint32_t>(positions.size()));
-    if (new_position) positions.push_back(given);
-    game.players.push_back({name_at->second, position_at->second, where});
-  }
-  // A 21st team of the input is refused whatever its lines say: its counts
-  // are not kept.
+  const std::string given = line.position.empty() ? std::string(kPitcherPosition) : line.position;
+  auto [position_at, new_position] = position_of_.try_emplace(given, static_cast<std::uint32_t>(positions.size()));
+  if (new_position) positions.push_back(given);
+  // A 21st team of the input is refused whatever its lines say: they are
+  // not kept.
   if (last_team_ >= static_cast<std::size_t>(kSlots)) return;
-  SpooledLine spooled{last_game_, static_cast<std::uint32_t>(player), {}};
+  SpooledLine spooled{last_game_, name_at->second, position_at->second, where.source, where.line, {}};
   for (int c = 0; c < kLineCounts; ++c) spooled.counts[c] = static_cast<std::uint16_t>(line.counts[c]);
   spool_.add(last_team_, spooled);
 }
 
-GameCounts ImportPlan::counts_of(std::size_t team) const {
-  GameCounts sums(teams[team].games.size());
-  for (std::size_t g = 0; g < sums.size(); ++g) sums[g].resize(teams[team].games[g].players.size());
-  spool_.read_team(team, [&sums](const SpooledLine& line) {
-    auto& player = sums[line.game][line.player];
-    for (int c = 0; c < kLineCounts; ++c) player[c] += line.counts[c];
+TeamGames ImportPlan::players_of(std::size_t team) const {
+  TeamGames games(teams[team].games.size());
+  spool_.read_team(team, [&games](const SpooledLine& line) {
+    std::vector<PlayerGame>& players = games[line.game];
+    PlayerGame* player = nullptr;
+    for (PlayerGame& known : players)
+      if (known.name == line.name) player = &known;
+    if (!player) {
+      players.push_back({line.name, line.position, {line.source, line.line}, {}});
+      player = &players.back();
+    }
+    for (int c = 0; c < kLineCounts; ++c) player->counts[c] += line.counts[c];
   });
-  return sums;
+  return games;
 }
 
 }  // namespace dugout

@@ -1,8 +1,8 @@
 // What an input holds, gathered line by line into teams, their games (a
 // team and a date) and each game's players, with the lines of one player
 // and date added up as the Update Menu adds a second line to a first. The
-// plan holds names once per team and a few bytes per player of a game; the
-// counts go to a spool and come back one team at a time.
+// plan holds the names and games of each team; the lines themselves go to
+// a spool and come back one team at a time.
 #pragma once
 
 #include <array>
@@ -23,21 +23,22 @@ struct LineRef {
   std::uint32_t line = 0;
 };
 
-// A player of a game: the counts of its lines wait in the plan's spool.
+// A player of a game: the position and first line of the player's first
+// line, the counts of all of them summed.
 struct PlayerGame {
   std::uint32_t name = 0;      // index into TeamPlan::names
   std::uint32_t position = 0;  // index into ImportPlan::positions
   LineRef first;
+  std::array<std::uint32_t, kLineCounts> counts{};
 };
 
-// The summed counts of each player of each game of one team.
-using GameCounts = std::vector<std::vector<std::array<std::uint32_t, kLineCounts>>>;
+// The players of each game of one team, each game's in the order they first come.
+using TeamGames = std::vector<std::vector<PlayerGame>>;
 
 struct GamePlan {
   std::string date;
   LineRef first;
   std::uint32_t lines = 0;
-  std::vector<PlayerGame> players;  // in the order they first come
   // Found in the team's file by place_in_league:
   std::uint32_t stored = 0;        // records of the date
   std::uint32_t last_stored = 0;   // the last of them, counted from 0
@@ -61,8 +62,9 @@ class ImportPlan {
  public:
   // Adds one checked line.
   void add(const ImportLine& line, LineRef where);
-  // The counts of the team (its index in `teams`), summed per player and game.
-  GameCounts counts_of(std::size_t team) const;
+  // The players of each game of the team (its index in `teams`), read back
+  // from the spool.
+  TeamGames players_of(std::size_t team) const;
 
   std::vector<std::string> sources;  // names of the inputs, for messages
   std::vector<TeamPlan> teams;       // in the order they first come

@@ -50,8 +50,8 @@ float innings_after(float stored, std::uint32_t outs) {
 // store them: the row holding the name or the first empty one, the
 // position only for a row without one, the counts added, AVE and ERA
 // worked out from the sums.
-void add_player(SnapshotRecord& page, const ImportPlan& plan, const TeamPlan& team, const PlayerGame& player,
-                const std::array<std::uint32_t, kLineCounts>& counts) {
+void add_player(SnapshotRecord& page, const ImportPlan& plan, const TeamPlan& team, const PlayerGame& player) {
+  const std::array<std::uint32_t, kLineCounts>& counts = player.counts;
   const std::string& player_name_text = team.names[player.name];
   int j = -1;
   for (int r = 0; r < kPlayerRows && j < 0; ++r)
@@ -100,19 +100,19 @@ void read_record_at(const std::string& file, std::uint32_t index, RecordBytes& b
 
 // The game's page: the input's lines over the stored game (added lines)
 // or over an empty page.
-std::unique_ptr<SnapshotRecord> game_page(const ImportPlan& plan, const TeamPlan& team, const GamePlan& game,
-                                          const GameCounts::value_type& counts, const RecordBytes* stored) {
+std::unique_ptr<SnapshotRecord> game_page(const ImportPlan& plan, const TeamPlan& team,
+                                          const std::vector<PlayerGame>& players, const RecordBytes* stored) {
   auto page = std::make_unique<SnapshotRecord>();
   if (stored) decode_record(*stored, *page);
   else clear_page(*page);
-  for (std::size_t p = 0; p < game.players.size(); ++p) add_player(*page, plan, team, game.players[p], counts[p]);
+  for (const PlayerGame& player : players) add_player(*page, plan, team, player);
   return page;
 }
 
 // The team's new file, written whole but not yet flushed or renamed.
 std::unique_ptr<AtomicFile> write_team(const ImportPlan& plan, std::size_t team_at, ImportMode mode) {
   const TeamPlan& team = plan.teams[team_at];
-  const GameCounts counts = plan.counts_of(team_at);
+  const TeamGames players = plan.players_of(team_at);
   const std::string file = data_file_name(team.slot);
   RecordReader reader(file, kCantOpenDataFileForRead);
   auto file_out = std::make_unique<AtomicFile>(file, kCantOpenDataFileForWrite, kCantWriteDataFile);
@@ -133,7 +133,7 @@ std::unique_ptr<AtomicFile> write_team(const ImportPlan& plan, std::size_t team_
       RecordBytes last;
       if (mode == ImportMode::kAdd && game.last_stored != index) read_record_at(file, game.last_stored, last);
       const RecordBytes* base = mode != ImportMode::kAdd ? nullptr : game.last_stored == index ? &bytes : &last;
-      page = game_page(plan, team, game, counts[found->second], base);
+      page = game_page(plan, team, players[found->second], base);
     }
     page_over_record(*page, bytes);
     out.write(bytes.data(), bytes.size());
@@ -142,7 +142,7 @@ std::unique_ptr<AtomicFile> write_team(const ImportPlan& plan, std::size_t team_
   for (std::size_t g = 0; g < team.games.size(); ++g) {
     const GamePlan& game = team.games[g];
     if (game.stored > 0) continue;
-    auto page = game_page(plan, team, game, counts[g], nullptr);
+    auto page = game_page(plan, team, players[g], nullptr);
     name_copy(page->date, game.date);
     encode_record(*page, bytes);
     out.write(bytes.data(), bytes.size());
