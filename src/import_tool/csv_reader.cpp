@@ -117,9 +117,16 @@ bool CsvReader::next(CsvRecord& record) {
         const char* stop = begin;
         const char* end = buffer_.get() + size_;
         while (stop < end && *stop != ',' && *stop != '\n' && *stop != '\r' && *stop != '"') ++stop;
-        field.append(begin, stop);
+        field.append(begin, static_cast<std::size_t>(stop - begin));
         at_ += static_cast<std::size_t>(stop - begin);
         if (stop == end && !ended_) continue;
+        // A comma or a line end, by far the most common, ends the field here.
+        if (stop < end && (*stop == ',' || *stop == '\n')) {
+          c = *stop;
+          ++at_;
+          if (c == '\n') ++line_;
+          break;
+        }
         c = get();
         if (c == '\r') {
           if (peek() == '\n') {

@@ -64,6 +64,7 @@ void find_stored_games(TeamPlan& team, const TeamGames& players, ImportMode mode
                        std::vector<std::optional<LineRef>>& crowded) {
   const std::string file = data_file_name(team.slot);
   if (team.created && !file_exists(file)) return;
+  team.file_found = true;
   RecordReader reader(file, kCantOpenDataFileForRead);
   std::uint32_t index = 0;
   for (const unsigned char* record = reader.next_in_place(); record; record = reader.next_in_place(), ++index) {

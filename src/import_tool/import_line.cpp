@@ -110,10 +110,15 @@ bool read_line(const CsvRecord& record, const ColumnMap& columns, ImportLine& li
   auto heading = [&](int column) { return columns.headings[static_cast<std::size_t>(column)]; };
   std::string problem;
 
-  if (field(columns.team).empty()) problems.push_back({heading(columns.team), "no team is given"});
-  else if (!read_text(field(columns.team), kTypedNameChars, "a team name", line.team, problem))
-    problems.push_back({heading(columns.team), "the team " + problem});
-  upper_case(line.team.data());
+  const std::string_view team = field(columns.team);
+  if (team.empty() || team != line.team_field) {
+    line.team_field.clear();
+    if (team.empty()) problems.push_back({heading(columns.team), "no team is given"});
+    else if (!read_text(team, kTypedNameChars, "a team name", line.team, problem))
+      problems.push_back({heading(columns.team), "the team " + problem});
+    else line.team_field = team;
+    upper_case(line.team.data());
+  }
 
   if (field(columns.name).empty()) problems.push_back({heading(columns.name), "no player is given"});
   else if (!read_text(field(columns.name), kTypedNameChars, "a player name", line.name, problem))
@@ -123,10 +128,14 @@ bool read_line(const CsvRecord& record, const ColumnMap& columns, ImportLine& li
   if (line.name == kEmptyMark) problems.push_back({heading(columns.name), "'*' marks an empty row and is no player name"});
 
   const std::string_view date = field(columns.date);
-  if (!typed_text(date, line.date, problem) || !game_date_valid(line.date))
-    problems.push_back({heading(columns.date), quoted(date) +
-                                                   " is no game date (month 1-12 / day 1-31 / year, each of 1 or 2 "
-                                                   "characters, kept as written: 4/5/93)"});
+  if (date.empty() || date != line.date_field) {
+    line.date_field.clear();
+    if (!typed_text(date, line.date, problem) || !game_date_valid(line.date))
+      problems.push_back({heading(columns.date), quoted(date) +
+                                                     " is no game date (month 1-12 / day 1-31 / year, each of 1 or 2 "
+                                                     "characters, kept as written: 4/5/93)"});
+    else line.date_field = date;
+  }
 
   line.position.clear();
   if (columns.position >= 0 && !read_text(field(columns.position), kTypedPositionChars, "a position", line.position, problem))

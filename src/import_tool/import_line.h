@@ -47,10 +47,13 @@ struct ImportLine {
   std::string name;      // upper-cased
   std::string position;  // as typed; empty for a pitching line alone
   std::array<std::uint32_t, kLineCounts> counts{};  // innings in outs
+  // The fields the team and date were last read from: the lines of a game
+  // repeat them, and a repeat is not read again.
+  std::string team_field, date_field;
 };
 
-// Reads one record into `line`; false when any field is wrong, each wrong
-// field with its own problem.
+// Reads one record into `line` (the line read before, or a fresh one);
+// false when any field is wrong, each wrong field with its own problem.
 bool read_line(const CsvRecord& record, const ColumnMap& columns, ImportLine& line,
                std::vector<LineProblem>& problems);
 

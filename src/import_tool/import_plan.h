@@ -53,6 +53,7 @@ struct TeamPlan {
   // Set by place_in_league:
   int slot = -1;
   bool created = false;
+  bool file_found = false;  // the slot's data file was there to be read
 
   std::unordered_map<std::string, std::uint32_t> name_ids;
   std::unordered_map<std::string, std::uint32_t> game_of_date;

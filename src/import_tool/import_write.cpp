@@ -7,6 +7,8 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "base/fatal.h"
@@ -49,12 +51,14 @@ float innings_after(float stored, std::uint32_t outs) {
 // One player's lines of the game stored as the hitter and pitcher forms
 // store them: the row holding the name or the first empty one, the
 // position only for a row without one, the counts added, AVE and ERA
-// worked out from the sums.
-void add_player(SnapshotRecord& page, const ImportPlan& plan, const TeamPlan& team, const PlayerGame& player) {
+// worked out from the sums. Rows before `from_row` are known to hold other
+// players.
+void add_player(SnapshotRecord& page, const ImportPlan& plan, const TeamPlan& team, const PlayerGame& player,
+                int from_row) {
   const std::array<std::uint32_t, kLineCounts>& counts = player.counts;
   const std::string& player_name_text = team.names[player.name];
   int j = -1;
-  for (int r = 0; r < kPlayerRows && j < 0; ++r)
+  for (int r = from_row; r < kPlayerRows && j < 0; ++r)
     if (name_text(page.temp_name[r]) == player_name_text || is_empty_row_name(page.temp_name[r])) j = r;
   // The plan was checked for room: a game without it never gets here.
   if (j < 0) fail(kCantWriteDataFile);
@@ -105,7 +109,9 @@ std::unique_ptr<SnapshotRecord> game_page(const ImportPlan& plan, const TeamPlan
   auto page = std::make_unique<SnapshotRecord>();
   if (stored) decode_record(*stored, *page);
   else clear_page(*page);
-  for (const PlayerGame& player : players) add_player(*page, plan, team, player);
+  // On an empty page the players of the game, each once, take rows 0, 1, ...
+  for (std::size_t p = 0; p < players.size(); ++p)
+    add_player(*page, plan, team, players[p], stored ? 0 : static_cast<int>(p));
   return page;
 }
 
@@ -114,13 +120,16 @@ std::unique_ptr<AtomicFile> write_team(const ImportPlan& plan, std::size_t team_
   const TeamPlan& team = plan.teams[team_at];
   const TeamGames players = plan.players_of(team_at);
   const std::string file = data_file_name(team.slot);
-  RecordReader reader(file, kCantOpenDataFileForRead);
+  // A new team's file may still be being made on the index's thread: a
+  // team without a file has no records to read.
+  std::optional<RecordReader> reader;
+  if (team.file_found) reader.emplace(file, kCantOpenDataFileForRead);
   auto file_out = std::make_unique<AtomicFile>(file, kCantOpenDataFileForWrite, kCantWriteDataFile);
   AtomicFile& out = *file_out;
   // Pages of dates met in the file, kept until the date's last record.
   std::map<std::uint32_t, std::unique_ptr<SnapshotRecord>> pages;
   RecordBytes bytes;
-  for (std::uint32_t index = 0; reader.next(bytes); ++index) {
+  for (std::uint32_t index = 0; reader && reader->next(bytes); ++index) {
     const auto found = team.game_of_date.find(std::string(record_date(bytes)));
     if (found == team.game_of_date.end()) {
       out.write(bytes.data(), bytes.size());
@@ -150,13 +159,35 @@ std::unique_ptr<AtomicFile> write_team(const ImportPlan& plan, std::size_t team_
   return file_out;
 }
 
+// Work done on a thread of its own; a failure is kept to be raised once
+// the thread has been joined.
+struct Beside {
+  std::thread thread;
+  std::string failure;
+  void start(std::function<void()> work) {
+    thread = std::thread([this, work = std::move(work)] {
+      try {
+        work();
+      } catch (const FatalError& error) {
+        failure = error.what();
+      }
+    });
+  }
+  void finish() {
+    if (thread.joinable()) thread.join();
+    if (!failure.empty()) fail(failure);
+  }
+  ~Beside() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
 // A team file on its way to the disk: its flush runs beside the writing of
 // the next teams, so that the files reach the disk together rather than one
 // flush after another.
 struct PendingFile {
   std::unique_ptr<AtomicFile> file;
-  std::thread flush;
-  std::string failure;  // the message of a failed flush
+  Beside flush;
 };
 
 }  // namespace
@@ -173,27 +204,25 @@ WriteTotals team_totals(const TeamPlan& team, ImportMode mode) {
 
 void write_plan(const ImportPlan& plan, ImportMode mode, const std::function<void(int done, int total)>& teams_done,
                 const std::function<void(const std::string& data_file, const std::string& bad_file)>& kept) {
+  // New teams get their files and then their names in the index beside the
+  // building of the team files; no team file replaces its old one before
+  // the index is on disk, so no game ever lies in a slot the index does not
+  // give its team.
   std::vector<int> new_slots;
   for (const TeamPlan& team : plan.teams)
     if (team.created) new_slots.push_back(team.slot);
-  if (!new_slots.empty()) {
-    create_data_files(new_slots);
-    save_index();
-  }
+  Beside index;
+  if (!new_slots.empty()) index.start([new_slots] {
+      create_data_files(new_slots);
+      save_index();
+    });
   // Slot order: the order in which the files are read.
   std::vector<const TeamPlan*> order;
   for (const TeamPlan& team : plan.teams) order.push_back(&team);
   std::sort(order.begin(), order.end(), [](const TeamPlan* a, const TeamPlan* b) { return a->slot < b->slot; });
+  // Destroyed before the files, so that every thread is joined before a
+  // temporary file it writes is removed.
   std::vector<std::unique_ptr<PendingFile>> pending;
-  // Whatever ends the writing early, every flush still running is waited
-  // for before the files it writes are removed.
-  struct JoinAll {
-    std::vector<std::unique_ptr<PendingFile>>& files;
-    ~JoinAll() {
-      for (auto& file : files)
-        if (file->flush.joinable()) file->flush.join();
-    }
-  } join_all{pending};
   int done = 0;
   for (const TeamPlan* team : order) {
     const std::string file = data_file_name(team->slot);
@@ -201,22 +230,15 @@ void write_plan(const ImportPlan& plan, ImportMode mode, const std::function<voi
     if (!bad.empty()) kept(file, bad);
     auto next = std::make_unique<PendingFile>();
     next->file = write_team(plan, static_cast<std::size_t>(team - plan.teams.data()), mode);
-    PendingFile* flushing = next.get();
-    next->flush = std::thread([flushing] {
-      try {
-        flushing->file->flush_to_disk();
-      } catch (const FatalError& error) {
-        flushing->failure = error.what();
-      }
-    });
+    AtomicFile* flushing = next->file.get();
+    next->flush.start([flushing] { flushing->flush_to_disk(); });
     pending.push_back(std::move(next));
     teams_done(++done, static_cast<int>(order.size()));
   }
-  for (auto& file : pending) file->flush.join();
-  for (auto& file : pending)
-    if (!file->failure.empty()) fail(file->failure);
-  // Only once every file is on disk does any of them replace its old one;
-  // the folder is flushed once, after the last rename.
+  index.finish();
+  for (auto& file : pending) file->flush.finish();
+  // Only once the index and every file are on disk does any of them
+  // replace its old one; the folder is flushed once, after the last rename.
   for (auto& file : pending) file->file->commit_without_folder_flush();
   if (!order.empty() && !flush_directory_of(kIndexFile)) fail(kCantWriteDataFile);
 }
