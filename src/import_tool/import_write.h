@@ -1,12 +1,12 @@
 // The plan written into the league's files. New teams first get their
-// empty data file and then their name in the index, as the team dialog
-// makes a team; then each changed team's file is written once, whole,
+// empty data files and then their names in the index, as the team dialog
+// makes a team, while each changed team's file is built once, whole,
 // through the store's atomic file: its records as they were, those of each
 // planned date changed in place as a save changes them, the new dates
-// appended after them. A kill at any moment leaves each file either as it
-// was or as it is to be, and no record ever stands in a slot the index
-// does not give its team: the names go into the index before any of their
-// games go into a file.
+// appended after them. No team file replaces its old one before the index
+// is on disk. A kill at any moment leaves each file either as it was or as
+// it is to be, and no record ever stands in a slot the index does not give
+// its team.
 #pragma once
 
 #include <functional>
