@@ -1,6 +1,8 @@
 #include "report_tool/args.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 
 #include "model/game_date.h"
 #include "model/stat_columns.h"
@@ -21,11 +23,15 @@ const char kToolUsageText[] =
     "  season TEAM          a team's season lists: hitting and pitching\n"
     "  leaders [TEAM] --stat STAT\n"
     "                       the team's leaders, or without TEAM the league's\n"
+    "  player NAME [TEAM]   a player's game log: his line of every game, AVE\n"
+    "                       and ERA to each date, and his season line\n"
+    "  dates TEAM           a team's game dates, with the players and totals of each\n"
     "  teams                the teams of the index, with their files and games\n"
     "  check                looks at every file of the league and names any damage\n"
     "  games [TEAM] [--from DATE] [--to DATE]\n"
     "                       every stored game line, one row per player per game,\n"
     "                       in the columns dugout-import reads back\n"
+    "  site DIR             writes the league's web site into the folder DIR\n"
     "\n"
     "Options:\n"
     "  -C, --folder DIR     the league's folder (default: the current folder)\n"
@@ -38,13 +44,21 @@ const char kToolUsageText[] =
     "                       or the menu's key: 1-9, A, B\n"
     "      --from DATE      games: from this date on (year, month, day as typed)\n"
     "      --to DATE        games: up to this date\n"
+    "      --min-ab N       leaders: only hitters with at least N at bats\n"
+    "      --min-ip N       leaders: only pitchers with at least N innings\n"
+    "      --qualified      leaders: only those with 3.1 plate appearances (AB +\n"
+    "                       BB + SF) or 1 inning pitched a team game\n"
+    "      --strict         check: warnings count as damage\n"
+    "      --title TEXT     site: the league's name (default: the folder's name)\n"
     "  -h, --help           show this text\n"
     "      --version        show the version\n"
     "\n"
     "DATE is matched as typed: 5/7/93 and 05/07/93 are two dates. In the league\n"
     "leaders' web page (leaders --format html without TEAM) the season lists of\n"
-    "every team follow the leaders. Exit status: 0 done, 1 a file could not be\n"
-    "read or check found damage, 2 a usage error. See dugout-report(1).\n";
+    "every team follow the leaders. The site (home page with leader boards, team,\n"
+    "box score and player pages) replaces DIR whole, never the league's folder.\n"
+    "Exit status: 0 done, 1 a file could not be read, a site could not be written\n"
+    "or check found damage, 2 a usage error. See dugout-report(1).\n";
 
 namespace {
 
@@ -95,6 +109,14 @@ bool parse_format(const std::string& text, ToolFormat* format) {
 
 ParsedArgs usage_error(const std::string& message) { return {std::nullopt, message}; }
 
+// A minimum of at bats or innings: a number of at least 0.
+bool parse_minimum(const std::string& text, double* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  *value = std::strtod(text.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(*value) && *value >= 0.0;
+}
+
 ParsedArgs command_only(ToolCommand command) {
   ToolRequest request;
   request.command = command;
@@ -129,7 +151,7 @@ namespace {
 // The command and its arguments, after the options: what it takes, and
 // the options it allows.
 ParsedArgs command_request(ToolRequest request, const std::vector<std::string>& words, const std::string& stat,
-                           bool hitting, bool pitching) {
+                           bool hitting, bool pitching, int minimums, bool format_given) {
   const std::string command = words.front();
   const std::size_t arguments = words.size() - 1;
   auto count_error = [&](const char* expected) { return usage_error("'" + command + "' takes " + expected); };
@@ -161,6 +183,20 @@ ParsedArgs command_request(ToolRequest request, const std::vector<std::string>& 
     for (const std::string* end : {&request.from, &request.to})
       if (!end->empty() && !date_order(*end, order))
         return usage_error("'" + *end + "' is no game date (month/day/year, as 4/5/93)");
+  } else if (command == "player") {
+    if (arguments < 1 || arguments > 2) return count_error("a player's name and, if need be, his team");
+    request.command = ToolCommand::kPlayer;
+    request.player = upper_team(words[1]);
+    if (arguments == 2) request.team = upper_team(words[2]);
+  } else if (command == "dates") {
+    if (arguments != 1) return count_error("one team");
+    request.command = ToolCommand::kDates;
+    request.team = upper_team(words[1]);
+  } else if (command == "site") {
+    if (arguments != 1) return count_error("the folder to write the site into");
+    if (words[1].empty()) return usage_error("'site' needs a folder name");
+    request.command = ToolCommand::kSite;
+    request.site = words[1];
   } else if (command == "teams" || command == "check") {
     if (arguments != 0) return count_error("no arguments");
     request.command = command == "teams" ? ToolCommand::kTeams : ToolCommand::kCheck;
@@ -168,6 +204,19 @@ ParsedArgs command_request(ToolRequest request, const std::vector<std::string>& 
     return usage_error("unknown command '" + command + "'");
   }
   if (request.command != ToolCommand::kLeaders && !stat.empty()) return usage_error("--stat is only for 'leaders'");
+  if (minimums > 0 && request.command != ToolCommand::kLeaders)
+    return usage_error("--min-ab, --min-ip and --qualified are only for 'leaders'");
+  if (minimums > 1) return usage_error("--min-ab, --min-ip and --qualified exclude each other");
+  if (request.rule.minimum == Minimum::kAtBats && request.list_kind == kPitchingList)
+    return usage_error("--min-ab is for a hitting list; a pitching list takes --min-ip");
+  if (request.rule.minimum == Minimum::kInnings && request.list_kind == kHittingList)
+    return usage_error("--min-ip is for a pitching list; a hitting list takes --min-ab");
+  if (request.strict && request.command != ToolCommand::kCheck) return usage_error("--strict is only for 'check'");
+  if (!request.title.empty() && request.command != ToolCommand::kSite) return usage_error("--title is only for 'site'");
+  if (request.command == ToolCommand::kSite && (format_given || request.lists != ListChoice::kBoth))
+    return usage_error("'site' writes web pages: it takes no --format, --hitting or --pitching");
+  if (request.command == ToolCommand::kDates && request.format == ToolFormat::kHtml)
+    return usage_error("'dates' has no html format (the site's team pages list the dates)");
   if (request.command != ToolCommand::kGames && !(request.from.empty() && request.to.empty()))
     return usage_error("--from and --to are only for 'games'");
   const bool table = request.command == ToolCommand::kTeams || request.command == ToolCommand::kCheck ||
@@ -185,7 +234,8 @@ ParsedArgs parse_tool_args(const std::vector<std::string>& args) {
   ToolRequest request;
   std::vector<std::string> words;
   std::string stat;
-  bool hitting = false, pitching = false, have_command = false;
+  bool hitting = false, pitching = false, have_command = false, format_given = false;
+  int minimums = 0;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&]() -> std::optional<std::string> {
@@ -196,21 +246,42 @@ ParsedArgs parse_tool_args(const std::vector<std::string>& args) {
     if (arg == "-h" || arg == "--help") return command_only(ToolCommand::kHelp);
     if (arg == "--version") return command_only(ToolCommand::kVersion);
     if (arg == "-C" || arg == "--folder" || arg == "-f" || arg == "--format" || arg == "-s" || arg == "--stat" ||
-        arg == "--from" || arg == "--to") {
+        arg == "--from" || arg == "--to" || arg == "--title") {
       auto v = value();
       if (!v) return usage_error("the option " + arg + " needs a value");
       if (arg == "-C" || arg == "--folder") request.folder = *v;
       else if (arg == "--from") request.from = *v;
       else if (arg == "--to") request.to = *v;
+      else if (arg == "--title") request.title = *v;
       else if (arg == "-f" || arg == "--format") {
         if (!parse_format(*v, &request.format)) return usage_error("unknown format '" + *v + "' (text, csv, json or html)");
+        format_given = true;
       } else stat = *v;
+      continue;
+    }
+    if (arg == "--min-ab" || arg == "--min-ip") {
+      auto v = value();
+      if (!v) return usage_error("the option " + arg + " needs a value");
+      request.rule.minimum = arg == "--min-ab" ? Minimum::kAtBats : Minimum::kInnings;
+      if (!parse_minimum(*v, &request.rule.value))
+        return usage_error("the option " + arg + " takes a number of at least 0, not '" + *v + "'");
+      ++minimums;
+      continue;
+    }
+    if (arg == "--qualified") {
+      request.rule.minimum = Minimum::kQualified;
+      ++minimums;
+      continue;
+    }
+    if (arg == "--strict") {
+      request.strict = true;
       continue;
     }
     if (!joined("--folder=").empty()) { request.folder = joined("--folder="); continue; }
     if (!joined("--format=").empty()) {
       if (!parse_format(joined("--format="), &request.format))
         return usage_error("unknown format '" + joined("--format=") + "' (text, csv, json or html)");
+      format_given = true;
       continue;
     }
     if (!joined("--stat=").empty()) { stat = joined("--stat="); continue; }
@@ -224,7 +295,7 @@ ParsedArgs parse_tool_args(const std::vector<std::string>& args) {
   if (hitting && pitching) return usage_error("--hitting and --pitching exclude each other");
   request.lists = hitting ? ListChoice::kHitting : pitching ? ListChoice::kPitching : ListChoice::kBoth;
 
-  return command_request(request, words, stat, hitting, pitching);
+  return command_request(request, words, stat, hitting, pitching, minimums, format_given);
 }
 
 }  // namespace dugout

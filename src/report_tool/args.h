@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "reports/export_gather.h"
+#include "reports/leader_qualify.h"
 
 namespace dugout {
 
-enum class ToolCommand { kHelp, kVersion, kBox, kSeason, kLeaders, kTeams, kCheck, kGames };
+enum class ToolCommand { kHelp, kVersion, kBox, kSeason, kLeaders, kTeams, kCheck, kGames, kPlayer, kDates, kSite };
 enum class ToolFormat { kText, kCsv, kJson, kHtml };
 
 struct ToolRequest {
@@ -22,6 +23,11 @@ struct ToolRequest {
   int list_kind = 0;                  // leaders: kHittingList or kPitchingList
   int sort_column = 0;                // leaders: stat column 0 to 15
   std::string from, to;               // games: the range of dates, either end open
+  QualifyRule rule;                   // leaders: who takes part
+  bool strict = false;                // check: warnings count as damage
+  std::string player;                 // player: upper-cased like team names
+  std::string site;                   // site: the folder to write, as given
+  std::string title;                  // site: the league's name; empty: the folder's
 };
 
 // The request, or a message in plain words (for a usage error, exit 2).

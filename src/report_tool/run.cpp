@@ -113,11 +113,12 @@ std::string leaders(const ToolRequest& request, int teams, std::string& err) {
   if (!request.team.empty()) {
     const int slot = slot_of(request.team, teams);
     return format_report(
-        gather_team_leaders(slot, request.list_kind, request.sort_column, *team_season(slot, err)), request.format);
+        gather_team_leaders(slot, request.list_kind, request.sort_column, *team_season(slot, err), request.rule),
+        request.format);
   }
   const std::unique_ptr<LeagueSeasons> league = read_league_seasons(teams);
   for (int slot = 0; slot < teams; ++slot) warn_stray_bytes(slot, league->season(slot), err);
-  ExportReport report = gather_league_leaders(request.list_kind, request.sort_column, *league);
+  ExportReport report = gather_league_leaders(request.list_kind, request.sort_column, *league, request.rule);
   if (request.format != ToolFormat::kHtml) return format_report(report, request.format);
   // The league's page: the leaders, then every team's season lists, from
   // the seasons the leaders were merged from.
@@ -162,10 +163,8 @@ int run(const ToolRequest& request, std::string& out, std::string& err) {
     throw ToolFailure{"cannot open the league folder " + quoted(request.folder) + ": " + std::strerror(errno)};
   if (request.command == ToolCommand::kCheck) {
     const std::vector<Finding> findings = check_league();
-    out = request.format == ToolFormat::kJson ? check_json(findings) : check_text(findings);
-    for (const Finding& finding : findings)
-      if (finding.damage) return kToolFailed;
-    return kToolOk;
+    out = request.format == ToolFormat::kJson ? check_json(findings) : check_text(findings, request.strict);
+    return check_damage(findings, request.strict) > 0 ? kToolFailed : kToolOk;
   }
   reset_globals();
   const int teams = read_league_index();

@@ -1,6 +1,5 @@
 #include "reports/export_csv.h"
 
-#include "reports/export_number.h"
 #include "reports/export_text.h"
 
 namespace dugout {
@@ -52,8 +51,7 @@ std::string csv_report(const ExportReport& report) {
     fields.push_back(csv_text(row.name));
     fields.push_back(csv_text(row.position));
     for (const ExportColumn& column : columns) {
-      const auto value = column_value(column, row);
-      fields.push_back(value ? number_text(*value) : std::string());
+      fields.push_back(column_text(column, column_value(column, row)));
     }
     out += csv_record(fields);
   }

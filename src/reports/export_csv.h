@@ -1,8 +1,9 @@
 // Reports as CSV (RFC 4180): a header row of plain column names, then one
 // row per player; fields quoted where they hold a comma, a quote or a line
 // break, lines ended by CR LF. Text is UTF-8 (each stored byte by its code
-// page 437 glyph). A figure without a divisor, or a stored value that is not
-// a finite number, is an empty field.
+// page 437 glyph). Counts are whole numbers, rates have three places (ERA
+// and per-nine figures two); a figure without a divisor (AVE and ERA
+// included), or a stored value that is not a finite number, is an empty field.
 #pragma once
 
 #include <string>

@@ -49,23 +49,28 @@ ExportReport gather_season(int slot, ListChoice lists, const SeasonTotals& seaso
   return report;
 }
 
-ExportReport gather_team_leaders(int slot, int list_kind, int column, const SeasonTotals& season) {
+ExportReport gather_team_leaders(int slot, int list_kind, int column, const SeasonTotals& season,
+                                 const QualifyRule& rule) {
   ExportReport report;
   report.kind = ReportKind::kTeamLeaders;
   report.team = team_of(slot);
   report.sort_column = column;
+  report.rule = rule_text(rule, list_kind);
   season_to_page(season);
+  keep_qualified(rule, list_kind, season.games);
   if (list_kind == kPitchingList) pack_data();
   sort_page(column);
   report.lists.push_back(list_from_page(list_kind, false));
   return report;
 }
 
-ExportReport gather_league_leaders(int list_kind, int column, const LeagueSeasons& seasons) {
+ExportReport gather_league_leaders(int list_kind, int column, const LeagueSeasons& seasons, const QualifyRule& rule) {
   ExportReport report;
   report.kind = ReportKind::kLeagueLeaders;
   report.sort_column = column;
-  merge_league_leaders(list_kind, column, seasons);
+  report.rule = rule_text(rule, list_kind);
+  merge_league_leaders(list_kind, column, seasons,
+                       [&](int slot) { keep_qualified(rule, list_kind, seasons.season(slot).games); });
   report.lists.push_back(list_from_page(list_kind, true));
   return report;
 }

@@ -9,6 +9,7 @@
 #include "reports/export_table.h"
 #include "store/league_fold.h"
 #include "store/season_fold.h"
+#include "reports/leader_qualify.h"
 
 namespace dugout {
 
@@ -22,11 +23,16 @@ ExportReport gather_box(int slot, std::string_view date, ListChoice lists, bool*
 // The season lists of the team in `slot`, and the names the page had no row for.
 ExportReport gather_season(int slot, ListChoice lists, const SeasonTotals& season);
 
-// The team's season rows (its pitchers for a pitching list) in the leader order of `column`.
-ExportReport gather_team_leaders(int slot, int list_kind, int column, const SeasonTotals& season);
+// The team's season rows (its pitchers for a pitching list) in the leader
+// order of `column`, those that do not qualify by `rule` left out.
+ExportReport gather_team_leaders(int slot, int list_kind, int column, const SeasonTotals& season,
+                                 const QualifyRule& rule = {});
 
 // The league leaders, merged exactly as the screen's league report merges
 // them: every team up to the first free slot, the 50 best with their teams.
-ExportReport gather_league_leaders(int list_kind, int column, const LeagueSeasons& seasons);
+// With a rule, each team's rows that do not qualify are left out before the
+// merge, so the 50 carried are the best of those that do.
+ExportReport gather_league_leaders(int list_kind, int column, const LeagueSeasons& seasons,
+                                   const QualifyRule& rule = {});
 
 }  // namespace dugout

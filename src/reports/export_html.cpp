@@ -1,11 +1,12 @@
 #include "reports/export_html.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
-#include "reports/export_number.h"
+#include "reports/leader_order.h"
+
 #include "reports/export_text.h"
 
 namespace dugout {
@@ -30,19 +31,8 @@ constexpr char kStyle[] =
     "th{background:none}svg.chart rect.bar{fill:#444}}";
 
 void append_number_cell(std::string& out, const ExportColumn& column, std::optional<float> value) {
-  if (!value || !std::isfinite(*value)) {
-    out += "&#8212;";
-    return;
-  }
-  // Averages and per-nine figures read as on the screen, to three places
-  // (the digits of printf's "%.3f"); counts as the whole numbers they are.
-  if (column.stat < 0 || column.stat == kAverage || column.stat == kEra) {
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(*value), std::chars_format::fixed, 3);
-    out.append(buffer, end.ptr);
-    return;
-  }
-  out += number_text(*value);
+  const std::string text = column_text(column, value);
+  out += text.empty() ? "&#8212;" : text;
 }
 
 std::string number_cell(const ExportColumn& column, std::optional<float> value) {
@@ -103,7 +93,7 @@ std::string table(const ExportReport& report, const ExportList& list) {
       if (column.stat < 0)
         out += "<td></td>";
       else
-        append_number_td(out, column, sums[column.stat]);
+        append_number_td(out, column, totals_value(column, sums));
     }
     out += "</tr></tfoot>\n";
   }
@@ -170,34 +160,58 @@ std::string html_text(const std::string& bytes) {
   return out;
 }
 
+std::vector<int> bar_lengths(const std::vector<float>& values, bool lowest_first, int full) {
+  std::vector<int> lengths(values.size(), 0);
+  double best = 0.0, worst = 0.0;
+  bool any = false;
+  for (float value : values) {
+    const double v = static_cast<double>(value);
+    if (!std::isfinite(v) || v < 0.0) continue;
+    best = any ? (lowest_first ? std::min(best, v) : std::max(best, v)) : v;
+    worst = any ? (lowest_first ? std::max(worst, v) : std::min(worst, v)) : v;
+    any = true;
+  }
+  // Highest first: each bar its value's share of the best. Lowest first
+  // (ERA): a share would draw the best shortest, so the bars fall in a
+  // straight line from the best at full length to the last at half.
+  const double ceiling = worst + (worst - best);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const double v = static_cast<double>(values[i]);
+    if (!std::isfinite(v) || v < 0.0) continue;
+    double share = 0.0;
+    if (!lowest_first) share = best > 0.0 ? v / best : 0.0;
+    else share = ceiling > best ? (ceiling - v) / (ceiling - best) : 1.0;
+    if (share > 0.0) lengths[i] = std::max(1, static_cast<int>(std::lround(share * full)));
+  }
+  return lengths;
+}
+
 std::string svg_bar_chart(const ExportList& list, int column, int bars) {
   // Each row is a label line with the bar under it, the full width of the
   // chart: on a phone the chart shrinks to the screen and the labels stay
   // readable, which they would not beside the bars.
   constexpr int kWidth = 400, kLabelHeight = 17, kBarHeight = 14, kRowHeight = 38;
   const int count = std::min<int>(bars, static_cast<int>(list.rows.size()));
-  double longest = 0.0;
+  const ExportColumn& stat_column = stat_export_column(column);
+  std::vector<float> values;
   for (int i = 0; i < count; ++i) {
-    const double v = static_cast<double>(list.rows[i].values[column]);
-    if (std::isfinite(v)) longest = std::max(longest, v);
+    const auto value = column_value(stat_column, list.rows[i]);
+    values.push_back(value ? *value : std::numeric_limits<float>::quiet_NaN());
   }
+  const std::vector<int> lengths = bar_lengths(values, sorts_lowest_first(column), kWidth);
   const std::string label = html_text(stat_label(column));
-  const ExportColumn stat_column{"", "", "", column, nullptr};
   std::string out = "<svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(kWidth) +
                     " " + std::to_string(count * kRowHeight) + "\" role=\"img\" aria-label=\"Top " +
                     std::to_string(count) + " by " + label + "\">\n";
   for (int i = 0; i < count; ++i) {
     const ExportRow& row = list.rows[i];
-    const double v = static_cast<double>(row.values[column]);
-    const bool shown = std::isfinite(v) && v > 0.0 && longest > 0.0;
-    const int length = shown ? std::max(1, static_cast<int>(std::lround(v / longest * kWidth))) : 0;
     const int y = i * kRowHeight;
     const std::string who = html_text(row.name) + (row.team.empty() ? "" : " (" + html_text(row.team) + ")");
     const std::string value = number_cell(stat_column, column_value(stat_column, row));
     out += "<text x=\"0\" y=\"" + std::to_string(y + kLabelHeight - 3) + "\">" + std::to_string(i + 1) + ". " + who +
            " &#8212; " + value + "</text>";
     out += "<rect class=\"bar\" x=\"0\" y=\"" + std::to_string(y + kLabelHeight) + "\" width=\"" +
-           std::to_string(length) + "\" height=\"" + std::to_string(kBarHeight) + "\"><title>" + who + ": " + value +
+           std::to_string(lengths[i]) + "\" height=\"" + std::to_string(kBarHeight) + "\"><title>" + who + ": " + value +
            "</title></rect>\n";
   }
   return out + "</svg>\n";

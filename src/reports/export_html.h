@@ -12,10 +12,16 @@
 
 namespace dugout {
 
+// Bar lengths of 0 to `full` for a sorted top list, the best the longest:
+// highest first, each value's share of the best; lowest first, falling in a
+// straight line from the best (full) to the last (half). A value that is no
+// finite number or below 0 gets no length.
+std::vector<int> bar_lengths(const std::vector<float>& values, bool lowest_first, int full);
+
 // The top `bars` rows of a sorted list as an inline SVG bar chart of
-// `column`, one <rect class="bar"> per row in list order, each bar as long
-// as its value against the longest. A value that is not a finite number (or
-// below 0) gets a bar of no length, but its place and label stay.
+// `column`, one <rect class="bar"> per row in list order, lengths by
+// bar_lengths. A value without a figure (no number, AVE without at bats,
+// ERA without innings) gets a bar of no length, but its place and label stay.
 std::string svg_bar_chart(const ExportList& list, int column, int bars = 10);
 
 // A page of one report: its lists as tables, and for a leader list the

@@ -25,7 +25,7 @@ std::string player(const ExportList& list, const ExportRow& row) {
   std::string out = "{" + member("name", json_string(row.name)) + ", " + member("position", json_string(row.position));
   if (list.league) out += ", " + member("team", json_string(row.team));
   for (const ExportColumn& column : list_columns(list.list_kind))
-    out += ", " + member(column.key, json_number(column_value(column, row)));
+    out += ", " + member(column.key, json_figure(column, column_value(column, row)));
   return out + "}";
 }
 
@@ -37,7 +37,7 @@ std::string totals(const ExportList& list) {
     if (column.stat < 0) continue;
     if (!first) out += ", ";
     first = false;
-    out += member(column.key, json_number(sums[column.stat]));
+    out += member(column.key, json_figure(column, totals_value(column, sums)));
   }
   return out + "}";
 }
@@ -79,6 +79,11 @@ std::string json_string(const std::string& bytes) {
 std::string json_number(std::optional<float> value) {
   if (!value) return "null";
   const std::string text = number_text(*value);
+  return text.empty() ? "null" : text;
+}
+
+std::string json_figure(const ExportColumn& column, std::optional<float> value) {
+  const std::string text = column_text(column, value);
   return text.empty() ? "null" : text;
 }
 

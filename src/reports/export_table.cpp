@@ -1,6 +1,7 @@
 #include "reports/export_table.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "model/name_field.h"
 
@@ -83,6 +84,10 @@ std::optional<float> walks_per_nine(const ExportRow& row) {
 
 namespace {
 
+// Averages read to three places, as baseball prints them; per-nine figures to two.
+constexpr int kRateDecimals = 3;
+constexpr int kPerNineDecimals = 2;
+
 const ExportColumn kStatColumns[kStats] = {
     {"Hits", "hits", "Hits", kHits, nullptr},
     {"At bats", "at_bats", "ABs", kAtBats, nullptr},
@@ -94,20 +99,22 @@ const ExportColumn kStatColumns[kStats] = {
     {"Triples", "triples", "3Bs", kTriples, nullptr},
     {"Runs scored", "runs_scored", "RSs", kRunsScored, nullptr},
     {"Sacrifice flies", "sacrifice_flies", "SFs", kSacrificeFlies, nullptr},
-    {"Batting average", "batting_average", "AVE", kAverage, nullptr},
+    {"Batting average", "batting_average", "AVE", kAverage, nullptr, kRateDecimals},
     {"Earned runs", "earned_runs", "ERs", kEarnedRuns, nullptr},
     {"Innings pitched", "innings_pitched", "IPs", kInnings, nullptr},
     {"Strike-outs pitched", "pitching_strike_outs", "SOs", kPitcherStrikeOuts, nullptr},
     {"Walks allowed", "pitching_walks", "BBs", kPitcherWalks, nullptr},
-    {"Earned run average", "earned_run_average", "ERA", kEra, nullptr},
+    {"Earned run average", "earned_run_average", "ERA", kEra, nullptr, kPerNineDecimals},
 };
 
-const ExportColumn kSlugging{"Slugging", "slugging", "SLG", -1, slugging};
-const ExportColumn kOnBase{"On base without hit by pitch", "on_base", "OBP", -1, on_base};
-const ExportColumn kOps{"On base plus slugging", "on_base_plus_slugging", "OPS", -1, on_base_plus_slugging};
+const ExportColumn kSlugging{"Slugging", "slugging", "SLG", -1, slugging, kRateDecimals};
+const ExportColumn kOnBase{"On base without hit by pitch", "on_base", "OBP", -1, on_base, kRateDecimals};
+const ExportColumn kOps{"On base plus slugging", "on_base_plus_slugging", "OPS", -1, on_base_plus_slugging,
+                        kRateDecimals};
 const ExportColumn kStrikeOutsPerNine{"Strike-outs per nine innings", "strike_outs_per_nine", "K/9", -1,
-                                      strike_outs_per_nine};
-const ExportColumn kWalksPerNine{"Walks per nine innings", "walks_per_nine", "BB/9", -1, walks_per_nine};
+                                      strike_outs_per_nine, kPerNineDecimals};
+const ExportColumn kWalksPerNine{"Walks per nine innings", "walks_per_nine", "BB/9", -1, walks_per_nine,
+                                 kPerNineDecimals};
 
 std::vector<ExportColumn> stat_range(int first, int last) {
   std::vector<ExportColumn> out;
@@ -131,6 +138,8 @@ const std::vector<ExportColumn>& list_columns(int list_kind) {
   return list_kind == kPitchingList ? pitching : hitting;
 }
 
+const ExportColumn& stat_export_column(int stat) { return kStatColumns[stat]; }
+
 const std::vector<ExportColumn>& all_columns() {
   static const std::vector<ExportColumn> all = [] {
     auto out = stat_range(kHits, kEra);
@@ -142,9 +151,31 @@ const std::vector<ExportColumn>& all_columns() {
 
 std::optional<float> column_value(const ExportColumn& column, const ExportRow& row) {
   if (column.figure) return column.figure(row);
+  // Without a divisor the file keeps whatever AVE or ERA it had (0, or the
+  // sum of stored ones): no figure a reader should take for one.
+  if (column.stat == kAverage && row.values[kAtBats] == 0.0f) return std::nullopt;
+  if (column.stat == kEra && row.values[kInnings] == 0.0f) return std::nullopt;
   const float value = row.values[column.stat];
   if (!std::isfinite(value)) return std::nullopt;
   return value;
+}
+
+std::string column_text(const ExportColumn& column, std::optional<float> value) {
+  if (!value || !std::isfinite(*value)) return "";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", column.decimals, static_cast<double>(*value));
+  std::string text = buffer;
+  // -0 and a negative value rounded to zero both read as plain nought.
+  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  return text;
+}
+
+std::optional<float> totals_value(const ExportColumn& column, const ReportTotals& sums) {
+  if (column.stat < 0) return std::nullopt;
+  if (column.stat == kAverage && sums[kAtBats] == 0.0f) return std::nullopt;
+  if (column.stat == kEra && sums[kInnings] == 0.0f) return std::nullopt;
+  if (!std::isfinite(sums[column.stat])) return std::nullopt;
+  return sums[column.stat];
 }
 
 std::string stat_label(int column) {

@@ -35,6 +35,7 @@ struct ExportReport {
   std::string team;            // empty for the league leaders
   std::string date;            // box scores only
   int sort_column = kNoSort;   // leaders only
+  std::string rule;            // leaders: who qualifies, in plain words; empty for everyone
   // Box scores and season lists hold the hitting list (every player) and,
   // unless one list was asked for, the pitching list after it.
   std::vector<ExportList> lists;
@@ -69,17 +70,28 @@ struct ExportColumn {
   const char* label;    // short label, as the screen's header would print it
   int stat;             // stat column 0 to 15, or -1 for a worked-out figure
   std::optional<float> (*figure)(const ExportRow&);
+  int decimals = 0;     // places after the point a reader expects: 0 for counts
 };
 
 // The stat columns of a list of this kind followed by its worked-out figures.
 const std::vector<ExportColumn>& list_columns(int list_kind);
+// The exported column of stat column 0 to 15.
+const ExportColumn& stat_export_column(int stat);
 // Every stat column and every figure: the one-row-per-player table of a
 // report that holds both lists.
 const std::vector<ExportColumn>& all_columns();
 
 // The value of a column for a row: nullopt for a figure without a divisor
-// and for a stored value that is not a finite number.
+// (AVE without at bats and ERA without innings included, whatever the file
+// keeps there) and for a stored value that is not a finite number.
 std::optional<float> column_value(const ExportColumn& column, const ExportRow& row);
+
+// A value as a reader expects it: counts as whole numbers, rates to their
+// column's places ("0.429", "3.86"); "" for no value.
+std::string column_text(const ExportColumn& column, std::optional<float> value);
+
+// The total AVE or ERA of a list's totals, nullopt where its divisor sum is 0.
+std::optional<float> totals_value(const ExportColumn& column, const ReportTotals& sums);
 
 // The sort label of a stat column as the Leader Menu shows it, without the full stop.
 std::string stat_label(int column);

@@ -42,29 +42,39 @@ std::string teams_json(const std::vector<TeamLine>& teams) {
   return out + "}\n";
 }
 
-std::string check_text(const std::vector<Finding>& findings) {
-  std::string out;
+std::size_t check_damage(const std::vector<Finding>& findings, bool strict) {
   std::size_t damage = 0;
-  for (const Finding& finding : findings) {
-    if (finding.damage) ++damage;
-    out += display_text(finding.file + ": " + (finding.damage ? "" : "note: ") + finding.problem) + "\n";
-  }
-  if (damage == 0)
-    out += "No damage found.\n";
-  else
-    out += std::to_string(damage) + (damage == 1 ? " problem" : " problems") + " found.\n";
-  return out;
+  for (const Finding& finding : findings)
+    if (finding.damage || strict) ++damage;
+  return damage;
+}
+
+std::string check_text(const std::vector<Finding>& findings, bool strict) {
+  std::string out;
+  for (const Finding& finding : findings)
+    out += display_text(finding.file + ": " + (finding.damage ? "" : "warning: ") + finding.problem) + "\n";
+  const std::size_t damage = check_damage(findings, strict);
+  const std::size_t warnings = findings.size() - check_damage(findings, false);
+  auto counted = [](std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  if (damage == 0) out += "No damage found.";
+  else out += counted(damage, "problem", "problems") + " found.";
+  if (warnings > 0)
+    out += strict ? " (--strict counts " + counted(warnings, "warning", "warnings") + " as damage.)"
+                  : " " + counted(warnings, "warning", "warnings") + ".";
+  return out + "\n";
 }
 
 std::string check_json(const std::vector<Finding>& findings) {
-  std::string damage, notes;
+  std::string damage, warnings;
   for (const Finding& finding : findings) {
-    std::string& list = finding.damage ? damage : notes;
+    std::string& list = finding.damage ? damage : warnings;
     list += (list.empty() ? "\n  " : ",\n  ") + std::string("{\"file\": ") + json_string(finding.file) +
             ", \"problem\": " + json_string(finding.problem) + "}";
   }
-  return "{\"report\": \"check\",\n \"damage\": [" + damage + (damage.empty() ? "]" : "\n ]") + ",\n \"notes\": [" +
-         notes + (notes.empty() ? "]" : "\n ]") + "}\n";
+  return "{\"report\": \"check\",\n \"damage\": [" + damage + (damage.empty() ? "]" : "\n ]") + ",\n \"warnings\": [" +
+         warnings + (warnings.empty() ? "]" : "\n ]") + "}\n";
 }
 
 }  // namespace dugout

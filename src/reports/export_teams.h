@@ -21,10 +21,13 @@ std::string teams_text(const std::vector<TeamLine>& teams);
 std::string teams_csv(const std::vector<TeamLine>& teams);
 std::string teams_json(const std::vector<TeamLine>& teams);
 
-// One line per finding, "FILE: problem" (notes marked "note:"), then a line
-// saying how much damage was found.
-std::string check_text(const std::vector<Finding>& findings);
-// {"report": "check", "damage": [{"file", "problem"}], "notes": [...]}
+// The findings that count as damage: with `strict`, the warnings too.
+std::size_t check_damage(const std::vector<Finding>& findings, bool strict);
+
+// One line per finding, "FILE: problem" (warnings marked "warning:"), then a
+// line saying how much damage and how many warnings were found.
+std::string check_text(const std::vector<Finding>& findings, bool strict);
+// {"report": "check", "damage": [{"file", "problem"}], "warnings": [...]}
 std::string check_json(const std::vector<Finding>& findings);
 
 }  // namespace dugout

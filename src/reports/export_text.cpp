@@ -20,12 +20,19 @@ void line(std::string& out, const std::string& bytes) {
 
 bool is_box(const ExportReport& report) { return report.kind == ReportKind::kBox; }
 
+// A leader list's title names what it is sorted by, and who qualifies: the
+// screen shows the stat menu's choice just before, the text has no menu.
+std::string sorted_by(const ExportReport& report) {
+  if (report.kind != ReportKind::kTeamLeaders && report.kind != ReportKind::kLeagueLeaders) return "";
+  return "  by " + stat_label(report.sort_column) + (report.rule.empty() ? "" : ", " + report.rule);
+}
+
 }  // namespace
 
 std::string text_list(const ExportReport& report, const ExportList& list) {
   std::string out;
   if (list.league) {
-    line(out, league_title(list.list_kind));
+    line(out, league_title(list.list_kind) + sorted_by(report));
     out += '\n';
     line(out, league_header(list.list_kind));
     for (const ExportRow& row : list.rows) line(out, league_row_text(list.list_kind, report_row(row)));
@@ -34,6 +41,7 @@ std::string text_list(const ExportReport& report, const ExportList& list) {
   std::string title = team_title(list.list_kind, report.team);
   if (title.size() < kDateOffset) title.resize(kDateOffset, ' ');
   title += is_box(report) ? date_label(report.date) : std::string("Totals");
+  title += sorted_by(report);
   line(out, title);
   out += '\n';
   line(out, team_header(list.list_kind));

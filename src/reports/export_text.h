@@ -12,7 +12,8 @@
 namespace dugout {
 
 // The lines of one list: title line (the title, and at the screen's
-// column 45 the date of a box score or "Totals"), a blank line, the column
+// column 45 the date of a box score or "Totals"; a leader list then names
+// its stat and who qualifies), a blank line, the column
 // header, every row and, in the team layout, the totals line.
 std::string text_list(const ExportReport& report, const ExportList& list);
 

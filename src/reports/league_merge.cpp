@@ -88,12 +88,14 @@ void copy_leaders_to_page(const LeagueBuffer& b) {
   }
 }
 
-void merge_league_leaders(int list_kind, int column, const LeagueSeasons& seasons) {
+void merge_league_leaders(int list_kind, int column, const LeagueSeasons& seasons,
+                          const std::function<void(int slot)>& narrow) {
   // Heap, not stack: the buffer is some 13 KB.
   auto buffer = std::make_unique<LeagueBuffer>();
   clear_league_buffer(*buffer);
   for (int s = 0; s < seasons.teams; ++s) {
     season_to_page(seasons.season(s));
+    if (narrow) narrow(s);
     if (list_kind == kPitchingList) pack_data();
     merge_team(*buffer, TeamPageView{name, position, data}, team_index[s], column);
   }

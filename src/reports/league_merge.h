@@ -3,6 +3,8 @@
 // Memory stays one team page plus this buffer whatever the number of teams.
 #pragma once
 
+#include <functional>
+
 #include "model/globals.h"
 #include "store/league_fold.h"
 
@@ -40,9 +42,11 @@ void merge_team(LeagueBuffer& buffer, const TeamPageView& page, const char* team
 void copy_leaders_to_page(const LeagueBuffer& buffer);
 
 // Fills the team page and lteam with the league leaders on `column`: the
-// season of every team of `seasons` in slot order, packed to pitchers for a
-// pitching list (list_kind 1), merged into the carried 50 best. A season
-// that could not be read throws here, in its turn.
-void merge_league_leaders(int list_kind, int column, const LeagueSeasons& seasons);
+// season of every team of `seasons` in slot order, narrowed by narrow(slot)
+// when given (the rows that qualify), packed to pitchers for a pitching list
+// (list_kind 1), merged into the carried 50 best. A season that could not be
+// read throws here, in its turn.
+void merge_league_leaders(int list_kind, int column, const LeagueSeasons& seasons,
+                          const std::function<void(int slot)>& narrow = {});
 
 }  // namespace dugout

@@ -10,9 +10,7 @@ namespace dugout {
 
 namespace {
 
-// A pitcher for every pitching report: entered as exactly "P" (a lower-case
-// p does not count), or charged an earned run whatever the position.
-bool is_pitcher(int r) { return name_eq(position[r], "P") || data[kEarnedRuns][r] != 0.0f; }
+bool is_pitcher(int r) { return is_pitcher_line(name_text(position[r]), data[kEarnedRuns][r]); }
 
 void copy_row(int from, int to) {
   std::memcpy(name[to], name[from], kNameSize);
@@ -28,10 +26,16 @@ void empty_row(int r) {
 
 }  // namespace
 
-void pack_data() {
+bool is_pitcher_line(std::string_view position_text, float earned_runs) {
+  return position_text == "P" || earned_runs != 0.0f;
+}
+
+void pack_data() { keep_page_rows(is_pitcher); }
+
+void keep_page_rows(const std::function<bool(int)>& keep) {
   int k = 0;
   for (int i = 0; i < kRows; ++i) {
-    if (is_pitcher(i)) {
+    if (keep(i)) {
       if (k != i) copy_row(i, k);
       ++k;
     }

@@ -309,6 +309,13 @@ class RecordChecker : public RecordVisitor {
       if (!date_bad.empty()) findings_.add(file_, game() + ": the date " + date_bad);
       if (date.length == 0) findings_.add(file_, game() + ": the date is empty");
     }
+    const auto [first, fresh] = game_of_date_.emplace(std::string(record_date(record)), games_);
+    if (!fresh) {
+      const std::string earlier = "game " + std::to_string(first->second);
+      findings_.add(file_, game() + " has the date of " + earlier + ": the box score of that date shows only this "
+                                    "later game, and a save of that date writes the same page into both, so the "
+                                    "lines of " + earlier + " are lost");
+    }
     ++generation_;
     bool seen_empty = false;
     for (int r = 0; r < kRows; ++r) {
@@ -363,6 +370,7 @@ class RecordChecker : public RecordVisitor {
   const unsigned char* current_ = nullptr;
   std::uint64_t generation_ = 0;
   Seen seen_[1u << kSeenBits];
+  std::map<std::string, std::size_t> game_of_date_;  // the first game of each date
 };
 
 void check_team_file(Findings& findings, int slot, SeasonFolder& folder, SeasonTotals& totals) {
@@ -397,7 +405,7 @@ void check_team_file(Findings& findings, int slot, SeasonFolder& folder, SeasonT
     for (const std::string& player : totals.left_out) list += (list.empty() ? "" : ", ") + player;
     findings.add(file, "team " + team + " has " + std::to_string(totals.names) +
                            " player names, more than the 50 rows of a season list; left out of its season lists: " +
-                           list);
+                           list, false);
   }
 }
 

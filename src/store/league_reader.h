@@ -64,8 +64,10 @@ void read_season(int slot, SeasonFolder& folder, SeasonTotals& totals);
 std::unique_ptr<LeagueSeasons> read_league_seasons(int teams);
 
 // One finding of check_league: the file it is in and what is wrong, in plain
-// words. A note is worth knowing but is no damage (bytes above 127 in a
-// name, the kept bytes of an earlier repair, a file that is not the league's).
+// words. A warning is worth knowing but is no damage: the program reads and
+// writes the files as they are (bytes above 127 in a name, more than 50
+// names in a season, the kept bytes of an earlier repair, a file that is
+// not the league's).
 struct Finding {
   std::string file;
   std::string problem;
@@ -76,8 +78,9 @@ struct Finding {
 // an end mark or with control bytes, a free slot before a used one, a name
 // held twice), each team's data file (missing, not whole records, names and
 // dates without an end mark or with control bytes, values that are not
-// finite numbers, players after an empty row or twice in one game, more
-// than 50 names in a season), "tempd.sta", team files of free slots and
+// finite numbers, players after an empty row or twice in one game, two
+// games of one date, more than 50 names in a season), "tempd.sta", team
+// files of free slots and
 // other files. Texts in the findings are the stored bytes as they are;
 // showing them safely is the caller's business.
 std::vector<Finding> check_league();

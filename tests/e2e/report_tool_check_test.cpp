@@ -69,7 +69,7 @@ TEST_F(ReportToolCheck, NamesEveryDamageAndChangesNothing) {
       "index.sta: slot 4 holds \"BRAVES\" like slot 0: the program only ever uses slot 0 for it\n",
       "index.sta: slot 5: the team name \"ABCDEFGHIJKLMN\" has no end mark (NUL) in its 15 bytes, so only its first "
       "14 are read\n",
-      "team00.sta: note: game 1 (date \"4/5/93\"), row 0 \"CAF\u00e9\": the name holds bytes above 127 (code page 437 "
+      "team00.sta: warning: game 1 (date \"4/5/93\"), row 0 \"CAF\u00e9\": the name holds bytes above 127 (code page 437 "
       "letters)\n",
       "team00.sta: game 1 (date \"4/5/93\"), row 1 \"BAD\u2022BELL\": the name holds control bytes (0x07)\n",
       "team00.sta: game 1 (date \"4/5/93\"), row 2 \"GANT\": Hits (column 0) is not a number (NaN)\n",
@@ -84,10 +84,10 @@ TEST_F(ReportToolCheck, NamesEveryDamageAndChangesNothing) {
       "team04.sta: the data file of team \"BRAVES\" is missing: every report of the team ends the program\n",
       "team07.sta: holds 4715 bytes but slot 7 is free: no report reads it, and a new team in that slot would start "
       "over it\n",
-      "notes.txt: note: is not a file of the league\n",
+      "notes.txt: warning: is not a file of the league\n",
   };
   for (const std::string& line : expected) EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
-  EXPECT_NE(run.out.find(" problems found.\n"), std::string::npos);
+  EXPECT_NE(run.out.find(" problems found. 2 warnings.\n"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
   EXPECT_EQ(run.out.find('\a'), std::string::npos);
   EXPECT_EQ(report_tool::folder_bytes(dir_.path()), before);
@@ -98,7 +98,7 @@ TEST_F(ReportToolCheck, JsonFindingsParse) {
   const auto run = report({"check", "-f", "json"});
   EXPECT_EQ(run.status, 1);
   const auto parsed = report_tool::jq(
-      "[(.damage | length > 10), (.notes | map(.file) | index(\"notes.txt\") != null), "
+      "[(.damage | length > 10), (.warnings | map(.file) | index(\"notes.txt\") != null), "
       "(.damage | map(select(.file == \"team00.sta\")) | length)] | @tsv",
       run.out);
   ASSERT_EQ(parsed.status, 0) << parsed.err << run.out;
@@ -156,6 +156,50 @@ TEST_F(ReportToolCheck, ASoundLeagueHasNoDamage) {
   const auto run = report({"check"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "No damage found.\n");
+}
+
+// Warnings are told but are no damage, unless --strict makes them count.
+TEST_F(ReportToolCheck, WarningsAloneExitZeroUnlessStrict) {
+  ScratchDir warned;
+  report_tool::write_small_league();
+  write_file("team00.bad", "stray");
+  write_file("notes.txt", "mine");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* last_line;
+  };
+  for (const Case& c : {Case{{"check"}, 0, "No damage found. 2 warnings.\n"},
+                        Case{{"check", "--strict"}, 1, "2 problems found. (--strict counts 2 warnings as damage.)\n"}}) {
+    const auto run = report(c.args);
+    EXPECT_EQ(run.status, c.status) << run.out;
+    EXPECT_NE(run.out.find("team00.bad: warning: holds 5 bytes kept from a damaged end of team00.sta\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1), c.last_line);
+  }
+  EXPECT_EQ(report({"check", "--strict", "-f", "json"}).status, 1);
+  EXPECT_EQ(report({"season", "BRAVES", "--strict"}).status, 2);
+}
+
+// The program never writes two games of one date, but reads such a file:
+// what a save would then do is damage worth naming.
+TEST_F(ReportToolCheck, TwoGamesOfOneDateAreDamage) {
+  ScratchDir twice;
+  report_tool::write_small_league();
+  league_files::write_team_file(
+      "team01.sta", {make_record("4/5/93", {report_tool::hitter("GRACE", "1B", {2, 5})}),
+                     make_record("4/6/93", {report_tool::hitter("GRACE", "1B", {1, 4})}),
+                     make_record("4/5/93", {report_tool::hitter("GRACE", "1B", {0, 3})})});
+  const auto run = report({"check"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "team01.sta: game 3 (date \"4/5/93\") has the date of game 1: the box score of that date shows only this "
+            "later game, and a save of that date writes the same page into both, so the lines of game 1 are lost\n"
+            "1 problem found.\n");
+  // As said: the box score shows the later game.
+  const auto box = report({"box", "CUBS", "4/5/93", "--hitting", "-f", "csv"});
+  EXPECT_EQ(report_tool::python_csv(box.out)[1][5], "3");  // Team, Date, Name, Position, Hits, At bats
 }
 
 TEST_F(ReportToolCheck, EveryCutLengthOfATeamFileIsNamed) {

@@ -61,7 +61,7 @@ TEST_F(ReportToolFormats, LeagueLeadersAsTextInTheLeagueLayout) {
   // GANT and BLAUSER tie on 3 hits: the leader order gives the place to the
   // candidate scanned last, so the CUBS merge puts GANT first.
   EXPECT_EQ(run.out,
-            " League Leaders Hitting\n"
+            " League Leaders Hitting  by Hits\n"
             "\n"
             "  Name       Team     Pos HitsABs RBIsHRs SOs BBs 2Bs 3Bs RSs SFs AVE\n"
             " GANT       BRAVES    |LF|  3|  7|  3|  1|  1|  1|  1|  0|  2|  0|0.429|\n"
@@ -73,6 +73,41 @@ TEST_F(ReportToolFormats, LeagueLeadersAsTextInTheLeagueLayout) {
             " GLAVINE    BRAVES    | P|  0|  0|  0|  0|  0|  0|  0|  0|  0|  0|0.000|\n");
 }
 
+// The rows that do not qualify are left out before the merge; the title
+// says the stat and the rule. BRAVES and CUBS have 2 and 1 stored dates.
+TEST_F(ReportToolFormats, LeadersThatQualify) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* title;
+    std::vector<std::string> names;
+  };
+  const std::vector<Case> cases = {
+      {{"leaders", "--stat", "ave"}, " League Leaders Hitting  by AVE",
+       {"BLAUSER", "GANT", "GRACE", "NIXON", "MADDUX", "MORGAN", "GLAVINE"}},
+      {{"leaders", "--stat", "ave", "--min-ab", "5"}, " League Leaders Hitting  by AVE, at least 5 at bats",
+       {"GANT", "GRACE"}},
+      // 3.1 a game: GANT 7 + 1 + 0 of 6.2, NIXON 3 + 1 + 1 of 6.2, GRACE 5 of 3.1.
+      {{"leaders", "--stat", "ave", "--qualified"},
+       " League Leaders Hitting  by AVE, at least 3.1 plate appearances (AB + BB + SF) a team game", {"GANT", "GRACE"}},
+      {{"leaders", "--stat", "era", "--qualified"},
+       " League Leaders Pitching  by ERA, at least 1 inning pitched a team game", {"GLAVINE", "MADDUX", "MORGAN"}},
+      {{"leaders", "--stat", "era", "--min-ip", "4"}, " League Leaders Pitching  by ERA, at least 4 innings pitched",
+       {"MADDUX", "MORGAN"}},
+      {{"leaders", "BRAVES", "--stat", "era", "--min-ip", "4"},
+       " Team Roster Pitching   for BRAVES         Totals  by ERA, at least 4 innings pitched", {"MADDUX"}},
+  };
+  for (const Case& c : cases) {
+    const auto run = report(c.args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), c.title);
+    std::vector<std::string> names;
+    std::size_t at = run.out.find('\n', run.out.find("Name")) + 1;
+    for (; at < run.out.size() && run.out.compare(at, 8, " Totals ") != 0; at = run.out.find('\n', at) + 1)
+      names.push_back(run.out.substr(at + 1, run.out.find(' ', at + 1) - at - 1));
+    EXPECT_EQ(names, c.names) << run.out;
+  }
+}
+
 TEST_F(ReportToolFormats, SeasonAsCsvWithEveryColumnAndTheWorkedOutFigures) {
   NEEDS_PROGRAM("python3", "python3");
   const auto run = report({"--format", "csv", "season", "BRAVES"});
@@ -82,11 +117,13 @@ TEST_F(ReportToolFormats, SeasonAsCsvWithEveryColumnAndTheWorkedOutFigures) {
             "Sacrifice flies,Batting average,Earned runs,Innings pitched,Strike-outs pitched,Walks allowed,"
             "Earned run average,Slugging,On base without hit by pitch,On base plus slugging,"
             "Strike-outs per nine innings,Walks per nine innings\r\n"
-            "BRAVES,GANT,LF,3,7,3,1,1,1,1,0,2,0,0.42857143,0,0,0,0,0,1,0.5,1.5,,\r\n"
-            "BRAVES,MADDUX,P,0,0,0,0,0,0,0,0,0,0,0,2,6,5,1,3,,,,7.5,1.5\r\n"
-            "BRAVES,NIXON,CF,1,3,0,0,0,1,0,0,0,1,0.33333334,0,0,0,0,0,0.33333334,0.4,0.73333335,,\r\n"
-            "BRAVES,BLAUSER,SS,3,4,0,0,1,0,1,1,2,0,0.75,0,0,0,0,0,1.5,0.75,2.25,,\r\n"
-            "BRAVES,GLAVINE,P,0,0,0,0,0,0,0,0,0,0,0,0,3,2,0,0,,,,6,0\r\n");
+            // Counts whole, averages to three places, ERA and per-nine figures
+            // to two, and no AVE without at bats or ERA without innings.
+            "BRAVES,GANT,LF,3,7,3,1,1,1,1,0,2,0,0.429,0,0,0,0,,1.000,0.500,1.500,,\r\n"
+            "BRAVES,MADDUX,P,0,0,0,0,0,0,0,0,0,0,,2,6,5,1,3.00,,,,7.50,1.50\r\n"
+            "BRAVES,NIXON,CF,1,3,0,0,0,1,0,0,0,1,0.333,0,0,0,0,,0.333,0.400,0.733,,\r\n"
+            "BRAVES,BLAUSER,SS,3,4,0,0,1,0,1,1,2,0,0.750,0,0,0,0,,1.500,0.750,2.250,,\r\n"
+            "BRAVES,GLAVINE,P,0,0,0,0,0,0,0,0,0,0,,0,3,2,0,0.00,,,,6.00,0.00\r\n");
 
   const auto rows = report_tool::python_csv(run.out);
   ASSERT_EQ(rows.size(), 6u);
@@ -95,15 +132,15 @@ TEST_F(ReportToolFormats, SeasonAsCsvWithEveryColumnAndTheWorkedOutFigures) {
   EXPECT_EQ(rows[1][1], "GANT");
   EXPECT_DOUBLE_EQ(std::stod(rows[1][3]), 3.0);
   EXPECT_DOUBLE_EQ(std::stod(rows[1][4]), 7.0);
-  EXPECT_NEAR(std::stod(rows[1][13]), 3.0 / 7.0, 1e-6);
-  EXPECT_NEAR(std::stod(rows[1][19]), (3 + 1 + 0 + 3 * 1) / 7.0, 1e-6);  // slugging
-  EXPECT_NEAR(std::stod(rows[1][20]), (3 + 1) / (7.0 + 1 + 0), 1e-6);    // on base
+  EXPECT_NEAR(std::stod(rows[1][13]), 3.0 / 7.0, 5e-4);
+  EXPECT_NEAR(std::stod(rows[1][19]), (3 + 1 + 0 + 3 * 1) / 7.0, 5e-4);  // slugging
+  EXPECT_NEAR(std::stod(rows[1][20]), (3 + 1) / (7.0 + 1 + 0), 5e-4);    // on base
   // MADDUX: no at bats, so no slugging, on-base or OPS; 5 strike-outs in 6 innings.
   EXPECT_EQ(rows[2][19], "");
   EXPECT_EQ(rows[2][20], "");
   EXPECT_EQ(rows[2][21], "");
-  EXPECT_NEAR(std::stod(rows[2][22]), 5 * 9 / 6.0, 1e-6);
-  EXPECT_NEAR(std::stod(rows[2][23]), 1 * 9 / 6.0, 1e-6);
+  EXPECT_NEAR(std::stod(rows[2][22]), 5 * 9 / 6.0, 5e-3);
+  EXPECT_NEAR(std::stod(rows[2][23]), 1 * 9 / 6.0, 5e-3);
 }
 
 TEST_F(ReportToolFormats, LeadersAsCsvTakeTheListsColumnsAndEachRowsTeam) {
@@ -113,12 +150,12 @@ TEST_F(ReportToolFormats, LeadersAsCsvTakeTheListsColumnsAndEachRowsTeam) {
   EXPECT_EQ(run.out,
             "Team,Name,Position,Earned runs,Innings pitched,Strike-outs pitched,Walks allowed,Earned run average,"
             "Strike-outs per nine innings,Walks per nine innings\r\n"
-            "BRAVES,GLAVINE,P,0,3,2,0,0,6,0\r\n"
-            "BRAVES,MADDUX,P,2,6,5,1,3,7.5,1.5\r\n"
-            "CUBS,MORGAN,P,3,7,4,2,3.857143,5.142857,2.5714285\r\n");
+            "BRAVES,GLAVINE,P,0,3,2,0,0.00,6.00,0.00\r\n"
+            "BRAVES,MADDUX,P,2,6,5,1,3.00,7.50,1.50\r\n"
+            "CUBS,MORGAN,P,3,7,4,2,3.86,5.14,2.57\r\n");
   const auto rows = report_tool::python_csv(run.out);
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_NEAR(std::stod(rows[3][7]), 3 * 9 / 7.0, 1e-6);
+  EXPECT_NEAR(std::stod(rows[3][7]), 3 * 9 / 7.0, 5e-3);
 }
 
 TEST_F(ReportToolFormats, BoxScoreAsJsonParsesWithItsNumbers) {
@@ -133,11 +170,11 @@ TEST_F(ReportToolFormats, BoxScoreAsJsonParsesWithItsNumbers) {
             "  {\"list\": \"pitching\", \"layout\": \"team\",\n"
             "   \"players\": [\n"
             "    {\"name\": \"MADDUX\", \"position\": \"P\", \"earned_runs\": 2, \"innings_pitched\": 6, "
-            "\"pitching_strike_outs\": 5, \"pitching_walks\": 1, \"earned_run_average\": 3, "
-            "\"strike_outs_per_nine\": 7.5, \"walks_per_nine\": 1.5}\n"
+            "\"pitching_strike_outs\": 5, \"pitching_walks\": 1, \"earned_run_average\": 3.00, "
+            "\"strike_outs_per_nine\": 7.50, \"walks_per_nine\": 1.50}\n"
             "   ],\n"
             "   \"totals\": {\"earned_runs\": 2, \"innings_pitched\": 6, \"pitching_strike_outs\": 5, "
-            "\"pitching_walks\": 1, \"earned_run_average\": 3}}\n"
+            "\"pitching_walks\": 1, \"earned_run_average\": 3.00}}\n"
             " ]}\n");
   const auto parsed = report_tool::jq(".lists[0].players[0] | [.name, .earned_runs, .innings_pitched, "
                                       ".earned_run_average] | @tsv",
@@ -202,7 +239,7 @@ TEST_F(ReportToolFormats, SeasonAsHtmlIsOnePageWithTheTables) {
                       "<td>1.000</td><td>0.500</td><td>1.500</td></tr>"),
             std::string::npos);
   EXPECT_NE(page.find("<tr><td class=\"text\">MADDUX</td><td class=\"text\">P</td><td>2</td><td>6</td><td>5</td>"
-                      "<td>1</td><td>3.000</td><td>7.500</td><td>1.500</td></tr>"),
+                      "<td>1</td><td>3.00</td><td>7.50</td><td>1.50</td></tr>"),
             std::string::npos);
   // Self-contained: nothing is fetched from elsewhere.
   EXPECT_EQ(page.find("<script"), std::string::npos);
@@ -237,6 +274,15 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"leaders", "--stat", "6", "--pitching"}, 2, "the pitching stat menu offers no '6'"},
         UsageCase{{"leaders", "--stat", "0"}, 2, "the hitting stat menu offers no '0'"},
         UsageCase{{"season", "BRAVES", "-f", "xml"}, 2, "unknown format 'xml'"},
+        UsageCase{{"leaders", "--stat", "era", "--min-ab", "10"}, 2, "--min-ab is for a hitting list"},
+        UsageCase{{"leaders", "--stat", "hr", "--min-ip", "10"}, 2, "--min-ip is for a pitching list"},
+        UsageCase{{"leaders", "--stat", "hr", "--min-ab", "-1"}, 2, "takes a number of at least 0, not '-1'"},
+        UsageCase{{"leaders", "--stat", "hr", "--min-ab", "5", "--qualified"}, 2, "exclude each other"},
+        UsageCase{{"season", "BRAVES", "--qualified"}, 2, "only for 'leaders'"},
+        UsageCase{{"site"}, 2, "'site' takes the folder to write the site into"},
+        UsageCase{{"site", "out", "-f", "csv"}, 2, "'site' writes web pages"},
+        UsageCase{{"player"}, 2, "'player' takes a player's name"},
+        UsageCase{{"dates", "BRAVES", "-f", "html"}, 2, "'dates' has no html format"},
         UsageCase{{"teams", "-f", "html"}, 2, "'teams' has no html format"},
         UsageCase{{"season", "BRAVES", "--hitting", "--pitching"}, 2, "exclude each other"},
         UsageCase{{"season", "--bogus", "BRAVES"}, 2, "unknown option '--bogus'"},

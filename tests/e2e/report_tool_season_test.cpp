@@ -41,6 +41,14 @@ std::vector<Expected> expected_season(const Team& team) {
   return players;
 }
 
+// A figure as the CSV writes it: rounded to single precision like the
+// season fold, then to `places` decimals.
+std::string fixed(double value, int places) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", places, static_cast<double>(static_cast<float>(value)));
+  return text;
+}
+
 class ReportToolSeason : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -85,16 +93,18 @@ TEST_F(ReportToolSeason, EveryTeamsSeasonCsvEqualsTheSumsOfItsGames) {
         EXPECT_EQ(std::stod(row[kFirstStat + c]), want.sums[c]) << "column " << c;
       const double at_bats = want.sums[1];
       if (at_bats != 0) {
-        EXPECT_NEAR(std::stod(row[kFirstStat + 10]), want.sums[0] / at_bats, 1e-6);
+        EXPECT_EQ(row[kFirstStat + 10], fixed(want.sums[0] / at_bats, 3));
         // Slugging from the same sums.
-        EXPECT_NEAR(std::stod(row[19]), (want.sums[0] + want.sums[6] + 2 * want.sums[7] + 3 * want.sums[3]) / at_bats,
-                    1e-6);
+        EXPECT_EQ(row[19], fixed((want.sums[0] + want.sums[6] + 2 * want.sums[7] + 3 * want.sums[3]) / at_bats, 3));
       } else {
+        EXPECT_EQ(row[kFirstStat + 10], "");
         EXPECT_EQ(row[19], "");
       }
       const double innings = want.sums[12];
       if (innings != 0) {
-        EXPECT_NEAR(std::stod(row[kFirstStat + 15]), want.sums[11] * 9 / innings, 1e-4);
+        EXPECT_EQ(row[kFirstStat + 15], fixed(want.sums[11] * 9 / innings, 2));
+      } else {
+        EXPECT_EQ(row[kFirstStat + 15], "");
       }
     }
     if (players.size() > 50) {
@@ -109,7 +119,7 @@ TEST_F(ReportToolSeason, EveryTeamsSeasonCsvEqualsTheSumsOfItsGames) {
   }
 }
 
-TEST_F(ReportToolSeason, OnlyTheRedsLoseAPlayerAndCheckNamesHim) {
+TEST_F(ReportToolSeason, OnlyTheRedsLoseAPlayerAndCheckWarnsOfHim) {
   std::vector<std::string> over;
   std::string reds_left_out;
   for (const Team& team : *teams_) {
@@ -119,14 +129,15 @@ TEST_F(ReportToolSeason, OnlyTheRedsLoseAPlayerAndCheckNamesHim) {
     for (std::size_t i = 50; i < players.size(); ++i) reds_left_out += players[i].name;
   }
   ASSERT_EQ(over, std::vector<std::string>{"REDS"});
+  // A legitimate team of 51 names is no damage: a warning, and status 0.
   const auto run = report_tool::report({"check"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("team \"REDS\" has 51 player names, more than the 50 rows of a season list; left out of its "
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("team02.sta: warning: team \"REDS\" has 51 player names, more than the 50 rows of a season list; left out of its "
                          "season lists: " +
                          reds_left_out + "\n"),
             std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("1 problem found.\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("No damage found. 1 warning.\n"), std::string::npos) << run.out;
 }
 
 TEST_F(ReportToolSeason, LeagueLeadersByHomeRunsAreTheLeaguesBest) {

@@ -56,8 +56,9 @@ TEST(CsvReport, OneListTakesItsOwnColumnsAndABoxScoreItsDate) {
   EXPECT_EQ(csv_report(report),
             "Team,Date,Name,Position,Earned runs,Innings pitched,Strike-outs pitched,Walks allowed,Earned run average,"
             "Strike-outs per nine innings,Walks per nine innings\r\n"
-            "CUBS,5/7/93,MORGAN,P,3,7,4,0,3.857143,5.142857,0\r\n"
-            "CUBS,5/7/93,\"O,HARA\",P,,0,0,0,0,,\r\n");
+            "CUBS,5/7/93,MORGAN,P,3,7,4,0,3.86,5.14,0.00\r\n"
+            // No innings: no ERA either, whatever the file keeps there.
+            "CUBS,5/7/93,\"O,HARA\",P,,0,0,0,,,\r\n");
 }
 
 TEST(CsvReport, ALeagueListNamesEachRowsTeam) {
@@ -70,7 +71,7 @@ TEST(CsvReport, ALeagueListNamesEachRowsTeam) {
   list.rows = {row};
   report.lists.push_back(list);
   const std::string csv = csv_report(report);
-  EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), "CUBS,GRACE,1B,2,5,0,0,0,0,0,0,0,0,0.4,0.4,0.4,0.8\r\n");
+  EXPECT_EQ(csv.substr(csv.find("\r\n") + 2), "CUBS,GRACE,1B,2,5,0,0,0,0,0,0,0,0,0.400,0.400,0.400,0.800\r\n");
 }
 
 }  // namespace

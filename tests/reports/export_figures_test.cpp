@@ -92,6 +92,41 @@ TEST(ExportTotals, AsTheTotalsLineWorksThemOut) {
   EXPECT_EQ(sums[kEra], 3.0f);  // 3 x 9 / 9, from the sums
 }
 
+struct TextCase {
+  int column;  // index into all_columns()
+  std::optional<float> value;
+  const char* text;
+};
+
+class ColumnText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(ColumnText, AsAReaderExpectsIt) {
+  const TextCase& c = GetParam();
+  EXPECT_EQ(column_text(all_columns()[c.column], c.value), c.text);
+}
+
+// Columns: 0 Hits, 10 AVE, 12 IPs, 15 ERA, 16 SLG, 19 K/9.
+INSTANTIATE_TEST_SUITE_P(Cases, ColumnText,
+                         ::testing::Values(TextCase{0, 12.0f, "12"}, TextCase{0, -0.0f, "0"},
+                                           TextCase{12, 1024.0f, "1024"}, TextCase{10, 0.44444445f, "0.444"},
+                                           TextCase{10, 1.0f, "1.000"}, TextCase{15, 3.857143f, "3.86"},
+                                           TextCase{15, 0.0f, "0.00"}, TextCase{16, 0.3145f, "0.315"},
+                                           TextCase{19, 7.5f, "7.50"}, TextCase{15, -0.001f, "0.00"},
+                                           TextCase{10, std::nullopt, ""}, TextCase{0, kNaN, ""}));
+
+TEST(ExportColumns, NoAverageWithoutAtBatsAndNoEraWithoutInnings) {
+  // What a file keeps there without a divisor (0, or stored values summed) is no figure.
+  const ExportRow row = row_of({{kAverage, 0.5f}, {kEra, 4.5f}, {kHits, 1}});
+  EXPECT_FALSE(column_value(stat_export_column(kAverage), row).has_value());
+  EXPECT_FALSE(column_value(stat_export_column(kEra), row).has_value());
+  const ExportRow pitched = row_of({{kEarnedRuns, 1}, {kInnings, 2}, {kEra, 4.5f}, {kAtBats, 3}});
+  EXPECT_EQ(column_value(stat_export_column(kEra), pitched), 4.5f);
+  EXPECT_EQ(column_value(stat_export_column(kAverage), pitched), 0.0f);
+  ReportTotals sums{};
+  sums[kEra] = 0.0f;
+  EXPECT_FALSE(totals_value(stat_export_column(kEra), sums).has_value());
+}
+
 }  // namespace
 
 }  // namespace dugout

@@ -56,6 +56,17 @@ TEST(SvgBarChart, FewerRowsFewerBarsAndNoNumberNoLength) {
   EXPECT_EQ(bar_widths(svg_bar_chart(hitters({}), kHomeRuns)).size(), 0u);
 }
 
+TEST(BarLengths, TheBestIsTheLongestAlsoWhereLowestIsBest) {
+  EXPECT_EQ(bar_lengths({4, 2, 1}, false, 400), (std::vector<int>{400, 200, 100}));
+  // ERA: from the best at full length down to half for the last.
+  EXPECT_EQ(bar_lengths({2.0f, 2.5f, 3.0f}, true, 400), (std::vector<int>{400, 300, 200}));
+  EXPECT_EQ(bar_lengths({0.0f, 1.5f}, true, 400), (std::vector<int>{400, 200}));
+  EXPECT_EQ(bar_lengths({2.0f, 2.0f}, true, 400), (std::vector<int>{400, 400}));
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(bar_lengths({nan, 1.0f, -1.0f}, true, 400), (std::vector<int>{0, 400, 0}));
+  EXPECT_EQ(bar_lengths({}, true, 400), std::vector<int>{});
+}
+
 TEST(HtmlText, EscapesMarkupAndShowsGlyphs) {
   EXPECT_EQ(html_text("<B>&\"'"), "&lt;B&gt;&amp;&quot;&#39;");
   EXPECT_EQ(html_text("CAF\x82\x1b"), "CAF\u00e9\u2190");
@@ -90,25 +101,31 @@ namespace {
 
 // The page's numbers against the library's own two forms: the shortest form
 // for counts, printf's "%.3f" for averages and per-nine figures.
-TEST(HtmlReport, NumbersReadAsTheShortestFormAndAsPrintfsThreePlaces) {
+// The page's numbers are printf's own digits: counts whole ("%.0f"), AVE to
+// three places ("%.3f"), a minus nought read as nought.
+TEST(HtmlReport, NumbersReadAsPrintfsWholeNumbersAndThreePlaces) {
   std::mt19937 random(1993);
   std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 99999.0f, 100000.0f, -100000.0f, 123456.0f, 0.5f,
-                               0.3335f, 0.0005f, 2.0005f, 1e-7f, 3e38f, 16777217.0f, 0.333333343f};
+                               0.3335f, 0.0005f, 2.0005f, 1e-7f, -1e-7f, 3e38f, 16777217.0f, 0.333333343f};
   for (int k = 0; k < 2000; ++k) values.push_back(static_cast<float>(random() % 200000) / static_cast<float>(1 + random() % 64) - 1000.0f);
+  auto printf_form = [](const char* format, float value) {
+    char text[512];
+    std::snprintf(text, sizeof text, format, static_cast<double>(value));
+    std::string out = text;
+    if (out[0] == '-' && out.find_first_not_of("-0.") == std::string::npos) out.erase(0, 1);
+    return out;
+  };
   for (float value : values) {
     SCOPED_TRACE(value);
     std::array<float, kStats> values_of_row{};
     values_of_row[kHits] = value;
+    values_of_row[kAtBats] = 1.0f;  // so that the row has an AVE
     values_of_row[kAverage] = value;
     const std::string page = one_row_page("SOX", "ANN", "SS", values_of_row);
-
-    char shortest[64];
-    *std::to_chars(shortest, shortest + sizeof shortest, value).ptr = '\0';
-    char three_places[512];
-    std::snprintf(three_places, sizeof three_places, "%.3f", static_cast<double>(value));
-    const std::string count = value == 0.0f ? "0" : shortest;
-    EXPECT_NE(page.find("<td class=\"text\">SS</td><td>" + count + "</td>"), std::string::npos) << "hits";
-    EXPECT_NE(page.find("<td>" + std::string(three_places) + "</td>"), std::string::npos) << "AVE";
+    EXPECT_NE(page.find("<td class=\"text\">SS</td><td>" + printf_form("%.0f", value) + "</td><td>1</td>"),
+              std::string::npos)
+        << "hits";
+    EXPECT_NE(page.find("<td>" + printf_form("%.3f", value) + "</td>"), std::string::npos) << "AVE";
   }
 }
 

@@ -57,6 +57,7 @@ TEST_P(TextRowsAreScreenRows, ForEveryRowOfEveryScreenPage) {
   report.kind = layout.league ? ReportKind::kLeagueLeaders : layout.box ? ReportKind::kBox : ReportKind::kSeason;
   report.team = layout.league ? "" : "BRAVES";
   report.date = "4/5/93";
+  if (layout.league) report.sort_column = kHits;
   report.lists.push_back(list_from_page(layout.list_kind, layout.league != 0));
   const std::vector<std::string> text = lines_of(text_list(report, report.lists[0]));
 
@@ -67,7 +68,14 @@ TEST_P(TextRowsAreScreenRows, ForEveryRowOfEveryScreenPage) {
 
   // Title, blank, header, then one line per row (and the totals line).
   ASSERT_EQ(text.size(), 3u + 20u + (layout.league ? 0u : 1u));
-  EXPECT_EQ(shown[0].text(2, 2, static_cast<int>(text[0].size())).substr(0, 43), text[0].substr(0, 43));
+  // A leader list's title goes on to name its stat, which the screen showed
+  // in its stat menu instead.
+  const std::string by = "  by Hits";
+  const std::size_t title_size = layout.league ? text[0].size() - by.size() : 43;
+  if (layout.league) {
+    EXPECT_EQ(text[0].substr(title_size), by);
+  }
+  EXPECT_EQ(shown[0].text(2, 2, static_cast<int>(title_size)), text[0].substr(0, title_size));
   EXPECT_EQ(shown[0].text(4, 2, static_cast<int>(text[2].size())), text[2]);
   for (int r = 0; r < 20; ++r) {
     const Screen& page = shown[static_cast<std::size_t>(r / 16)];
