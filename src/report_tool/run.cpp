@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -11,6 +12,7 @@
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "report_tool/args.h"
+#include "report_tool/site.h"
 #include "reports/export_csv.h"
 #include "reports/export_games.h"
 #include "reports/export_gather.h"
@@ -18,7 +20,11 @@
 #include "reports/export_json.h"
 #include "reports/export_teams.h"
 #include "reports/export_text.h"
+#include "reports/game_log.h"
+#include "reports/game_log_export.h"
+#include "reports/site_pages.h"
 #include "store/index.h"
+#include "store/league_games.h"
 #include "store/league_reader.h"
 
 namespace dugout {
@@ -78,6 +84,12 @@ void warn_stray_bytes(int slot, const SeasonTotals& season, std::string& err) {
   warn_stray_bytes(slot, season.games, season.stray_bytes, err);
 }
 
+// The same, from the size of the slot's data file.
+void warn_file_stray_bytes(int slot, std::string& err) {
+  const TeamFileSize size = team_file_size(slot);
+  warn_stray_bytes(slot, size.games, size.stray_bytes, err);
+}
+
 // One team's season, read in one pass, its stray bytes told.
 std::unique_ptr<SeasonTotals> team_season(int slot, std::string& err) {
   SeasonFolder folder;
@@ -130,6 +142,46 @@ std::string leaders(const ToolRequest& request, int teams, std::string& err) {
   return html_league(report, seasons);
 }
 
+// His log in each team he has a line for, or in the one team asked for.
+std::string player(const ToolRequest& request, int teams, std::string& err) {
+  std::vector<GameLog> logs;
+  const int only = request.team.empty() ? -1 : slot_of(request.team, teams);
+  for (int slot = 0; slot < teams; ++slot) {
+    if (only >= 0 && slot != only) continue;
+    warn_file_stray_bytes(slot, err);
+    GameLog log = game_log(name_text(team_index[slot]), read_team_games(slot), request.player);
+    if (!log.games.empty()) logs.push_back(std::move(log));
+  }
+  if (logs.empty())
+    throw ToolFailure{"no player " + quoted(request.player) +
+                      (only >= 0 ? " in the games of team " + quoted(request.team) : std::string(" in the league"))};
+  switch (request.format) {
+    case ToolFormat::kCsv: return game_log_csv(logs);
+    case ToolFormat::kJson: return game_log_json(logs);
+    case ToolFormat::kHtml: return player_page_alone(logs);
+    case ToolFormat::kText: break;
+  }
+  return game_log_text(logs);
+}
+
+std::string dates(const ToolRequest& request, int teams, std::string& err) {
+  const int slot = slot_of(request.team, teams);
+  warn_file_stray_bytes(slot, err);
+  const std::vector<DateLine> lines = date_lines(read_team_games(slot));
+  const std::string team(name_text(team_index[slot]));
+  if (request.format == ToolFormat::kCsv) return dates_csv(team, lines);
+  if (request.format == ToolFormat::kJson) return dates_json(team, lines);
+  return dates_text(team, lines);
+}
+
+// The league's name for the site: the one given, or its folder's.
+std::string site_title(const ToolRequest& request) {
+  if (!request.title.empty()) return request.title;
+  std::error_code error;
+  const std::string folder = std::filesystem::current_path(error).filename().string();
+  return folder.empty() ? "League" : folder;
+}
+
 std::string teams_report(const ToolRequest& request, int teams) {
   std::vector<TeamLine> lines;
   for (int slot = 0; slot < teams; ++slot) {
@@ -159,6 +211,14 @@ std::string games(const ToolRequest& request, int teams, std::string& err) {
 }
 
 int run(const ToolRequest& request, std::string& out, std::string& err) {
+  // DIR is named from where the tool was started, not from the league's folder.
+  std::string site_folder;
+  if (request.command == ToolCommand::kSite) {
+    std::error_code error;
+    site_folder = std::filesystem::absolute(request.site, error).lexically_normal().string();
+    while (site_folder.size() > 1 && site_folder.back() == '/') site_folder.pop_back();
+    if (error) throw ToolFailure{"cannot name the folder " + quoted(request.site) + ": " + error.message()};
+  }
   if (!request.folder.empty() && ::chdir(request.folder.c_str()) != 0)
     throw ToolFailure{"cannot open the league folder " + quoted(request.folder) + ": " + std::strerror(errno)};
   if (request.command == ToolCommand::kCheck) {
@@ -174,6 +234,12 @@ int run(const ToolRequest& request, std::string& out, std::string& err) {
     case ToolCommand::kLeaders: out = leaders(request, teams, err); break;
     case ToolCommand::kTeams: out = teams_report(request, teams); break;
     case ToolCommand::kGames: out = games(request, teams, err); break;
+    case ToolCommand::kPlayer: out = player(request, teams, err); break;
+    case ToolCommand::kDates: out = dates(request, teams, err); break;
+    case ToolCommand::kSite:
+      for (int slot = 0; slot < teams; ++slot) warn_file_stray_bytes(slot, err);
+      out = write_league_site(site_folder, site_title(request), teams);
+      break;
     default: break;
   }
   return kToolOk;
@@ -199,6 +265,8 @@ int run_report_tool(const std::vector<std::string>& args, std::string& out, std:
   try {
     return run(request, out, err);
   } catch (const ToolFailure& failure) {
+    err += kTool + failure.message + "\n";
+  } catch (const SiteFailure& failure) {
     err += kTool + failure.message + "\n";
   } catch (const LeagueReadError& error) {
     // The message may hold a team name from the file: shown as glyphs.

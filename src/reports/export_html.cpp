@@ -144,9 +144,11 @@ std::string report_title(const ExportReport& report) {
 
 }  // namespace
 
-std::string html_text(const std::string& bytes) {
-  const std::string text = display_text(bytes);
+std::string html_text(const std::string& bytes) { return html_escape(display_text(bytes)); }
+
+std::string html_escape(std::string_view text) {
   std::string out;
+  out.reserve(text.size());
   for (char c : text) {
     switch (c) {
       case '&': out += "&amp;"; break;

@@ -34,5 +34,7 @@ std::string html_league(const ExportReport& leaders, const std::vector<ExportRep
 
 // A stored text as HTML text.
 std::string html_text(const std::string& bytes);
+// UTF-8 text (a title given on the command line) as HTML text.
+std::string html_escape(std::string_view text);
 
 }  // namespace dugout

@@ -1,7 +1,8 @@
 #include "reports/export_table.h"
 
 #include <cmath>
-#include <cstdio>
+#include <charconv>
+#include <string_view>
 
 #include "model/name_field.h"
 
@@ -160,13 +161,24 @@ std::optional<float> column_value(const ExportColumn& column, const ExportRow& r
   return value;
 }
 
-std::string column_text(const ExportColumn& column, std::optional<float> value) {
-  if (!value || !std::isfinite(*value)) return "";
+bool append_column_text(std::string& out, const ExportColumn& column, std::optional<float> value) {
+  if (!value || !std::isfinite(*value)) return false;
+  // Exact decimal rounding as printf's "%.*f" does it, without its cost: a
+  // site holds a million numbers.
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", column.decimals, static_cast<double>(*value));
-  std::string text = buffer;
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(*value), std::chars_format::fixed, column.decimals);
+  const char* start = buffer;
   // -0 and a negative value rounded to zero both read as plain nought.
-  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  if (*start == '-' && std::string_view(start + 1, result.ptr - start - 1).find_first_not_of("0.") == std::string_view::npos)
+    ++start;
+  out.append(start, static_cast<std::size_t>(result.ptr - start));
+  return true;
+}
+
+std::string column_text(const ExportColumn& column, std::optional<float> value) {
+  std::string text;
+  append_column_text(text, column, value);
   return text;
 }
 

@@ -89,6 +89,8 @@ std::optional<float> column_value(const ExportColumn& column, const ExportRow& r
 // A value as a reader expects it: counts as whole numbers, rates to their
 // column's places ("0.429", "3.86"); "" for no value.
 std::string column_text(const ExportColumn& column, std::optional<float> value);
+// The same onto the end of `out`; false (and nothing appended) for no value.
+bool append_column_text(std::string& out, const ExportColumn& column, std::optional<float> value);
 
 // The total AVE or ERA of a list's totals, nullopt where its divisor sum is 0.
 std::optional<float> totals_value(const ExportColumn& column, const ReportTotals& sums);

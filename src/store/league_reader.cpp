@@ -47,8 +47,6 @@ void require_readable(const std::string& path, const std::string& what) {
   if (!problem.empty()) throw LeagueReadError("cannot read " + path + what + ": " + problem);
 }
 
-std::string team_of(int slot) { return " (team \"" + std::string(name_text(team_index[slot])) + "\")"; }
-
 // Runs the store's record reader over a file; its failure to open (the
 // file vanished after the check above) becomes a plain-words error.
 template <class Visit>
@@ -72,6 +70,10 @@ std::size_t file_size(const std::string& path, bool* exists, bool* plain) {
 
 }  // namespace
 
+std::string team_note(int slot) { return " (team \"" + std::string(name_text(team_index[slot])) + "\")"; }
+
+void require_team_file(int slot) { require_readable(data_file_name(slot), team_note(slot)); }
+
 int read_league_index() {
   require_readable(kIndexFile, "");
   for (auto& slot : team_index) std::memset(slot, 0, kNameSize);
@@ -93,7 +95,7 @@ int find_team(std::string_view team, int teams) {
 
 TeamFileSize team_file_size(int slot) {
   const std::string path = data_file_name(slot);
-  require_readable(path, team_of(slot));
+  require_readable(path, team_note(slot));
   bool exists = false, plain = false;
   const std::size_t bytes = file_size(path, &exists, &plain);
   return {bytes / kRecordSize, bytes % kRecordSize};
@@ -101,7 +103,7 @@ TeamFileSize team_file_size(int slot) {
 
 std::vector<std::string> game_dates(int slot) {
   const std::string path = data_file_name(slot);
-  require_readable(path, team_of(slot));
+  require_readable(path, team_note(slot));
   std::vector<std::string> dates;
   std::set<std::string> seen;
   for_each_record(path, [&](const RecordBytes& record) {
@@ -113,7 +115,7 @@ std::vector<std::string> game_dates(int slot) {
 
 bool read_snapshot(int slot, std::string_view date) {
   const std::string path = data_file_name(slot);
-  require_readable(path, team_of(slot));
+  require_readable(path, team_note(slot));
   clear_data();
   bool found = false;
   for_each_record(path, [&](const RecordBytes& record) {
@@ -126,11 +128,11 @@ bool read_snapshot(int slot, std::string_view date) {
 
 void read_season(int slot, SeasonFolder& folder, SeasonTotals& totals) {
   const std::string path = data_file_name(slot);
-  require_readable(path, team_of(slot));
+  require_readable(path, team_note(slot));
   try {
     folder.fold_file(path, "", totals);
   } catch (const FatalError&) {
-    throw LeagueReadError("cannot read " + path + team_of(slot));
+    throw LeagueReadError("cannot read " + path + team_note(slot));
   }
 }
 
@@ -142,7 +144,7 @@ std::unique_ptr<LeagueSeasons> read_league_seasons(int teams) {
 
 void read_games(int slot, const std::function<void(const RecordBytes&)>& visit) {
   const std::string path = data_file_name(slot);
-  require_readable(path, team_of(slot));
+  require_readable(path, team_note(slot));
   for_each_record(path, visit);
 }
 

@@ -37,6 +37,13 @@ int read_league_index();
 // does), or -1 when the index does not hold it among the teams in use.
 int find_team(std::string_view team, int teams);
 
+// " (team \"NAME\")" for messages about the slot's file.
+std::string team_note(int slot);
+
+// Throws LeagueReadError naming the file and its team unless the slot's data
+// file is a plain file that can be read (a named pipe is told, not waited on).
+void require_team_file(int slot);
+
 // Whole records of a slot's data file, and its bytes past the last whole
 // record, from the file's size.
 struct TeamFileSize {

@@ -1,0 +1,24 @@
+// `dugout-report site DIR`: the league's web site written into a folder
+// beside DIR and put in DIR's place in one step, so a web server serving
+// DIR never serves half a site. DIR is never the league's folder, and a
+// folder that is neither empty nor an earlier site is left alone.
+#pragma once
+
+#include <string>
+
+namespace dugout {
+
+// The site of the league in the working directory (the league's folder)
+// into `target`, an absolute path. Returns the line for standard output;
+// throws SiteFailure with a message in plain words.
+std::string write_league_site(const std::string& target, const std::string& title, int teams);
+
+struct SiteFailure {
+  std::string message;
+};
+
+// The file that marks a folder as a site of dugout-report, which a later
+// run may replace.
+inline constexpr char kSiteMark[] = ".dugout-site";
+
+}  // namespace dugout

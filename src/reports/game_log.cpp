@@ -1,0 +1,56 @@
+#include "reports/game_log.h"
+
+#include "model/stat_columns.h"
+#include "reports/pack_data.h"
+
+namespace dugout {
+
+void add_line(ExportRow& sums, const std::array<float, kStats>& values) {
+  for (int c = 0; c < kStats; ++c) {
+    if (c == kAverage || c == kEra) continue;
+    sums.values[c] = static_cast<float>(static_cast<double>(sums.values[c]) + static_cast<double>(values[c]));
+  }
+  sums.values[kAverage] = sums.values[kAtBats] != 0.0f ? batting_average(sums.values[kHits], sums.values[kAtBats]) : 0.0f;
+  sums.values[kEra] = sums.values[kInnings] != 0.0f ? earned_run_average(sums.values[kEarnedRuns], sums.values[kInnings]) : 0.0f;
+}
+
+GameLog game_log(std::string_view team, const std::vector<StoredGame>& games, std::string_view player) {
+  GameLog log;
+  log.team = std::string(team);
+  log.player = std::string(player);
+  log.season.name = log.player;
+  for (std::size_t g = 0; g < games.size(); ++g) {
+    for (const StoredLine& stored : games[g].lines) {
+      if (stored.name != player) continue;
+      if (log.games.empty()) log.season.position = stored.position;
+      add_line(log.season, stored.values);
+      GameLogEntry entry;
+      entry.game = g + 1;
+      entry.date = games[g].date;
+      entry.line = {stored.name, stored.position, "", stored.values};
+      entry.to_date = log.season;
+      entry.to_date.position = stored.position;
+      // A second line of his in one game is damage that check names; the
+      // season fold adds it too, so the log shows it as a line of its own.
+      log.games.push_back(std::move(entry));
+    }
+  }
+  log.pitcher = !log.games.empty() && is_pitcher_line(log.season.position, log.season.values[kEarnedRuns]);
+  return log;
+}
+
+std::vector<DateLine> date_lines(const std::vector<StoredGame>& games) {
+  std::vector<DateLine> dates;
+  for (std::size_t g = 0; g < games.size(); ++g) {
+    DateLine line;
+    line.game = g + 1;
+    line.date = games[g].date;
+    line.players = games[g].lines.size();
+    line.totals.name = games[g].date;
+    for (const StoredLine& stored : games[g].lines) add_line(line.totals, stored.values);
+    dates.push_back(std::move(line));
+  }
+  return dates;
+}
+
+}  // namespace dugout

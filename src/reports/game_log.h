@@ -1,0 +1,50 @@
+// A player's game log and the list of a team's game dates, worked out from
+// the team's games as stored: the sums are made as the season fold makes
+// them (each addition rounded to single precision), AVE and ERA from them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reports/export_table.h"
+#include "store/league_games.h"
+
+namespace dugout {
+
+struct GameLogEntry {
+  std::size_t game = 0;  // the record's place in the team file, from 1 (a damaged game may list him twice)
+  std::string date;
+  ExportRow line;     // his line of that game, as stored
+  ExportRow to_date;  // the sums of his lines so far, with AVE and ERA to that date
+};
+
+struct GameLog {
+  std::string team;
+  std::string player;
+  bool pitcher = false;  // a pitching list shows him: first position "P", or earned runs
+  std::vector<GameLogEntry> games;
+  ExportRow season;  // the sums of all his lines
+};
+
+// The games of `player` (his name compared byte for byte) among `games`, in
+// file order; no entries when he has no line.
+GameLog game_log(std::string_view team, const std::vector<StoredGame>& games, std::string_view player);
+
+// One of a team's games: its date, how many players have a line, and the
+// sums of their lines as the totals line of its box score works them out.
+struct DateLine {
+  std::size_t game = 0;
+  std::string date;
+  std::size_t players = 0;
+  ExportRow totals;
+};
+
+std::vector<DateLine> date_lines(const std::vector<StoredGame>& games);
+
+// The sums of every stat column but AVE and ERA, which are then worked out
+// where their divisor is not 0 (else 0).
+void add_line(ExportRow& sums, const std::array<float, kStats>& values);
+
+}  // namespace dugout

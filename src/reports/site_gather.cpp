@@ -1,0 +1,77 @@
+#include "reports/site_gather.h"
+
+#include <memory>
+#include <set>
+
+#include "model/globals.h"
+#include "model/name_field.h"
+#include "model/stat_columns.h"
+#include "reports/export_gather.h"
+#include "reports/leader_qualify.h"
+#include "reports/league_merge.h"
+#include "store/league_games.h"
+#include "store/league_reader.h"
+
+namespace dugout {
+
+namespace {
+
+struct BoardChoice {
+  const char* heading;
+  int list_kind;
+  int column;
+  bool qualified;
+};
+
+const BoardChoice kBoards[] = {
+    {"Batting average", kHittingList, kAverage, true},
+    {"Home runs", kHittingList, kHomeRuns, false},
+    {"Runs batted in", kHittingList, kRbis, false},
+    {"Hits", kHittingList, kHits, false},
+    {"Earned run average", kPitchingList, kEra, true},
+    {"Strike-outs", kPitchingList, kPitcherStrikeOuts, false},
+};
+
+std::size_t stored_dates(const std::vector<StoredGame>& games) {
+  std::set<std::string> dates;
+  for (const StoredGame& game : games) dates.insert(game.date);
+  return dates.size();
+}
+
+}  // namespace
+
+SiteLeague gather_site(const std::string& title, int teams) {
+  SiteLeague league;
+  league.title = title;
+  const std::unique_ptr<LeagueSeasons> seasons = read_league_seasons(teams);
+  std::vector<std::size_t> dates(static_cast<std::size_t>(teams));
+  std::vector<std::string> all_dates;
+  for (int slot = 0; slot < teams; ++slot) {
+    SiteTeam team;
+    team.slot = slot;
+    team.name = std::string(name_text(team_index[slot]));
+    team.games = read_team_games(slot);
+    number_players(team);
+    for (const StoredGame& game : team.games) all_dates.push_back(game.date);
+    dates[slot] = stored_dates(team.games);
+    team.season = gather_season(slot, ListChoice::kBoth, seasons->season(slot));
+    league.teams.push_back(std::move(team));
+  }
+  league.as_of = latest_game_date(all_dates);
+
+  for (const BoardChoice& choice : kBoards) {
+    const QualifyRule rule = choice.qualified ? QualifyRule{Minimum::kQualified, 0} : QualifyRule{};
+    SiteBoard board;
+    board.heading = choice.heading;
+    board.leaders.kind = ReportKind::kLeagueLeaders;
+    board.leaders.sort_column = choice.column;
+    board.leaders.rule = rule_text(rule, choice.list_kind);
+    merge_league_leaders(choice.list_kind, choice.column, *seasons,
+                         [&](int slot) { keep_qualified(rule, choice.list_kind, dates[slot]); });
+    board.leaders.lists.push_back(list_from_page(choice.list_kind, true));
+    league.boards.push_back(std::move(board));
+  }
+  return league;
+}
+
+}  // namespace dugout

@@ -1,0 +1,319 @@
+#include "reports/site_pages.h"
+
+#include <cstdio>
+#include <tuple>
+
+#include "model/stat_columns.h"
+#include "reports/export_html.h"
+#include "reports/game_log_export.h"
+#include "reports/leader_order.h"
+#include "reports/report_rows.h"
+#include "reports/pack_data.h"
+#include "reports/site_html.h"
+
+namespace dugout {
+
+namespace {
+
+constexpr std::size_t kBoardRows = 10;
+
+// Links of the site, or none for a page standing alone.
+struct Links {
+  const SiteLeague* league = nullptr;
+  std::map<std::string, int> slot_of_team;
+
+  std::string team(int slot) const { return league ? team_page(slot) : ""; }
+  std::string game(int slot, std::size_t game) const { return league ? game_page(slot, game) : ""; }
+  std::string player(int slot, const std::string& name) const {
+    if (!league) return "";
+    for (const SiteTeam& team : league->teams) {
+      if (team.slot != slot) continue;
+      const auto found = team.player_number.find(name);
+      return found == team.player_number.end() ? "" : player_page(slot, found->second);
+    }
+    return "";
+  }
+  int slot(const std::string& team) const {
+    const auto found = slot_of_team.find(team);
+    return found == slot_of_team.end() ? -1 : found->second;
+  }
+};
+
+Links site_links(const SiteLeague& league) {
+  Links links;
+  links.league = &league;
+  // The first slot of a name, as the program finds a team.
+  for (const SiteTeam& team : league.teams) links.slot_of_team.emplace(team.name, team.slot);
+  return links;
+}
+
+PageFrame frame_of(const SiteLeague& league, const SiteTeam* team) {
+  PageFrame frame;
+  frame.site_title = html_escape(league.title);
+  if (team) {
+    frame.team_file = team_page(team->slot);
+    frame.team_html = html_text(team->name);
+  }
+  return frame;
+}
+
+std::string count(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+ExportRow row_of(const StoredLine& line) { return {line.name, line.position, "", line.values}; }
+
+// A team list: name (to the player's page), position, the list's columns,
+// and the totals line of the screen.
+void list_table(std::string& out, const Links& links, int slot, const ExportList& list, const std::string& caption) {
+  SiteTable table(out, caption);
+  table.column("Name", "", true);
+  table.column("Pos", "Position", true);
+  const auto& columns = list_columns(list.list_kind);
+  for (const ExportColumn& column : columns) table.column(column);
+  for (const ExportRow& row : list.rows) {
+    table.row(site_link(links.player(slot, row.name), html_text(row.name)));
+    table.text(html_text(row.position));
+    for (const ExportColumn& column : columns) table.number(column, column_value(column, row));
+  }
+  const ReportTotals sums = list_totals(list);
+  table.footer("Totals");
+  table.empty();
+  for (const ExportColumn& column : columns) {
+    if (column.stat < 0) table.empty();
+    else table.number(column, totals_value(column, sums));
+  }
+  table.end();
+}
+
+std::string board_id(const ExportReport& leaders) {
+  return "board-" + std::to_string(leaders.lists.empty() ? 0 : leaders.lists.front().list_kind) + "-" +
+         std::to_string(leaders.sort_column);
+}
+
+void board(std::string& out, const Links& links, const SiteBoard& board) {
+  const ExportReport& leaders = board.leaders;
+  if (leaders.lists.empty()) return;
+  const ExportList& list = leaders.lists.front();
+  const ExportColumn& stat = stat_export_column(leaders.sort_column);
+  const std::string id = board_id(leaders);
+  const std::string label = html_text(stat_label(leaders.sort_column));
+  out += "<section class=\"board\" aria-labelledby=\"" + id + "\">\n<h3 id=\"" + id + "\">" + html_escape(board.heading) +
+         " (" + label + ")</h3>\n<p class=\"rule\">";
+  out += leaders.rule.empty() ? "Every player; " + std::string(sorts_lowest_first(leaders.sort_column) ? "lowest" : "highest") + " first."
+                              : "Qualified: " + html_escape(leaders.rule) + ".";
+  out += "</p>\n<figure>\n" + svg_bar_chart(list, leaders.sort_column, static_cast<int>(kBoardRows)) +
+         "<figcaption>The top ten by " + label + ", the best first and drawn longest.</figcaption>\n</figure>\n";
+  SiteTable table(out, "Top ten by " + label);
+  table.column("Name", "", true);
+  table.column("Team", "", true);
+  table.column(stat);
+  for (std::size_t i = 0; i < list.rows.size() && i < kBoardRows; ++i) {
+    const ExportRow& row = list.rows[i];
+    const int slot = links.slot(row.team);
+    table.row(site_link(links.player(slot, row.name), html_text(row.name)));
+    table.text(site_link(slot < 0 ? "" : links.team(slot), html_text(row.team)));
+    table.number(stat, column_value(stat, row));
+  }
+  table.end();
+  out += "</section>\n";
+}
+
+std::string home_page(const SiteLeague& league, const Links& links) {
+  std::size_t games = 0;
+  for (const SiteTeam& team : league.teams) games += team.games.size();
+  std::string body = "<p class=\"lead\">Season statistics";
+  if (!league.as_of.empty()) body += " as of " + html_text(league.as_of);
+  body += ": " + count(league.teams.size(), "team", "teams") + ", " + count(games, "game", "games") + " stored.</p>\n";
+  body += "<section aria-labelledby=\"leaders\">\n<h2 id=\"leaders\">League leaders</h2>\n<div class=\"boards\">\n";
+  for (const SiteBoard& b : league.boards) board(body, links, b);
+  body += "</div>\n</section>\n<section aria-labelledby=\"teams\">\n<h2 id=\"teams\">Teams</h2>\n<ul class=\"teams\">\n";
+  for (const SiteTeam& team : league.teams)
+    body += "<li>" + site_link(links.team(team.slot), html_text(team.name)) + " (" +
+            count(team.games.size(), "game", "games") + ")</li>\n";
+  body += "</ul>\n</section>\n";
+  return site_page(frame_of(league, nullptr), html_escape(league.title), body);
+}
+
+std::string left_out_note(const ExportReport& season) {
+  if (season.left_out.empty()) return "";
+  std::string names;
+  for (const std::string& player : season.left_out) names += (names.empty() ? "" : ", ") + html_text(player);
+  return "<p class=\"note\">More player names than the 50 rows of a season list: the season lists leave out " + names +
+         " (the game logs have them).</p>\n";
+}
+
+std::string team_page_html(const SiteLeague& league, const Links& links, const SiteTeam& team) {
+  const std::string name = html_text(team.name);
+  std::string body = "<p class=\"lead\">" + count(team.games.size(), "game", "games") + " stored";
+  std::vector<std::string> dates;
+  for (const StoredGame& game : team.games) dates.push_back(game.date);
+  const std::string as_of = latest_game_date(dates);
+  if (!as_of.empty()) body += ", the latest of " + html_text(as_of);
+  body += ".</p>\n" + left_out_note(team.season);
+  for (const ExportList& list : team.season.lists) {
+    const bool pitching = list.list_kind == kPitchingList;
+    const char* kind = pitching ? "Pitching" : "Hitting";
+    const std::string id = pitching ? "pitching" : "hitting";
+    body += "<section aria-labelledby=\"" + id + "\">\n<h2 id=\"" + id + "\">" + kind + "</h2>\n";
+    list_table(body, links, team.slot, list, name + " " + (pitching ? "pitching" : "hitting") + ", season totals");
+    body += "</section>\n";
+  }
+  body += "<section aria-labelledby=\"games\">\n<h2 id=\"games\">Games</h2>\n";
+  SiteTable table(body, name + " games: the players and the totals of each");
+  table.column("Date", "Game date, to its box score", true);
+  table.column("Game", "Place in the team's file");
+  table.column("Players", "Players with a line");
+  const std::vector<ExportColumn> columns = date_columns();
+  for (const ExportColumn& column : columns) table.column(column);
+  for (const DateLine& line : date_lines(team.games)) {
+    table.row(site_link(links.game(team.slot, line.game), html_text(line.date)), line.game);
+    body += "<td>" + std::to_string(line.game) + "</td><td>" + std::to_string(line.players) + "</td>";
+    for (const ExportColumn& column : columns) table.number(column, column_value(column, line.totals));
+  }
+  table.end();
+  body += "</section>\n";
+  return site_page(frame_of(league, &team), name, body);
+}
+
+std::string game_page_html(const SiteLeague& league, const Links& links, const SiteTeam& team, std::size_t g) {
+  const StoredGame& game = team.games[g - 1];
+  const std::string name = html_text(team.name);
+  const std::string title = name + " &#8212; " + html_text(game.date);
+  std::string body = "<p class=\"lead\">Game " + std::to_string(g) + " of " + std::to_string(team.games.size());
+  if (g > 1) body += " &#183; " + site_link(links.game(team.slot, g - 1), "previous game");
+  if (g < team.games.size()) body += " &#183; " + site_link(links.game(team.slot, g + 1), "next game");
+  body += "</p>\n";
+  ExportList hitting, pitching;
+  hitting.list_kind = kHittingList;
+  pitching.list_kind = kPitchingList;
+  for (const StoredLine& line : game.lines) {
+    hitting.rows.push_back(row_of(line));
+    if (is_pitcher_line(line.position, line.values[kEarnedRuns])) pitching.rows.push_back(row_of(line));
+  }
+  for (const ExportList* list : {&hitting, &pitching}) {
+    const bool is_pitching = list->list_kind == kPitchingList;
+    const std::string id = is_pitching ? "pitching" : "hitting";
+    body += "<section aria-labelledby=\"" + id + "\">\n<h2 id=\"" + id + "\">" + (is_pitching ? "Pitching" : "Hitting") +
+            "</h2>\n";
+    list_table(body, links, team.slot, *list, title + ", " + id);
+    body += "</section>\n";
+  }
+  return site_page(frame_of(league, &team), title, body);
+}
+
+void log_table(std::string& out, const Links& links, int slot, const GameLog& log, int list_kind) {
+  const bool pitching = list_kind == kPitchingList;
+  const std::string id = std::string(pitching ? "pitching" : "hitting") + "-" + std::to_string(slot);
+  out += "<section aria-labelledby=\"" + id + "\">\n<h3 id=\"" + id + "\">" + (pitching ? "Pitching" : "Hitting") +
+         " log</h3>\n";
+  SiteTable table(out, html_text(log.player) + ", " + (pitching ? "pitching" : "hitting") + " game by game, " +
+                           (pitching ? "ERA" : "AVE") + " to each date");
+  table.column("Date", "Game date, to its box score", true);
+  table.column("Pos", "Position", true);
+  const std::vector<ExportColumn> columns = log_list_columns(list_kind);
+  for (const ExportColumn& column : columns) table.column(column);
+  for (const GameLogEntry& entry : log.games) {
+    table.row(site_link(links.game(slot, entry.game), html_text(entry.date)), entry.game);
+    table.text(html_text(entry.line.position));
+    for (const ExportColumn& column : columns)
+      table.number(column, column_value(column, is_to_date(column) ? entry.to_date : entry.line));
+  }
+  table.footer("Season");
+  table.text(html_text(log.season.position));
+  for (const ExportColumn& column : columns) table.number(column, column_value(column, log.season));
+  table.end();
+  out += "</section>\n";
+}
+
+void season_line(std::string& out, const GameLog& log, const std::string& id) {
+  out += "<section aria-labelledby=\"" + id + "\">\n<h3 id=\"" + id + "\">Season line</h3>\n";
+  SiteTable table(out, html_text(log.player) + ", season totals for " + html_text(log.team));
+  table.column("Team", "", true);
+  table.column("Pos", "Position", true);
+  const std::vector<ExportColumn>& columns = log.pitcher ? all_columns() : list_columns(kHittingList);
+  for (const ExportColumn& column : columns) table.column(column);
+  table.row(html_text(log.team));
+  table.text(html_text(log.season.position));
+  for (const ExportColumn& column : columns) table.number(column, column_value(column, log.season));
+  table.end();
+  out += "</section>\n";
+}
+
+void log_sections(std::string& out, const Links& links, int slot, const GameLog& log) {
+  out += "<p class=\"lead\">" + count(log.games.size(), "game", "games") + " with a line for " + html_text(log.team) +
+         ".</p>\n";
+  season_line(out, log, "season-" + std::to_string(slot));
+  log_table(out, links, slot, log, kHittingList);
+  if (log.pitcher) log_table(out, links, slot, log, kPitchingList);
+}
+
+std::string player_page_html(const SiteLeague& league, const Links& links, const SiteTeam& team,
+                             const std::string& player) {
+  const GameLog log = game_log(team.name, team.games, player);
+  std::string body;
+  log_sections(body, links, team.slot, log);
+  return site_page(frame_of(league, &team), html_text(player) + " &#8212; " + html_text(team.name), body);
+}
+
+// Month, day and year of a date as typed, for finding the latest.
+bool parse_date(const std::string& date, std::tuple<int, int, int>* when) {
+  int month = 0, day = 0, year = 0, used = 0;
+  if (std::sscanf(date.c_str(), "%2d/%2d/%4d%n", &month, &day, &year, &used) != 3 || used == 0) return false;
+  if (month < 1 || month > 12 || day < 1 || day > 31 || year < 0) return false;
+  constexpr int kCenturyPivot = 50;
+  if (year < 100) year += year < kCenturyPivot ? 2000 : 1900;
+  *when = {year, month, day};
+  return true;
+}
+
+}  // namespace
+
+void number_players(SiteTeam& team) {
+  for (const StoredGame& game : team.games)
+    for (const StoredLine& line : game.lines)
+      if (team.player_number.emplace(line.name, team.players.size() + 1).second) team.players.push_back(line.name);
+}
+
+std::string latest_game_date(const std::vector<std::string>& dates) {
+  std::string latest;
+  std::tuple<int, int, int> best{-1, 0, 0};
+  for (const std::string& date : dates) {
+    std::tuple<int, int, int> when;
+    // The later in file order wins a tie: a second game of a day.
+    if (parse_date(date, &when) && when >= best) {
+      best = when;
+      latest = date;
+    }
+  }
+  return latest;
+}
+
+void write_site_pages(const SiteLeague& league, const PageSink& sink) {
+  const Links links = site_links(league);
+  sink(kSiteStylesheet, site_stylesheet());
+  sink(kSiteHome, home_page(league, links));
+  for (const SiteTeam& team : league.teams) {
+    sink(team_page(team.slot), team_page_html(league, links, team));
+    for (std::size_t g = 1; g <= team.games.size(); ++g) sink(game_page(team.slot, g), game_page_html(league, links, team, g));
+    for (const std::string& player : team.players)
+      sink(player_page(team.slot, team.player_number.at(player)), player_page_html(league, links, team, player));
+  }
+}
+
+std::string player_page_alone(const std::vector<GameLog>& logs) {
+  const Links none;
+  std::string body;
+  for (std::size_t i = 0; i < logs.size(); ++i) {
+    const std::string id = "team-" + std::to_string(i);
+    body += "<section aria-labelledby=\"" + id + "\">\n<h2 id=\"" + id + "\">" + html_text(logs[i].team) + "</h2>\n";
+    log_sections(body, none, static_cast<int>(i), logs[i]);
+    body += "</section>\n";
+  }
+  PageFrame frame;
+  frame.alone = true;
+  const std::string player = logs.empty() ? std::string() : html_text(logs.front().player);
+  return site_page(frame, player + " &#8212; game log", body);
+}
+
+}  // namespace dugout

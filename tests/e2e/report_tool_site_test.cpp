@@ -1,0 +1,159 @@
+// dugout-report site on the small league: the pages it writes, every link
+// leading to one of them, nothing fetched from elsewhere, a second run
+// replacing the site whole, and the folders it must not replace.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+
+#include "e2e/report_tool_fixture.h"
+
+namespace dugout {
+
+namespace {
+
+namespace fs = std::filesystem;
+using report_tool::report;
+
+std::set<std::string> files_in(const std::string& folder) {
+  std::set<std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) files.insert(entry.path().filename().string());
+  return files;
+}
+
+class ReportToolSite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    league_ = dir_.path() + "/my league";
+    fs::create_directory(league_);
+    fs::current_path(league_);
+    report_tool::write_small_league();
+    fs::current_path(dir_.path());
+  }
+  report_tool::Run site(std::vector<std::string> args) {
+    args.insert(args.begin(), {"-C", league_, "site"});
+    return report(args);
+  }
+  ScratchDir dir_;
+  std::string league_;
+};
+
+TEST_F(ReportToolSite, EveryPageAndEveryLinkLeadsToOne) {
+  const auto before = report_tool::folder_bytes(league_);
+  const auto run = site({"web site"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string folder = dir_.path() + "/web site";
+  EXPECT_EQ(run.out, "Wrote the site of 2 teams into " + folder + ": 15 files, " +
+                         run.out.substr(run.out.rfind(": 15 files, ") + 12));
+  const std::set<std::string> pages = {
+      ".dugout-site", "style.css", "index.html", "team-00.html", "team-01.html", "team-00-game-001.html",
+      "team-00-game-002.html", "team-01-game-001.html", "team-00-player-001.html", "team-00-player-002.html",
+      "team-00-player-003.html", "team-00-player-004.html", "team-00-player-005.html", "team-01-player-001.html",
+      "team-01-player-002.html"};
+  EXPECT_EQ(files_in(folder), pages);
+  EXPECT_EQ(report_tool::folder_bytes(league_), before);
+
+  const std::regex link("(href|src)=\"([^\"]*)\"");
+  std::set<std::string> linked;
+  for (const std::string& page : pages) {
+    if (page.size() < 5 || page.substr(page.size() - 5) != ".html") continue;
+    const std::string html = read_file(folder + "/" + page);
+    SCOPED_TRACE(page);
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>\n<html lang=\"en\">", 0), 0u);
+    EXPECT_NE(html.find("<link rel=\"stylesheet\" href=\"style.css\">"), std::string::npos);
+    EXPECT_EQ(html.find("<style"), std::string::npos);  // one shared sheet
+    EXPECT_NE(html.find("<h1>"), std::string::npos);
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it) {
+      const std::string target = (*it)[2];
+      EXPECT_EQ((*it)[1], "href") << target;  // nothing is loaded from anywhere
+      EXPECT_EQ(target.find('/'), std::string::npos) << target;
+      EXPECT_EQ(pages.count(target), 1u) << target;
+      linked.insert(target);
+    }
+  }
+  // Every page but the mark is reached from some page.
+  for (const std::string& page : pages) {
+    if (page == ".dugout-site") continue;
+    EXPECT_EQ(linked.count(page), 1u) << page;
+  }
+}
+
+TEST_F(ReportToolSite, PagesHoldTheirLists) {
+  ASSERT_EQ(site({"out"}).status, 0);
+  const std::string home = read_file("out/index.html");
+  // The folder's name is the league's unless a title is given.
+  EXPECT_NE(home.find("<title>my league</title>"), std::string::npos);
+  EXPECT_NE(home.find("Season statistics as of 4/6/93: 2 teams, 3 games stored."), std::string::npos);
+  EXPECT_NE(home.find("<p class=\"rule\">Qualified: at least 3.1 plate appearances (AB + BB + SF) a team game.</p>"),
+            std::string::npos);
+  EXPECT_NE(home.find("<p class=\"rule\">Qualified: at least 1 inning pitched a team game.</p>"), std::string::npos);
+  EXPECT_NE(home.find("<li><a href=\"team-01.html\">CUBS</a> (1 game)</li>"), std::string::npos);
+  const std::string team = read_file("out/team-00.html");
+  EXPECT_NE(team.find("<tr><th scope=\"row\"><a href=\"team-00-player-001.html\">GANT</a></th><td class=\"text\">LF</td>"
+                      "<td>3</td><td>7</td>"),
+            std::string::npos);
+  EXPECT_NE(team.find("<tr><th scope=\"row\" data-v=\"2\"><a href=\"team-00-game-002.html\">4/6/93</a></th>"),
+            std::string::npos);
+  const std::string box = read_file("out/team-00-game-002.html");
+  EXPECT_NE(box.find("<h1>BRAVES &#8212; 4/6/93</h1>"), std::string::npos);
+  EXPECT_NE(box.find("<a href=\"team-00-player-004.html\">BLAUSER</a>"), std::string::npos);
+  const std::string player = read_file("out/team-00-player-001.html");
+  EXPECT_NE(player.find("<h1>GANT &#8212; BRAVES</h1>"), std::string::npos);
+  EXPECT_NE(player.find("<a href=\"team-00-game-002.html\">4/6/93</a></th><td class=\"text\">LF</td><td>1</td><td>3</td>"),
+            std::string::npos);
+
+  ASSERT_EQ(site({"out", "--title", "Dads & <Lads>"}).status, 0);
+  EXPECT_NE(read_file("out/index.html").find("<h1>Dads &amp; &lt;Lads&gt;</h1>"), std::string::npos);
+}
+
+TEST_F(ReportToolSite, ASecondRunReplacesTheWholeSiteAndLeavesNothingBeside) {
+  ASSERT_EQ(site({"out"}).status, 0);
+  write_file("out/stale.html", "from before");
+  ASSERT_EQ(::chmod("out", 0750), 0);
+  const auto again = site({"out"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_FALSE(file_exists("out/stale.html"));
+  EXPECT_TRUE(file_exists("out/index.html"));
+  // Only the league and the site: no folder under construction, no old site.
+  EXPECT_EQ(files_in(dir_.path()), (std::set<std::string>{"my league", "out"}));
+}
+
+TEST_F(ReportToolSite, FoldersItMustNotReplaceAreLeftAlone) {
+  fs::create_directory("mine");
+  write_file("mine/letter.txt", "dear");
+  write_file("plain", "a file");
+  struct Case {
+    std::string target;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"mine", "\"" + dir_.path() + "/mine\" is neither empty nor a site of dugout-report"},
+      {league_, "\"" + league_ + "\" is the league's folder"},
+      {dir_.path(), "\"" + dir_.path() + "\" holds the league's folder"},
+      {"plain", "\"" + dir_.path() + "/plain\" is not a folder"},
+      {"missing/out", "cannot make a folder beside \"" + dir_.path() + "/missing/out\""},
+  };
+  const auto league_before = report_tool::folder_bytes(league_);
+  for (const Case& c : cases) {
+    const auto run = site({c.target});
+    EXPECT_EQ(run.status, 1) << c.target;
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(read_file("mine/letter.txt"), "dear");
+  EXPECT_EQ(files_in(dir_.path()), (std::set<std::string>{"my league", "mine", "plain"}));
+  EXPECT_EQ(report_tool::folder_bytes(league_), league_before);
+}
+
+TEST_F(ReportToolSite, AnEmptyFolderTakesASite) {
+  fs::create_directory("empty");
+  ASSERT_EQ(site({"empty/"}).status, 0);
+  EXPECT_TRUE(file_exists("empty/index.html"));
+}
+
+}  // namespace
+
+}  // namespace dugout
