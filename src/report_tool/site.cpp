@@ -8,7 +8,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "reports/site_gather.h"
 #include "reports/site_pages.h"
@@ -18,6 +21,10 @@ namespace dugout {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Teams whose pages are made at once: a few are enough to keep the disk
+// busy, more would only crowd a shared machine.
+constexpr unsigned kSiteThreads = 4;
 
 std::string in_quotes(const std::string& text) { return "\"" + text + "\""; }
 
@@ -101,7 +108,7 @@ class SiteFolder {
       done += static_cast<std::size_t>(put);
     }
     if (::close(fd) != 0) throw SiteFailure{failure_of("cannot write " + file + " of the site")};
-    ++files_;
+    files_ += 1;
     bytes_ += bytes.size();
   }
 
@@ -138,8 +145,9 @@ class SiteFolder {
   std::string target_;
   std::string folder_;
   int fd_ = -1;
-  std::size_t files_ = 0;
-  std::size_t bytes_ = 0;
+  // Pages come from several threads.
+  std::atomic<std::size_t> files_{0};
+  std::atomic<std::size_t> bytes_{0};
 };
 
 }  // namespace
@@ -149,7 +157,9 @@ std::string write_league_site(const std::string& target, const std::string& titl
   const SiteLeague league = gather_site(title, teams);
   SiteFolder folder(target);
   folder.add(kSiteMark, kMarkText);
-  write_site_pages(league, [&folder](const std::string& file, const std::string& bytes) { folder.add(file, bytes); });
+  const unsigned threads = std::max(1u, std::min(kSiteThreads, std::thread::hardware_concurrency()));
+  write_site_pages(
+      league, [&folder](const std::string& file, const std::string& bytes) { folder.add(file, bytes); }, threads);
   folder.commit();
   return "Wrote the site of " + std::to_string(league.teams.size()) + " teams into " + target + ": " +
          std::to_string(folder.files()) + " files, " + std::to_string(folder.bytes()) + " bytes.\n";

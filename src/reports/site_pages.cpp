@@ -1,6 +1,11 @@
 #include "reports/site_pages.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <tuple>
 
 #include "model/stat_columns.h"
@@ -289,16 +294,40 @@ std::string latest_game_date(const std::vector<std::string>& dates) {
   return latest;
 }
 
-void write_site_pages(const SiteLeague& league, const PageSink& sink) {
+void write_site_pages(const SiteLeague& league, const PageSink& sink, unsigned threads) {
   const Links links = site_links(league);
   sink(kSiteStylesheet, site_stylesheet());
   sink(kSiteHome, home_page(league, links));
-  for (const SiteTeam& team : league.teams) {
-    sink(team_page(team.slot), team_page_html(league, links, team));
-    for (std::size_t g = 1; g <= team.games.size(); ++g) sink(game_page(team.slot, g), game_page_html(league, links, team, g));
-    for (const std::string& player : team.players)
-      sink(player_page(team.slot, team.player_number.at(player)), player_page_html(league, links, team, player));
-  }
+  // The pages of a team need nothing but the gathered data, so the teams
+  // are made side by side; the first failure stops the others.
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> failed{false};
+  std::exception_ptr failure;
+  std::mutex failure_lock;
+  auto work = [&] {
+    for (std::size_t t = next++; t < league.teams.size() && !failed; t = next++) {
+      try {
+        const SiteTeam& team = league.teams[t];
+        sink(team_page(team.slot), team_page_html(league, links, team));
+        for (std::size_t g = 1; g <= team.games.size() && !failed; ++g)
+          sink(game_page(team.slot, g), game_page_html(league, links, team, g));
+        for (const std::string& player : team.players) {
+          if (failed) break;
+          sink(player_page(team.slot, team.player_number.at(player)), player_page_html(league, links, team, player));
+        }
+      } catch (...) {
+        const std::lock_guard<std::mutex> hold(failure_lock);
+        if (!failure) failure = std::current_exception();
+        failed = true;
+      }
+    }
+  };
+  std::vector<std::thread> workers;
+  const std::size_t helpers = std::min<std::size_t>(threads, league.teams.size());
+  for (std::size_t i = 1; i < helpers; ++i) workers.emplace_back(work);
+  work();
+  for (std::thread& worker : workers) worker.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 std::string player_page_alone(const std::vector<GameLog>& logs) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "e2e/report_tool_fixture.h"
 #include "support/external_program.h"
@@ -211,6 +212,139 @@ TEST_F(ReportToolSeason, TheLeaguePageRendersInChromiumWithTenBars) {
     ASSERT_GT(png.size(), 1000u) << file;
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << file;
   }
+}
+
+// One real player's game log: a row for each of his lines in games.csv, in
+// the order played, with the same counts, and AVE and ERA to date from them.
+TEST_F(ReportToolSeason, AGameLogIsThePlayersLinesOfTheSeasonFile) {
+  const Team* braves = nullptr;
+  for (const Team& team : *teams_)
+    if (team.name == "BRAVES") braves = &team;
+  ASSERT_NE(braves, nullptr);
+  const auto run = report_tool::report({"player", "MADDUX", "BRAVES", "-f", "csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = report_tool::python_csv(run.out);
+  // Team, Game, Date, Name, Position, 10 hitting counts, 4 pitching counts, AVE and ERA to date.
+  constexpr int kCounts = 5;
+  std::array<double, 16> sums{};
+  std::size_t at = 1;
+  for (std::size_t g = 0; g < braves->games.size(); ++g) {
+    for (const auto& line : braves->games[g].lines) {
+      if (line.name != "MADDUX") continue;
+      ASSERT_LT(at, rows.size());
+      const auto& row = rows[at++];
+      SCOPED_TRACE(braves->games[g].date);
+      EXPECT_EQ(row[1], std::to_string(g + 1));
+      EXPECT_EQ(row[2], braves->games[g].date);
+      EXPECT_EQ(row[4], line.position);
+      const auto v = season_data::page_values(line);
+      int field = kCounts;
+      for (int c : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14}) {
+        EXPECT_EQ(row[field++], std::to_string(static_cast<long>(v[c]))) << "column " << c;
+        sums[c] += v[c];
+      }
+      EXPECT_EQ(row[field++], sums[1] != 0 ? fixed(sums[0] / sums[1], 3) : "");
+      EXPECT_EQ(row[field], sums[12] != 0 ? fixed(sums[11] * 9 / sums[12], 2) : "");
+    }
+  }
+  ASSERT_GT(at, 30u);  // a season's starts
+  ASSERT_EQ(rows.size(), at + 1);
+  // The season line is the season list's row.
+  const auto season = report_tool::python_csv(report_tool::report({"season", "BRAVES", "-f", "csv"}).out);
+  const auto& last = rows[at];
+  EXPECT_EQ(last[2], "Season");
+  for (const auto& row : season) {
+    if (row[1] != "MADDUX") continue;
+    EXPECT_EQ(std::vector<std::string>(last.begin() + kCounts, last.begin() + kCounts + 10),
+              std::vector<std::string>(row.begin() + 3, row.begin() + 13));
+    EXPECT_EQ(last[kCounts + 14], row[13]);  // AVE
+    EXPECT_EQ(last[kCounts + 15], row[18]);  // ERA
+  }
+}
+
+// The whole site of the season in headless Chromium, driven through its
+// DevTools protocol by a script of ours (tests/e2e/browser): every page at
+// 1280 and at 390 pixels, the leader boards, a header click and a table
+// scrolled sideways on a phone. The site and the screenshots stay in the
+// build folder.
+TEST_F(ReportToolSeason, TheSiteInChromiumAtBothWidths) {
+  NEEDS_PROGRAM("chromium", "chromium");
+  NEEDS_PROGRAM("python3", "python3");
+  const auto folder = artefact_folder();
+  const std::string site = (folder / "site").string();
+  const auto built = report_tool::report({"site", site});
+  ASSERT_EQ(built.status, 0) << built.err;
+  std::size_t pages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(site))
+    if (entry.path().extension() == ".html") ++pages;
+  const std::string shots = (folder / "site-screenshots").string();
+  std::filesystem::remove_all(shots);
+  const auto seen = report_tool::run_program({program_on_path("python3"),
+                                              std::string(DUGOUT_SOURCE_DIR) + "/tests/e2e/browser/site_in_chromium.py",
+                                              program_on_path("chromium"), site, shots},
+                                             "", std::chrono::seconds(900));
+  ASSERT_EQ(seen.status, 0) << seen.err;
+  write_file((folder / "site-in-chromium.json").string(), seen.out);
+  auto facts = [&](const std::string& filter) {
+    const auto run = report_tool::jq(filter, seen.out);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
+  };
+
+  // Every page reached by following links, opened without an error, with
+  // its heading, the shared sheet applied and nothing else loaded, headed
+  // tables, and no page wider than a phone: only tables scroll sideways.
+  for (const char* width : {"1280", "390"}) {
+    SCOPED_TRACE(width);
+    EXPECT_EQ(facts(std::string(".crawl[\"") + width +
+                    "\"] | [length, (map(select(.error)) | length), (map(select((.h1 | length) != 1)) | length), "
+                    "(map(select(.loads != [\"style.css\"])) | length), (map(select(.unheaded > 0)) | length), "
+                    "(map(select(.styled | not)) | length), (map(select(.page_wider)) | length), "
+                    "(map(select(.tables > 0 and .sort_buttons == 0)) | length)] | @tsv"),
+              std::to_string(pages) + "\t0\t0\t0\t0\t0\t0\t0\n");
+  }
+
+  // Six boards of ten bars, each as long as the best's or shorter.
+  EXPECT_EQ(facts("[.boards[] | (.bars | length)] | @tsv"), "10\t10\t10\t10\t10\t10\n");
+  EXPECT_EQ(facts("[.boards[] | (.bars[0] == (.bars | max))] | @tsv"), "true\ttrue\ttrue\ttrue\ttrue\ttrue\n");
+  // The ERA board: qualified pitchers only, the lowest ERA of them first.
+  std::set<std::string> qualified;
+  std::string best;
+  double lowest = 1e9;
+  for (const Team& team : *teams_) {
+    auto players = expected_season(team);
+    players.resize(std::min<std::size_t>(players.size(), 50));
+    for (const auto& p : players) {
+      const bool pitcher = p.position == "P" || p.sums[11] != 0;
+      if (!pitcher || p.sums[12] < static_cast<double>(team.games.size()) || p.sums[12] == 0) continue;
+      qualified.insert(p.name + "\t" + team.name);
+      const double era = static_cast<float>(p.sums[11] * 9 / p.sums[12]);
+      if (era < lowest) lowest = era, best = fixed(era, 2);
+    }
+  }
+  EXPECT_EQ(facts(".boards[4] | [.heading, .rule] | @tsv"),
+            "Earned run average (ERA)\tQualified: at least 1 inning pitched a team game.\n");
+  const std::string era_rows = facts(".boards[4].rows[] | [.[0], .[1]] | @tsv");
+  std::size_t listed = 0;
+  for (std::size_t at = 0; at < era_rows.size(); at = era_rows.find('\n', at) + 1, ++listed)
+    EXPECT_EQ(qualified.count(era_rows.substr(at, era_rows.find('\n', at) - at)), 1u) << era_rows;
+  EXPECT_EQ(listed, 10u);
+  EXPECT_EQ(facts(".boards[4].rows[0][2]"), best + "\n");
+
+  // A click on the HRs header orders the rows from the most, a second from the fewest.
+  EXPECT_EQ(facts(".sorting | [.before.sort, .after.sort, .again.sort] | map(tostring) | @tsv"),
+            "null\tdescending\tascending\n");
+  EXPECT_EQ(facts(".sorting | [(.after.names != .before.names), "
+                  "(.after.values | map(tonumber) | . == (sort | reverse)), "
+                  "(.again.values | map(tonumber) | . == sort), (.after.names | sort) == (.before.names | sort)] | @tsv"),
+            "true\ttrue\ttrue\ttrue\n");
+  // Scrolled to its far right on a phone, the table still shows its name column.
+  EXPECT_EQ(facts(".sticky | [.wide, (.scrolled > 0), (.left >= 0), (.right <= .window), .shown] | @tsv"),
+            "true\ttrue\ttrue\ttrue\ttrue\n");
+  const std::string shot_list = facts(".shots | length");
+  EXPECT_EQ(shot_list, "8\n");
+  for (const auto& entry : std::filesystem::directory_iterator(shots))
+    EXPECT_EQ(read_file(entry.path().string()).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << entry.path();
 }
 
 }  // namespace
