@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/file_descriptor.h"
 #include "reports/site_gather.h"
 #include "reports/site_pages.h"
 
@@ -79,35 +80,33 @@ class SiteFolder {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::chmod(folder_.c_str(), 0777 & ~mask);
-    fd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) {
+    folder_fd_ = FileDescriptor(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder_fd_.is_open()) {
       remove();
       throw SiteFailure{failure_of("cannot open " + in_quotes(folder_))};
     }
   }
   ~SiteFolder() {
-    if (fd_ >= 0) ::close(fd_);
+    folder_fd_.close();
     remove();
   }
   SiteFolder(const SiteFolder&) = delete;
   SiteFolder& operator=(const SiteFolder&) = delete;
 
   void add(const std::string& file, const std::string& bytes) {
-    const int fd = ::openat(fd_, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) throw SiteFailure{failure_of("cannot write " + file + " of the site")};
+    FileDescriptor page(::openat(folder_fd_.get(), file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!page.is_open()) throw SiteFailure{failure_of("cannot write " + file + " of the site")};
     std::size_t done = 0;
     while (done < bytes.size()) {
-      const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+      const ssize_t put = ::write(page.get(), bytes.data() + done, bytes.size() - done);
       if (put < 0 && errno == EINTR) continue;
       if (put <= 0) {
         if (put == 0) errno = ENOSPC;
-        const std::string failure = failure_of("cannot write " + file + " of the site");
-        ::close(fd);
-        throw SiteFailure{failure};
+        throw SiteFailure{failure_of("cannot write " + file + " of the site")};
       }
       done += static_cast<std::size_t>(put);
     }
-    if (::close(fd) != 0) throw SiteFailure{failure_of("cannot write " + file + " of the site")};
+    if (!page.close()) throw SiteFailure{failure_of("cannot write " + file + " of the site")};
     files_ += 1;
     bytes_ += bytes.size();
   }
@@ -115,7 +114,7 @@ class SiteFolder {
   // The whole site on disk, then in the target's place in one rename: an
   // old site goes out in the same step and is removed after.
   void commit() {
-    if (::syncfs(fd_) != 0) throw SiteFailure{failure_of("cannot flush the site to disk")};
+    if (::syncfs(folder_fd_.get()) != 0) throw SiteFailure{failure_of("cannot flush the site to disk")};
     if (::renameat2(AT_FDCWD, folder_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) {
       folder_.clear();
     } else if (errno == EEXIST || errno == ENOTEMPTY) {
@@ -125,11 +124,10 @@ class SiteFolder {
     } else {
       throw SiteFailure{failure_of("cannot put the site in the place of " + in_quotes(target_))};
     }
-    const int parent = ::open(fs::path(target_).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parent >= 0) {
-      ::fsync(parent);
-      ::close(parent);
-    }
+    // The rename itself on disk too.
+    FileDescriptor parent(::open(fs::path(target_).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (parent.is_open() && ::fsync(parent.get()) != 0)
+      throw SiteFailure{failure_of("cannot flush the folder of " + in_quotes(target_))};
   }
 
   std::size_t files() const { return files_; }
@@ -144,7 +142,7 @@ class SiteFolder {
   }
   std::string target_;
   std::string folder_;
-  int fd_ = -1;
+  FileDescriptor folder_fd_;
   // Pages come from several threads.
   std::atomic<std::size_t> files_{0};
   std::atomic<std::size_t> bytes_{0};
