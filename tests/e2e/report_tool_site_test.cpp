@@ -148,6 +148,30 @@ TEST_F(ReportToolSite, FoldersItMustNotReplaceAreLeftAlone) {
   EXPECT_EQ(report_tool::folder_bytes(league_), league_before);
 }
 
+// Stored bytes never become markup or file names: a team and a player
+// named like tags, with control and code page 437 bytes, show as text.
+TEST_F(ReportToolSite, HostileNamesStayText) {
+  fs::current_path(league_);
+  league_files::write_index("index.sta", {"<B>&\x1b[1m", "CUBS"});
+  league_files::write_team_file(
+      "team00.sta", {league_files::make_record("4/5/93\"><", {report_tool::hitter("<SCRIPT>", "\"'", {1, 2}),
+                                                              report_tool::hitter("CAF\x82", "C", {0, 1})})});
+  fs::current_path(dir_.path());
+  const auto run = site({"out"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const auto& entry : fs::directory_iterator("out")) {
+    const std::string html = read_file(entry.path().string());
+    SCOPED_TRACE(entry.path().string());
+    EXPECT_EQ(html.find("<SCRIPT>"), std::string::npos);
+    EXPECT_EQ(html.find("<B>"), std::string::npos);
+    EXPECT_EQ(html.find('\x1b'), std::string::npos);
+  }
+  EXPECT_NE(read_file("out/team-00.html").find("<h1>&lt;B&gt;&amp;\u2190[1m</h1>"), std::string::npos);
+  EXPECT_NE(read_file("out/team-00-player-001.html").find("<h1>&lt;SCRIPT&gt; &#8212; "), std::string::npos);
+  EXPECT_NE(read_file("out/team-00-player-002.html").find("<h1>CAF\u00e9 &#8212; "), std::string::npos);
+  EXPECT_NE(read_file("out/team-00-game-001.html").find("4/5/93&quot;&gt;&lt;"), std::string::npos);
+}
+
 TEST_F(ReportToolSite, AnEmptyFolderTakesASite) {
   fs::create_directory("empty");
   ASSERT_EQ(site({"empty/"}).status, 0);
