@@ -172,6 +172,21 @@ TEST_F(ReportToolSite, HostileNamesStayText) {
   EXPECT_NE(read_file("out/team-00-game-001.html").find("4/5/93&quot;&gt;&lt;"), std::string::npos);
 }
 
+// A write that fails (here a file-size limit, as on a full disk) leaves the
+// old site as it was and nothing beside it.
+TEST_F(ReportToolSite, AFailedWriteLeavesTheOldSite) {
+  ASSERT_EQ(site({"out"}).status, 0);
+  const auto before = report_tool::folder_bytes("out");
+  // The limit's signal is ignored, so the write fails with EFBIG instead.
+  const auto run = report_tool::run_program(
+      {"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" -C \"$1\" site out", report_tool::binary(), league_});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("of the site: File too large"), std::string::npos) << run.err;
+  EXPECT_EQ(report_tool::folder_bytes("out"), before);
+  EXPECT_EQ(files_in(dir_.path()), (std::set<std::string>{"my league", "out"}));
+}
+
 TEST_F(ReportToolSite, AnEmptyFolderTakesASite) {
   fs::create_directory("empty");
   ASSERT_EQ(site({"empty/"}).status, 0);
