@@ -109,9 +109,11 @@ TEST_F(ImportSeason, SeasonErasOfTheReportAreEarnedRunsTimesNineOverThirds) {
       const Sums& counts = sums.at(rows[r][1]);
       const long outs = counts[season_data::kIpOutsCount];
       if (outs == 0) continue;
-      // To three decimals: 2.3625 may round either way, so within half of the last one.
+      // To two decimals, from a float: 2.365 may round either way, so within
+      // half of the last one and the float's own error.
       const double want = static_cast<double>(counts[10]) * 9.0 / (static_cast<double>(outs) / 3.0);
-      EXPECT_NEAR(std::stod(rows[r][7]), want, 0.0005) << team.name << " " << rows[r][1];
+      EXPECT_NEAR(std::stod(rows[r][7]), want, 0.00501) << team.name << " " << rows[r][1];
+      EXPECT_EQ(rows[r][7].size() - rows[r][7].find('.'), 3u) << rows[r][7];
       ++pitchers;
     }
   }
