@@ -1,0 +1,74 @@
+#include "powercut/scenarios.h"
+
+#include <stdexcept>
+
+namespace dugout::powercut {
+namespace {
+
+lf::Record game(const std::string& date, const std::vector<lf::Row>& players) { return lf::make_record(date, players); }
+
+lf::Record& record_of(TestLeague& league, const std::string& team, const std::string& date) {
+  for (TeamGames& t : league)
+    if (t.team == team)
+      for (lf::Record& record : t.games)
+        if (record.date == date) return record;
+  throw std::runtime_error("no record of " + team + " on " + date);
+}
+
+lf::Row& first_empty_row(lf::Record& record) {
+  for (lf::Row& row : record.rows)
+    if (row.name == "*") return row;
+  throw std::runtime_error("no empty row");
+}
+
+}  // namespace
+
+TestLeague five_teams(int extra_games) {
+  const lf::Row smith = lf::player("SMITH", "SS", {2, 4, 1, 0, 1, 0, 1, 0, 1, 0, 0.5f});
+  const lf::Row jones = lf::player("JONES", "P", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 7, 5, 2, 27.0f / 7});
+  const lf::Row brown = lf::player("BROWN", "CF", {1, 3, 0, 0, 0, 1, 0, 0, 0, 0, 1.0f / 3});
+  TestLeague league;
+  for (const char* team : {"ANTS", "BEARS", "CUBS", "DOGS", "EELS"}) {
+    const std::string t = team;
+    league.push_back({t, {game("4/30/93", {lf::player(t.substr(0, 3) + "A", "C", {1, 2}), smith}),
+                          game("5/7/93", {jones, smith, brown}), game("5/9/93", {brown})}});
+    for (int day = 1; day <= extra_games; ++day)
+      league.back().games.push_back(game("7/" + std::to_string(day) + "/93", {smith, brown}));
+  }
+  return league;
+}
+
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+
+const std::vector<Scenario>& scenarios() {
+  static const std::vector<Scenario> all = {
+    {kHitterSave,
+     "x1\n1\n5\n7\n93\ncubs\n2\ny\nruiz\n2B\n3\n5\n2\n1\n0\n1\n1\n0\n2\n0\ny\n",
+     [](TestLeague& league) {
+       first_empty_row(record_of(league, "CUBS", "5/7/93")) =
+           lf::player("RUIZ", "2B", {3, 5, 2, 1, 0, 1, 1, 0, 2, 0, 3.0f / 5});
+     }},
+    {"pitcher save appending a new date", "x1\n1\n6\n1\n93\ndogs\n3\nlopez\n2\n9\n7\n3\ny\n",
+     [](TestLeague& league) {
+       league[3].games.push_back(game("6/1/93", {lf::player("LOPEZ", "P", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 9, 7, 3, 2})}));
+     }},
+    {"a new team", "x1\n1\n5\n7\n93\nfrogs\ny\n", [](TestLeague& league) { league.push_back({"FROGS", {}}); }},
+    {kTeamDeletion, "x4\n1\ncubs\ny\ny\n",
+     [](TestLeague& league) { league.erase(league.begin() + 2); }},
+    {"player deletion", "x4\n2\n5\n7\n93\nbears\nsmith\ny\ny\ny\n",
+     [](TestLeague& league) {
+       auto& rows = record_of(league, "BEARS", "5/7/93").rows;
+       rows[1] = rows[2];
+       rows[2] = lf::Row{};
+     }},
+  };
+  return all;
+}
+
+const Scenario& scenario_named(const std::string& name) {
+  for (const Scenario& scenario : scenarios())
+    if (scenario.name == name) return scenario;
+  throw std::invalid_argument("no scenario " + name);
+}
+
+}  // namespace dugout::powercut

@@ -1,0 +1,32 @@
+// The runs the power-cut tests record: each one change made through the
+// program's menus on the same five-team league, with the change the test
+// expects of it.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "powercut/scenario.h"
+
+namespace dugout::powercut {
+
+// Five teams, ANTS to EELS, each with three stored games and then
+// `extra_games` more (July 1993), which make the files span more blocks.
+TestLeague five_teams(int extra_games = 0);
+
+struct Scenario {
+  const char* name;
+  std::string keys;  // the first key ends the title page
+  std::function<void(TestLeague&)> change;
+};
+void PrintTo(const Scenario& scenario, std::ostream* out);
+
+const std::vector<Scenario>& scenarios();
+const Scenario& scenario_named(const std::string& name);
+
+inline constexpr char kHitterSave[] = "hitter save into a team with stored games";
+inline constexpr char kTeamDeletion[] = "team deletion in the middle of five teams";
+
+}  // namespace dugout::powercut
