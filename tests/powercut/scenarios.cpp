@@ -55,6 +55,10 @@ const std::vector<Scenario>& scenarios() {
     {"a new team", "x1\n1\n5\n7\n93\nfrogs\ny\n", [](TestLeague& league) { league.push_back({"FROGS", {}}); }},
     {kTeamDeletion, "x4\n1\ncubs\ny\ny\n",
      [](TestLeague& league) { league.erase(league.begin() + 2); }},
+    {"deletion of the first team, four moves", "x4\n1\nants\ny\ny\n",
+     [](TestLeague& league) { league.erase(league.begin()); }},
+    {"deletion of the last team, no move", "x4\n1\neels\ny\ny\n",
+     [](TestLeague& league) { league.pop_back(); }},
     {"player deletion", "x4\n2\n5\n7\n93\nbears\nsmith\ny\ny\ny\n",
      [](TestLeague& league) {
        auto& rows = record_of(league, "BEARS", "5/7/93").rows;
