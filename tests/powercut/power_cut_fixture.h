@@ -32,7 +32,12 @@ class PowerCutFixture {
     TestLeague league = five_teams(extra_games_);
     std::filesystem::create_directory(folder("league"));
     write_league(folder("league"), league);
-    RecordedRun run = record_run(folder("league"), {DUGOUT_BINARY}, scenario.keys, folder("trace"));
+    std::vector<std::string> command = {DUGOUT_BINARY};
+    if (!scenario.tool.empty()) {
+      command = scenario.tool;
+      command[0] = (std::filesystem::path(DUGOUT_BINARY).parent_path() / command[0]).string();
+    }
+    RecordedRun run = record_run(folder("league"), command, scenario.input, folder("trace"));
     scenario.change(league);
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors, "");

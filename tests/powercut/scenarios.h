@@ -18,8 +18,11 @@ TestLeague five_teams(int extra_games = 0);
 
 struct Scenario {
   const char* name;
-  std::string keys;  // the first key ends the title page
+  std::string input;  // keys (the first one ends the title page), or a tool's standard input
   std::function<void(TestLeague&)> change;
+  // A command-line tool built next to the program, with its arguments;
+  // empty for the interactive program.
+  std::vector<std::string> tool = {};
 };
 void PrintTo(const Scenario& scenario, std::ostream* out);
 
