@@ -52,6 +52,8 @@ const std::vector<Scenario>& scenarios() {
      [](TestLeague& league) {
        league[3].games.push_back(game("6/1/93", {lf::player("LOPEZ", "P", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 9, 7, 3, 2})}));
      }},
+    {"position change", "x1\n1\n5\n9\n93\neels\n4\nbrown\ny\nLF\ny\n",
+     [](TestLeague& league) { record_of(league, "EELS", "5/9/93").rows[0].position = "LF"; }},
     {"a new team", "x1\n1\n5\n7\n93\nfrogs\ny\n", [](TestLeague& league) { league.push_back({"FROGS", {}}); }},
     {kTeamDeletion, "x4\n1\ncubs\ny\ny\n",
      [](TestLeague& league) { league.erase(league.begin() + 2); }},
