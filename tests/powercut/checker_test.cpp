@@ -73,7 +73,7 @@ TEST_F(CrashChecker, DeletionThatSkipsTheFolderFlushAfterEachMoveIsRejected) {
 
 TEST_F(CrashChecker, RecorderThatSeesNoCallOnTheFolderFails) {
   std::filesystem::create_directory(folder("league"));
-  write_league(folder("league"), five_teams());
+  write_league(folder("league"), league_of(5));
   try {
     record_run(folder("league"), {DUGOUT_BINARY, "--version"}, "", folder("trace"));
     FAIL() << "a run that did nothing in the folder passed for a recording";

@@ -26,10 +26,10 @@ class PowerCutFixture {
 
   std::string folder(const std::string& name) const { return work_.file(name); }
 
-  // The scenario's run recorded on the five teams, its result checked
+  // The scenario's run recorded on its league, its result checked
   // against the change the test expects of it.
   RecordedRun recorded(const Scenario& scenario) {
-    TestLeague league = five_teams(extra_games_);
+    TestLeague league = league_of(scenario.teams, extra_games_);
     std::filesystem::create_directory(folder("league"));
     write_league(folder("league"), league);
     std::vector<std::string> command = {DUGOUT_BINARY};

@@ -23,13 +23,16 @@ lf::Row& first_empty_row(lf::Record& record) {
 
 }  // namespace
 
-TestLeague five_teams(int extra_games) {
+TestLeague league_of(int teams, int extra_games) {
+  static const char* const kNames[] = {"ANTS",  "BEARS", "CUBS",  "DOGS",   "EELS",  "FOXES", "GNUS",
+                                       "HAWKS", "IBIS",  "JAYS",  "KOALAS", "LIONS", "MOLES", "NEWTS",
+                                       "OWLS",  "PUMAS", "QUAILS", "RAMS",  "SEALS", "TOADS"};
   const lf::Row smith = lf::player("SMITH", "SS", {2, 4, 1, 0, 1, 0, 1, 0, 1, 0, 0.5f});
   const lf::Row jones = lf::player("JONES", "P", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 7, 5, 2, 27.0f / 7});
   const lf::Row brown = lf::player("BROWN", "CF", {1, 3, 0, 0, 0, 1, 0, 0, 0, 0, 1.0f / 3});
   TestLeague league;
-  for (const char* team : {"ANTS", "BEARS", "CUBS", "DOGS", "EELS"}) {
-    const std::string t = team;
+  for (int k = 0; k < teams && k < lf::kTeamSlots; ++k) {
+    const std::string t = kNames[k];
     league.push_back({t, {game("4/30/93", {lf::player(t.substr(0, 3) + "A", "C", {1, 2}), smith}),
                           game("5/7/93", {jones, smith, brown}), game("5/9/93", {brown})}});
     for (int day = 1; day <= extra_games; ++day)
@@ -61,6 +64,8 @@ const std::vector<Scenario>& scenarios() {
      [](TestLeague& league) { league.erase(league.begin()); }},
     {"deletion of the last team, no move", "x4\n1\neels\ny\ny\n",
      [](TestLeague& league) { league.pop_back(); }},
+    {"deletion of the first of twenty teams", "x4\n1\nants\ny\ny\n",
+     [](TestLeague& league) { league.erase(league.begin()); }, {}, 20},
     {"player deletion", "x4\n2\n5\n7\n93\nbears\nsmith\ny\ny\ny\n",
      [](TestLeague& league) {
        auto& rows = record_of(league, "BEARS", "5/7/93").rows;

@@ -1,6 +1,6 @@
 // The runs the power-cut tests record: each one change made through the
-// program's menus on the same five-team league, with the change the test
-// expects of it.
+// program's menus on a league of five teams (or twenty), with the change
+// the test expects of it.
 #pragma once
 
 #include <functional>
@@ -12,9 +12,10 @@
 
 namespace dugout::powercut {
 
-// Five teams, ANTS to EELS, each with three stored games and then
-// `extra_games` more (July 1993), which make the files span more blocks.
-TestLeague five_teams(int extra_games = 0);
+// `teams` teams (ANTS, BEARS, CUBS, DOGS, EELS, ... up to 20), each with
+// three stored games and then `extra_games` more (July 1993), which make
+// the files span more blocks.
+TestLeague league_of(int teams, int extra_games = 0);
 
 struct Scenario {
   const char* name;
@@ -23,6 +24,7 @@ struct Scenario {
   // A command-line tool built next to the program, with its arguments;
   // empty for the interactive program.
   std::vector<std::string> tool = {};
+  int teams = 5;  // the league it starts from
 };
 void PrintTo(const Scenario& scenario, std::ostream* out);
 
