@@ -1,5 +1,7 @@
 #include "powercut/strace_parser.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
