@@ -19,6 +19,7 @@ namespace {
 constexpr int kStartTimeoutMs = 20000;
 constexpr char kIndexFile[] = "index.sta";
 constexpr char kWorkingCopy[] = "tempd.sta";
+constexpr char kJournal[] = "deleting.sta";
 
 std::string describe(const TeamVersion& team) {
   if (team.slot < 0) return "absent";
@@ -55,7 +56,12 @@ LeagueView league_view(const FolderImage& image) {
 }
 
 Expectation expect_run(const StartingFolder& before, const FolderImage& after, const std::vector<FileOp>& ops) {
-  Expectation expected{league_view(before.image), league_view(after), {}};
+  Expectation expected{league_view(before.image), league_view(after), {}, {}, {}};
+  for (const auto& [name, bytes] : after) {
+    if (league_file(name) || name.ends_with(".tmp") || name == kJournal) continue;
+    expected.kept_files[name] = bytes;
+    expected.kept_from[name] = name_durable_from(before, ops, name);
+  }
   std::set<std::string> teams;
   for (const auto& entry : expected.before) teams.insert(entry.first);
   for (const auto& entry : expected.after) teams.insert(entry.first);
@@ -74,8 +80,14 @@ std::string check_league(const FolderImage& started, int status, const std::stri
                          const Expectation& expected, std::size_t cut) {
   if (status != 0) return "start-up ended with status " + std::to_string(status) + ": " + errors;
   if (!errors.empty()) return "start-up wrote on standard error: " + errors;
-  for (const auto& entry : started)
-    if (!league_file(entry.first)) return entry.first + " is left in the folder after start-up";
+  for (const auto& [name, bytes] : started) {
+    if (league_file(name)) continue;
+    const auto kept = expected.kept_files.find(name);
+    if (kept == expected.kept_files.end()) return name + " is left in the folder after start-up";
+    if (kept->second != bytes) return name + " is not as the run left it";
+  }
+  for (const auto& [name, from] : expected.kept_from)
+    if (cut >= from && !started.count(name)) return name + " is missing, though the run had made it durable";
   const auto index = started.find(kIndexFile);
   if (index == started.end() || index->second.size() != lf::kIndexSize)
     return "index.sta is not whole (" +
@@ -97,7 +109,9 @@ std::string check_league(const FolderImage& started, int status, const std::stri
     if (!expected.before.count(team) && !expected.after.count(team))
       return "the index names " + team + " in slot " + std::to_string(slot) + ", a team neither before nor after";
     if (data == started.end()) return file + " of " + team + " is missing";
-    if (data->second.size() % lf::kRecordSize != 0)
+    const auto was = expected.before.find(team);
+    const bool as_before = was != expected.before.end() && was->second == TeamVersion{slot, data->second};
+    if (data->second.size() % lf::kRecordSize != 0 && !as_before)
       return file + " of " + team + " is " + std::to_string(data->second.size()) + " bytes, not whole records";
   }
   const LeagueView now = league_view(started);

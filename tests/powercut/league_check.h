@@ -28,11 +28,17 @@ LeagueView league_view(const FolderImage& image);
 struct Expectation {
   LeagueView before, after;
   std::map<std::string, std::size_t> finished_from;  // the cut from which only `after` holds
+  // Files besides the league's own that the run left on purpose (a kept
+  // damaged tail): each as the run left it, or missing before the cut from
+  // which it is durable.
+  FolderImage kept_files;
+  std::map<std::string, std::size_t> kept_from;
 };
 
 // Before and after from the folders on both sides of a run; each changed
 // team is finished once the index (when its slot changed) and the data file
-// of its slot after the run are durable in the ops.
+// of its slot after the run are durable in the ops. A team file may be
+// damaged (not whole records) only as it was before the run.
 Expectation expect_run(const StartingFolder& before, const FolderImage& after, const std::vector<FileOp>& ops);
 
 // The folder after start-up (its exit status and standard error) against

@@ -32,6 +32,8 @@ class PowerCutFixture {
     TestLeague league = league_of(scenario.teams, extra_games_);
     std::filesystem::create_directory(folder("league"));
     write_league(folder("league"), league);
+    const std::string cubs_file = folder("league") + "/" + lf::team_file_name(2);
+    write_file(cubs_file, read_file(cubs_file) + scenario.cubs_tail);
     std::vector<std::string> command = {DUGOUT_BINARY};
     if (!scenario.tool.empty()) {
       command = scenario.tool;
@@ -42,6 +44,10 @@ class PowerCutFixture {
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(league_differs(run.after, league), "") << "the run did not make the change the scenario is about";
+    for (const auto& [name, bytes] : scenario.kept_files) {
+      const auto kept = run.after.find(name);
+      EXPECT_TRUE(kept != run.after.end() && kept->second == bytes) << name << " is not as the run must leave it";
+    }
     return run;
   }
 

@@ -56,7 +56,7 @@ class PowerCutRecovery : public PowerCutFixture, public ::testing::Test {
 // Every team of the league `after` as it stands there, and every team of
 // `before` absent, whatever the cut.
 Expectation settled(const LeagueView& before, const LeagueView& after) {
-  Expectation expected{after, after, {}};
+  Expectation expected{after, after, {}, {}, {}};
   for (const auto& entry : before) expected.finished_from[entry.first] = 0;
   for (const auto& entry : after) expected.finished_from[entry.first] = 0;
   return expected;

@@ -5,6 +5,9 @@
 namespace dugout::powercut {
 namespace {
 
+// Stray bytes after CUBS's last whole game in the damaged-file run.
+constexpr std::size_t kDamagedTail = 100;
+
 lf::Record game(const std::string& date, const std::vector<lf::Row>& players) { return lf::make_record(date, players); }
 
 lf::Record& record_of(TestLeague& league, const std::string& team, const std::string& date) {
@@ -55,6 +58,13 @@ const std::vector<Scenario>& scenarios() {
      [](TestLeague& league) {
        league[3].games.push_back(game("6/1/93", {lf::player("LOPEZ", "P", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 9, 7, 3, 2})}));
      }},
+    {"hitter save into a team file with a damaged end",
+     "x1\n1\n5\n7\n93\ncubs\n2\n y\n ruiz\n2B\n3\n5\n2\n1\n0\n1\n1\n0\n2\n0\ny\n",
+     [](TestLeague& league) {
+       first_empty_row(record_of(league, "CUBS", "5/7/93")) =
+           lf::player("RUIZ", "2B", {3, 5, 2, 1, 0, 1, 1, 0, 2, 0, 3.0f / 5});
+     },
+     {}, 5, std::string(kDamagedTail, 'z'), {{"team02.bad", std::string(kDamagedTail, 'z')}}},
     {"position change", "x1\n1\n5\n9\n93\neels\n4\nbrown\ny\nLF\ny\n",
      [](TestLeague& league) { record_of(league, "EELS", "5/9/93").rows[0].position = "LF"; }},
     {"a new team", "x1\n1\n5\n7\n93\nfrogs\ny\n", [](TestLeague& league) { league.push_back({"FROGS", {}}); }},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "powercut/folder_image.h"
 #include "powercut/scenario.h"
 
 namespace dugout::powercut {
@@ -25,6 +26,10 @@ struct Scenario {
   // empty for the interactive program.
   std::vector<std::string> tool = {};
   int teams = 5;  // the league it starts from
+  // Bytes put after the last whole game of CUBS's file before the run, and
+  // the files besides the league's own that the run must leave.
+  std::string cubs_tail = "";
+  FolderImage kept_files = {};
 };
 void PrintTo(const Scenario& scenario, std::ostream* out);
 
