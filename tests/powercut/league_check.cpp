@@ -42,10 +42,10 @@ bool league_file(const std::string& name) {
 }  // namespace
 
 LeagueView league_view(const FolderImage& image) {
-  const auto index = image.find(kIndexFile);
-  if (index == image.end() || index->second.size() != lf::kIndexSize)
-    throw std::runtime_error("index.sta is missing or not 300 bytes");
   LeagueView view;
+  const auto index = image.find(kIndexFile);
+  if (index == image.end() || index->second.empty()) return view;
+  if (index->second.size() != lf::kIndexSize) throw std::runtime_error("index.sta is not 300 bytes");
   const std::vector<std::string> slots = lf::parse_index(index->second);
   for (int slot = 0; slot < lf::kTeamSlots; ++slot) {
     if (slots[slot].empty()) continue;
@@ -88,10 +88,12 @@ std::string check_league(const FolderImage& started, int status, const std::stri
   }
   for (const auto& [name, from] : expected.kept_from)
     if (cut >= from && !started.count(name)) return name + " is missing, though the run had made it durable";
+  // Start-up makes a missing index an empty file, which is a league without
+  // teams: whether that is right here is for the teams' own checks below.
   const auto index = started.find(kIndexFile);
-  if (index == started.end() || index->second.size() != lf::kIndexSize)
-    return "index.sta is not whole (" +
-           (index == started.end() ? std::string("missing") : std::to_string(index->second.size()) + " bytes") + ")";
+  if (index == started.end()) return "index.sta is missing after start-up";
+  if (index->second.size() != lf::kIndexSize && !index->second.empty())
+    return "index.sta is not whole (" + std::to_string(index->second.size()) + " bytes)";
   const std::vector<std::string> slots = lf::parse_index(index->second);
   std::set<std::string> named;
   for (int slot = 0; slot < lf::kTeamSlots; ++slot) {

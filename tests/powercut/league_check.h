@@ -22,7 +22,8 @@ struct TeamVersion {
 using LeagueView = std::map<std::string, TeamVersion>;
 
 // The teams the index names, each with its slot's data file (bytes of a
-// missing file are empty). Throws on an index not of 300 bytes.
+// missing file are empty); none without an index or with an empty one.
+// Throws on an index of another size.
 LeagueView league_view(const FolderImage& image);
 
 struct Expectation {

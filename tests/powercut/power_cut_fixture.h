@@ -31,9 +31,11 @@ class PowerCutFixture {
   RecordedRun recorded(const Scenario& scenario) {
     TestLeague league = league_of(scenario.teams, extra_games_);
     std::filesystem::create_directory(folder("league"));
-    write_league(folder("league"), league);
-    const std::string cubs_file = folder("league") + "/" + lf::team_file_name(2);
-    write_file(cubs_file, read_file(cubs_file) + scenario.cubs_tail);
+    if (!league.empty()) write_league(folder("league"), league);
+    if (!scenario.cubs_tail.empty()) {
+      const std::string cubs_file = folder("league") + "/" + lf::team_file_name(2);
+      write_file(cubs_file, read_file(cubs_file) + scenario.cubs_tail);
+    }
     std::vector<std::string> command = {DUGOUT_BINARY};
     if (!scenario.tool.empty()) {
       command = scenario.tool;

@@ -68,6 +68,8 @@ const std::vector<Scenario>& scenarios() {
     {"position change", "x1\n1\n5\n9\n93\neels\n4\nbrown\ny\nLF\ny\n",
      [](TestLeague& league) { record_of(league, "EELS", "5/9/93").rows[0].position = "LF"; }},
     {"a new team", "x1\n1\n5\n7\n93\nfrogs\ny\n", [](TestLeague& league) { league.push_back({"FROGS", {}}); }},
+    {"the first team in a folder never used", "x1\n1\n5\n7\n93\nfrogs\ny\n",
+     [](TestLeague& league) { league.push_back({"FROGS", {}}); }, {}, 0},
     {kTeamDeletion, "x4\n1\ncubs\ny\ny\n",
      [](TestLeague& league) { league.erase(league.begin() + 2); }},
     {"deletion of the first team, four moves", "x4\n1\nants\ny\ny\n",

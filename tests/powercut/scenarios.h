@@ -25,7 +25,7 @@ struct Scenario {
   // A command-line tool built next to the program, with its arguments;
   // empty for the interactive program.
   std::vector<std::string> tool = {};
-  int teams = 5;  // the league it starts from
+  int teams = 5;  // the league it starts from; 0: a folder never used, without even an index
   // Bytes put after the last whole game of CUBS's file before the run, and
   // the files besides the league's own that the run must leave.
   std::string cubs_tail = "";
