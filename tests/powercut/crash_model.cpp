@@ -60,13 +60,16 @@ class Builder {
   void add(std::size_t cut, const std::map<std::size_t, Fate>& fates, const std::string& how) {
     ++states_.built;
     FolderImage image = build(before_, ops_, cut, fates);
-    const auto [seen, is_new] = seen_.emplace(digest(image), states_.distinct.size());
-    if (is_new) {
-      states_.distinct.push_back({{cut}, how, std::move(image)});
+    const std::size_t hash = image_hash(image);
+    const auto [first, last] = seen_.equal_range(hash);
+    for (auto seen = first; seen != last; ++seen) {
+      CrashState& state = states_.distinct[seen->second];
+      if (state.image != image) continue;
+      if (state.cuts.back() != cut) state.cuts.push_back(cut);
       return;
     }
-    std::vector<std::size_t>& cuts = states_.distinct[seen->second].cuts;
-    if (cuts.back() != cut) cuts.push_back(cut);
+    seen_.emplace(hash, states_.distinct.size());
+    states_.distinct.push_back({{cut}, how, std::move(image)});
   }
 
   void at_cut(std::size_t cut) {
@@ -128,7 +131,7 @@ class Builder {
   Sampling sampling_;
   std::mt19937 random_;
   CrashStates states_;
-  std::unordered_map<ImageDigest, std::size_t, ImageDigestHash> seen_;  // to its index in distinct
+  std::unordered_multimap<std::size_t, std::size_t> seen_;  // image hash to the index in distinct
 };
 
 }  // namespace

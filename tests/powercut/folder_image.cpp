@@ -1,6 +1,7 @@
 #include "powercut/folder_image.h"
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 #include "support/scratch_dir.h"
@@ -19,36 +20,24 @@ FolderImage read_folder(const std::string& folder) {
   return image;
 }
 
-void lay_out(const FolderImage& image, const std::string& folder) {
+void lay_out(const FolderImage& image, const std::string& folder, const FolderImage& on_disk) {
   fs::create_directories(folder);
   for (const auto& entry : fs::directory_iterator(folder))
     if (!image.count(entry.path().filename().string())) fs::remove_all(entry.path());
-  for (const auto& [name, bytes] : image) write_file(folder + "/" + name, bytes);
+  for (const auto& [name, bytes] : image) {
+    const auto there = on_disk.find(name);
+    if (there == on_disk.end() || there->second != bytes) write_file(folder + "/" + name, bytes);
+  }
 }
 
-namespace {
-
-// FNV-1a over a byte string, from a given start, with a given prime: two
-// different primes give two independent halves of the digest.
-std::uint64_t fnv(std::uint64_t sum, std::uint64_t prime, const std::string& bytes) {
-  for (unsigned char c : bytes) {
-    sum ^= c;
-    sum *= prime;
+std::size_t image_hash(const FolderImage& image) {
+  std::size_t sum = image.size();
+  for (const auto& [name, bytes] : image) {
+    // Order matters and each file counts under its name.
+    sum = sum * 1000003u ^ std::hash<std::string>{}(name);
+    sum = sum * 1000003u ^ std::hash<std::string>{}(bytes);
   }
   return sum;
-}
-
-}  // namespace
-
-ImageDigest digest(const FolderImage& image) {
-  ImageDigest d{14695981039346656037ull, 0x6c62272e07bb0142ull};
-  constexpr std::uint64_t kPrimeA = 1099511628211ull, kPrimeB = 0x100000001b3ull + 2 * 0x1000;
-  for (const auto& [name, bytes] : image) {
-    const std::string framing = name + '\0' + std::to_string(bytes.size()) + '\0';
-    d.a = fnv(fnv(d.a, kPrimeA, framing), kPrimeA, bytes);
-    d.b = fnv(fnv(d.b, kPrimeB, framing), kPrimeB, bytes);
-  }
-  return d;
 }
 
 }  // namespace dugout::powercut

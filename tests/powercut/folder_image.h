@@ -2,7 +2,7 @@
 // crash states are built as images and laid out on disk one at a time.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -15,16 +15,12 @@ using FolderImage = std::map<std::string, std::string>;
 FolderImage read_folder(const std::string& folder);
 
 // Makes `folder` hold exactly the files of `image` (created when missing).
-void lay_out(const FolderImage& image, const std::string& folder);
+// `on_disk`, when given, is what the folder holds now: files already equal
+// are not written again.
+void lay_out(const FolderImage& image, const std::string& folder, const FolderImage& on_disk = {});
 
-// A 128-bit digest of names and contents, so that equal states are checked once.
-struct ImageDigest {
-  std::uint64_t a = 0, b = 0;
-  bool operator==(const ImageDigest&) const = default;
-};
-ImageDigest digest(const FolderImage& image);
-struct ImageDigestHash {
-  std::size_t operator()(const ImageDigest& d) const { return static_cast<std::size_t>(d.a ^ (d.b * 31)); }
-};
+// A hash of names and contents, for finding equal states quickly (equal
+// hashes are then compared in full).
+std::size_t image_hash(const FolderImage& image);
 
 }  // namespace dugout::powercut

@@ -138,11 +138,12 @@ std::vector<Fault> check_states(const std::vector<CrashState>& states, const Exp
   std::atomic<std::size_t> next{0};
   auto check_some = [&](int worker) {
     const std::string folder = work + "/check" + std::to_string(worker);
+    FolderImage started;  // what the folder holds after the latest start-up
     for (std::size_t k; (k = next++) < states.size();) {
       const CrashState& state = states[k];
-      lay_out(state.image, folder);
+      lay_out(state.image, folder, started);
       const PipedResult run = run_piped(folder, {}, "", kStartTimeoutMs);
-      const FolderImage started = read_folder(folder);
+      started = read_folder(folder);
       for (std::size_t cut : state.cuts) {
         std::string what = check_league(started, run.status, run.err, expected, cut);
         if (what.empty()) continue;

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, PowerCut, ::testing::ValuesIn(scenarios()), test_
 // The deletion cut while its journal is on disk leaves a start-up that
 // finishes it; that recovery is recorded from each such state and cut in
 // turn. Every state of it must start into the league after the deletion.
-class PowerCutRecovery : public PowerCutFixture, public ::testing::Test {
+class PowerCutRecovery : public PowerCutFixture, public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override { POWERCUT_NEEDS_STRACE(); }
 };
@@ -66,9 +66,9 @@ Expectation settled(const LeagueView& before, const LeagueView& after) {
 // deletion; the long run takes every one.
 constexpr std::size_t kRecoveryStarts = 8;
 
-TEST_F(PowerCutRecovery, EveryCutOfTheDeletionsRecoveryStartsIntoTheLeagueAfterIt) {
+TEST_P(PowerCutRecovery, EveryCutOfTheDeletionsRecoveryStartsIntoTheLeagueAfterIt) {
   const auto start = Clock::now();
-  RecordedRun deletion = recorded(scenario_named(kTeamDeletion));
+  RecordedRun deletion = recorded(scenario_named(GetParam()));
   const Expectation expected = settled(league_view(deletion.before.image), league_view(deletion.after));
   const CrashStates cut = build_crash_states(deletion.before, deletion.recording.ops, sampling_);
   std::vector<const CrashState*> journal_left;
@@ -99,12 +99,19 @@ TEST_F(PowerCutRecovery, EveryCutOfTheDeletionsRecoveryStartsIntoTheLeagueAfterI
     rejected += result.faults.size();
     expect_no_fault(result);
   }
-  std::printf("[ figures  ] the deletion's recovery cut in turn: %zu starts (of %zu states with the journal), "
+  std::printf("[ figures  ] the recovery of the %s, cut in turn: %zu starts (of %zu states with the journal), "
               "%zu calls recorded, %zu ops, %zu crash states built, %zu distinct started in, %zu checks (state and "
               "cut), %zu rejected, %.2f s\n",
-              starts, journal_left.size(), calls, ops, built, distinct, checks, rejected,
+              GetParam(), starts, journal_left.size(), calls, ops, built, distinct, checks, rejected,
               std::chrono::duration<double>(Clock::now() - start).count());
 }
+
+std::string deletion_name(const ::testing::TestParamInfo<const char*>& param) {
+  return param.param == std::string(kTeamDeletion) ? "MiddleOfFive" : "FirstOfTwenty";
+}
+
+INSTANTIATE_TEST_SUITE_P(Deletions, PowerCutRecovery, ::testing::Values(kTeamDeletion, kFirstOfTwentyDeletion),
+                         deletion_name);
 
 }  // namespace
 }  // namespace dugout::powercut

@@ -76,7 +76,7 @@ const std::vector<Scenario>& scenarios() {
      [](TestLeague& league) { league.erase(league.begin()); }},
     {"deletion of the last team, no move", "x4\n1\neels\ny\ny\n",
      [](TestLeague& league) { league.pop_back(); }},
-    {"deletion of the first of twenty teams", "x4\n1\nants\ny\ny\n",
+    {kFirstOfTwentyDeletion, "x4\n1\nants\ny\ny\n",
      [](TestLeague& league) { league.erase(league.begin()); }, {}, 20},
     {"player deletion", "x4\n2\n5\n7\n93\nbears\nsmith\ny\ny\ny\n",
      [](TestLeague& league) {

@@ -38,5 +38,6 @@ const Scenario& scenario_named(const std::string& name);
 
 inline constexpr char kHitterSave[] = "hitter save into a team with stored games";
 inline constexpr char kTeamDeletion[] = "team deletion in the middle of five teams";
+inline constexpr char kFirstOfTwentyDeletion[] = "deletion of the first of twenty teams";
 
 }  // namespace dugout::powercut
