@@ -169,23 +169,34 @@ class Parser {
       text = text.substr(text.find_first_not_of(' ', digits));
     }
     if (text.starts_with("+++") || text.starts_with("---")) return;
+    // A call another thread interrupted shows in two lines, its start and
+    // its end. Its effect is placed at its end, except a flush's: that only
+    // covers what was done when it started.
     const std::string unfinished = " <unfinished ...>";
     if (text.ends_with(unfinished)) {
-      unfinished_[pid] = text.substr(0, text.size() - unfinished.size());
+      unfinished_[pid] = {text.substr(0, text.size() - unfinished.size()), recording_.ops.size()};
       return;
     }
+    sync_at_ = recording_.ops.size();
     if (text.starts_with("<... ")) {
       const std::size_t resumed = text.find(" resumed>");
-      if (resumed == std::string::npos) throw TraceError("unreadable line: " + text.substr(0, 120));
-      text = unfinished_[pid] + text.substr(resumed + 9);
-      unfinished_.erase(pid);
+      const auto started = unfinished_.find(pid);
+      if (resumed == std::string::npos || started == unfinished_.end())
+        throw TraceError("unreadable line: " + text.substr(0, 120));
+      text = started->second.text + text.substr(resumed + 9);
+      sync_at_ = started->second.ops_before;
+      unfinished_.erase(started);
     }
     Call call;
     if (!parse_call(text, call)) return;
-    const bool on_folder = handle(call);
-    if (!on_folder) return;
-    if (folder_pid_.empty()) folder_pid_ = pid;
-    if (pid != folder_pid_) throw TraceError("a second process works in the league folder: " + shortened(call));
+    if (call.name == "clone" || call.name == "clone3" || call.name == "fork" || call.name == "vfork")
+      note_new_task(call);
+    if (!handle(call)) return;
+    // Threads share the descriptors and the calls of one program; another
+    // process would need a table of its own, which this reader does not keep.
+    if (processes_.count(pid))
+      throw TraceError("a second process works in the league folder: " + shortened(call));
+    folder_tasks_.insert(pid);
     recording_.calls.push_back(shortened(call));
   }
 
@@ -236,7 +247,20 @@ class Parser {
   void emit(FileOp op) {
     op.call = recording_.calls.size();
     state_.apply(op);
-    recording_.ops.push_back(std::move(op));
+    const bool flush = op.kind == FileOp::Kind::SyncFile || op.kind == FileOp::Kind::SyncDir;
+    // Ops since the start of the flush go after it, a call that ended later.
+    const std::size_t at = flush ? sync_at_++ : recording_.ops.size();
+    recording_.ops.insert(recording_.ops.begin() + static_cast<std::ptrdiff_t>(at), std::move(op));
+  }
+
+  // A task made without CLONE_FILES is a process of its own.
+  void note_new_task(const Call& call) {
+    if (call.result <= 0) return;
+    const bool thread = call.text.find("CLONE_FILES") != std::string::npos;
+    if (thread) return;
+    const std::string child = std::to_string(call.result);
+    if (folder_tasks_.count(child)) throw TraceError("a second process worked in the league folder: " + call.name);
+    processes_.insert(child);
   }
 
   // AT_FDCWD carries the working directory (the folder) as its path, also
@@ -426,8 +450,14 @@ class Parser {
   FolderState state_;
   int next_inode_;
   std::map<long, std::shared_ptr<OpenFile>> fds_;
-  std::map<std::string, std::string> unfinished_;
-  std::string folder_pid_;
+  struct Unfinished {
+    std::string text;
+    std::size_t ops_before;  // the ops recorded when the call started
+  };
+  std::map<std::string, Unfinished> unfinished_;
+  std::size_t sync_at_ = 0;  // where a flush of the current call goes among the ops
+  std::set<std::string> processes_;
+  std::set<std::string> folder_tasks_;
   Recording recording_;
 };
 

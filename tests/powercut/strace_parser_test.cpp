@@ -76,6 +76,43 @@ TEST(StraceParser, AppendsAndTruncationsFollowTheFile) {
   EXPECT_EQ(recording.ops[3].offset, 0u);
 }
 
+// Lines of two tasks, each "tid  call".
+Recording parse_tasks(const std::vector<std::pair<int, std::string>>& lines) {
+  std::string text;
+  for (const auto& [tid, line] : lines) text += std::to_string(tid) + "  " + line + "\n";
+  return parse_strace(text, kFolder, starting_folder({{"team00.sta", "old"}, {"team01.sta", "old"}}));
+}
+
+TEST(StraceParser, FlushOfOneThreadCoversOnlyWhatWasDoneWhenItStarted) {
+  const std::string thread = "clone3({flags=CLONE_VM|CLONE_FS|CLONE_FILES|CLONE_SIGHAND|CLONE_THREAD, exit_signal=0}"
+                             " => {parent_tid=[8]}, 88) = 8";
+  const Recording recording = parse_tasks({
+      {7, thread},
+      {7, "openat(" + cwd() + ", " + hex(".") + ", O_RDONLY|O_DIRECTORY) = " + fd(3, kFolder)},
+      {7, "fsync(" + fd(3, kFolder) + " <unfinished ...>"},
+      {8, "rename(" + hex("team01.sta") + ", " + hex("team02.sta") + ") = 0"},
+      {7, "<... fsync resumed>) = 0"},
+      {8, "unlink(" + hex("team00.sta") + ") = 0"},
+  });
+  std::vector<std::string> ops;
+  for (const FileOp& op : recording.ops) ops.push_back(describe(op));
+  const std::vector<std::string> want = {"fsync of the folder", "rename team01.sta -> team02.sta", "unlink team00.sta"};
+  EXPECT_EQ(ops, want);
+}
+
+TEST(StraceParser, SecondProcessInTheFolderIsRefused) {
+  EXPECT_THROW(parse_tasks({
+                   {7, "clone(child_stack=NULL, flags=CLONE_CHILD_CLEARTID|CLONE_CHILD_SETTID|SIGCHLD) = 9"},
+                   {9, "unlink(" + hex("team00.sta") + ") = 0"},
+               }),
+               TraceError);
+  EXPECT_THROW(parse_tasks({
+                   {9, "unlink(" + hex("team00.sta") + ") = 0"},
+                   {7, "clone(child_stack=NULL, flags=CLONE_CHILD_CLEARTID|CLONE_CHILD_SETTID|SIGCHLD) = 9"},
+               }),
+               TraceError);
+}
+
 TEST(StraceParser, CallsTheModelCannotShowAreRefused) {
   const std::string open_team = "openat(" + cwd() + ", " + hex("team00.sta") + ", O_RDWR) = " + in_folder(3, "team00.sta");
   struct Case {
