@@ -97,13 +97,19 @@ std::vector<std::string> split_args(const std::string& text) {
   return args;
 }
 
+// "name(args) = result". strace pads the end of a call with blanks to line
+// up the results ("<... openat resumed>)      = 4<...>"), so any number of
+// them may stand before the "="; no string holds one, all being escaped.
 bool parse_call(const std::string& line, Call& call) {
   const std::size_t open = line.find('(');
-  const std::size_t close = line.rfind(") = ");
-  if (open == std::string::npos || close == std::string::npos || close < open) return false;
+  const std::size_t equals = line.rfind(" = ");
+  if (open == std::string::npos || equals == std::string::npos) return false;
+  std::size_t close = equals;
+  while (close > open && line[close] == ' ') --close;
+  if (close <= open || line[close] != ')') return false;
   call.name = line.substr(0, open);
   call.args = split_args(line.substr(open + 1, close - open - 1));
-  const std::string result = line.substr(close + 4);
+  const std::string result = line.substr(equals + 3);
   call.result = result.empty() || result[0] == '?' ? -1 : std::strtoll(result.c_str(), nullptr, 10);
   call.text = line;
   return true;
@@ -188,7 +194,8 @@ class Parser {
       unfinished_.erase(started);
     }
     Call call;
-    if (!parse_call(text, call)) return;
+    // Any other line is a call; one not read could hide a change of the folder.
+    if (!parse_call(text, call)) throw TraceError("unreadable line: " + text.substr(0, 120));
     if (call.name == "clone" || call.name == "clone3" || call.name == "fork" || call.name == "vfork")
       note_new_task(call);
     if (!handle(call)) return;
@@ -250,6 +257,9 @@ class Parser {
     const bool flush = op.kind == FileOp::Kind::SyncFile || op.kind == FileOp::Kind::SyncDir;
     // Ops since the start of the flush go after it, a call that ended later.
     const std::size_t at = flush ? sync_at_++ : recording_.ops.size();
+    // Calls still running started after the ops before them, this one too.
+    for (auto& [pid, call] : unfinished_)
+      if (call.ops_before >= at && at < recording_.ops.size()) ++call.ops_before;
     recording_.ops.insert(recording_.ops.begin() + static_cast<std::ptrdiff_t>(at), std::move(op));
   }
 

@@ -100,6 +100,51 @@ TEST(StraceParser, FlushOfOneThreadCoversOnlyWhatWasDoneWhenItStarted) {
   EXPECT_EQ(ops, want);
 }
 
+// Two flushes of two threads overlap, the first ending first: the second
+// still covers the write made before it began, and follows it.
+TEST(StraceParser, OverlappingFlushesKeepTheirPlaces) {
+  const std::string index = in_folder(4, "index.sta.tmp");
+  const Recording recording = parse_tasks({
+      {7, "openat(" + cwd() + ", " + hex(".") + ", O_RDONLY|O_DIRECTORY) = " + fd(3, kFolder)},
+      {8, "openat(" + cwd() + ", " + hex("index.sta.tmp") + ", O_WRONLY|O_CREAT|O_EXCL, 0666) = " + index},
+      {7, "fsync(" + fd(3, kFolder) + " <unfinished ...>"},
+      {8, "write(" + index + ", " + hex("abc") + ", 3) = 3"},
+      {8, "fsync(" + index + " <unfinished ...>"},
+      {7, "<... fsync resumed>) = 0"},
+      {8, "<... fsync resumed>) = 0"},
+  });
+  std::vector<std::string> ops;
+  for (const FileOp& op : recording.ops) ops.push_back(describe(op));
+  const std::vector<std::string> want = {"create index.sta.tmp (inode 2)", "fsync of the folder",
+                                         "write 3 bytes at 0 (inode 2)", "fsync (inode 2)"};
+  EXPECT_EQ(ops, want);
+}
+
+// strace lines up the results of short lines, a resumed call's end among
+// them: the open and the flush below must both count.
+TEST(StraceParser, ResultLinedUpWithBlanksIsRead) {
+  const Recording recording = parse_tasks({
+      {7, "openat(" + cwd() + ", " + hex("team00.sta") + ", O_RDONLY <unfinished ...>"},
+      {8, "getpid()                          = 8"},
+      {7, "<... openat resumed>)             = " + in_folder(4, "team00.sta")},
+      {7, "read(" + in_folder(4, "team00.sta") + ", " + hex("old") + ", 65536) = 3"},
+      {7, "openat(" + cwd() + ", " + hex(".") + ", O_RDONLY|O_DIRECTORY) = " + fd(3, kFolder)},
+      {7, "unlink(" + hex("team01.sta") + ") = 0"},
+      {7, "fsync(" + fd(3, kFolder) + " <unfinished ...>"},
+      {7, "<... fsync resumed>)              = 0"},
+  });
+  std::vector<std::string> ops;
+  for (const FileOp& op : recording.ops) ops.push_back(describe(op));
+  const std::vector<std::string> want = {"unlink team01.sta", "fsync of the folder"};
+  EXPECT_EQ(ops, want);
+  EXPECT_EQ(recording.calls.size(), 5u);
+}
+
+TEST(StraceParser, UnreadableLineIsRefused) {
+  EXPECT_THROW(parse({"unlink(" + hex("team00.sta") + ") <garbled> 0"}), TraceError);
+  EXPECT_NO_THROW(parse({"exit_group(0)                     = ?", "+++ exited with 0 +++"}));
+}
+
 TEST(StraceParser, SecondProcessInTheFolderIsRefused) {
   EXPECT_THROW(parse_tasks({
                    {7, "clone(child_stack=NULL, flags=CLONE_CHILD_CLEARTID|CLONE_CHILD_SETTID|SIGCHLD) = 9"},
