@@ -56,7 +56,7 @@ LeagueView league_view(const FolderImage& image) {
 }
 
 Expectation expect_run(const StartingFolder& before, const FolderImage& after, const std::vector<FileOp>& ops) {
-  Expectation expected{league_view(before.image), league_view(after), {}, {}, {}};
+  Expectation expected{league_view(before.image), league_view(after), {}, {}, {}, ops.size()};
   for (const auto& [name, bytes] : after) {
     if (league_file(name) || name.ends_with(".tmp") || name == kJournal) continue;
     expected.kept_files[name] = bytes;
@@ -86,8 +86,11 @@ std::string check_league(const FolderImage& started, int status, const std::stri
     if (kept == expected.kept_files.end()) return name + " is left in the folder after start-up";
     if (kept->second != bytes) return name + " is not as the run left it";
   }
+  const bool ended = cut >= expected.run_end;
   for (const auto& [name, from] : expected.kept_from)
-    if (cut >= from && !started.count(name)) return name + " is missing, though the run had made it durable";
+    if ((cut >= from || ended) && !started.count(name))
+      return name + (cut >= from ? " is missing, though the run had made it durable"
+                                 : " is missing, though the run had ended");
   // Start-up makes a missing index an empty file, which is a league without
   // teams: whether that is right here is for the teams' own checks below.
   const auto index = started.find(kIndexFile);
@@ -122,11 +125,14 @@ std::string check_league(const FolderImage& started, int status, const std::stri
     const TeamVersion is = expected.after.count(team) ? expected.after.at(team) : TeamVersion{};
     const TeamVersion seen = now.count(team) ? now.at(team) : TeamVersion{};
     if (seen == is) continue;
-    const bool finished = cut >= from;
+    const bool finished = cut >= from || ended;
     if (!finished && seen == was) continue;
-    return team + " is " + describe(seen) + (finished ? ", but its change was durable: after the run it is "
-                                                       : "; before the run it was " + describe(was) + ", after it ") +
-           describe(is) + (seen.slot == is.slot && seen.slot >= 0 ? " (its records differ)" : "");
+    if (!finished && was.slot < 0 && seen.slot == is.slot && seen.bytes.empty()) continue;
+    const std::string why = cut >= from ? ", but its change was durable: after the run it is "
+                            : finished  ? ", but the run had ended: after it it is "
+                                        : "; before the run it was " + describe(was) + ", after it ";
+    return team + " is " + describe(seen) + why + describe(is) +
+           (seen.slot == is.slot && seen.slot >= 0 ? " (its records differ)" : "");
   }
   return "";
 }

@@ -34,11 +34,17 @@ struct Expectation {
   // which it is durable.
   FolderImage kept_files;
   std::map<std::string, std::size_t> kept_from;
+  // The cut after the run's last op: the program had ended, and so all it
+  // did must be on disk (kNever: no such cut is checked).
+  std::size_t run_end = kNever;
 };
 
 // Before and after from the folders on both sides of a run; each changed
 // team is finished once the index (when its slot changed) and the data file
-// of its slot after the run are durable in the ops. A team file may be
+// of its slot after the run are durable in the ops, and at the latest when
+// the run has ended. Until then a team the run makes may also stand in its
+// new slot with an empty file (named before its games are written, as a
+// team is made: its games are still as before, absent). A team file may be
 // damaged (not whole records) only as it was before the run.
 Expectation expect_run(const StartingFolder& before, const FolderImage& after, const std::vector<FileOp>& ops);
 

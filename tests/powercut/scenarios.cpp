@@ -8,6 +8,17 @@ namespace {
 // Stray bytes after CUBS's last whole game in the damaged-file run.
 constexpr std::size_t kDamagedTail = 100;
 
+// The import's lines: one added to a stored game of BEARS, a new date for
+// BEARS and for DOGS, and a new team with two games.
+constexpr char kImportInput[] =
+    "DATE,TEAM,NAME,POS,H,AB,RBI,HR,SO,BB,2B,3B,R,SF,ER,IPOUTS,PSO,PBB\n"
+    "5/7/93,bears,smith,SS,1,2,0,0,0,0,0,0,0,0,0,0,0,0\n"
+    "6/2/93,bears,kim,1B,2,4,1,0,0,0,0,0,1,0,0,0,0,0\n"
+    "6/2/93,dogs,lopez,P,0,0,0,0,0,0,0,0,0,0,3,21,5,2\n"
+    "6/2/93,frogs,diaz,CF,1,4,0,0,1,0,0,0,0,0,0,0,0,0\n"
+    "6/2/93,frogs,lee,P,0,0,0,0,0,0,0,0,0,0,2,18,4,1\n"
+    "6/3/93,frogs,diaz,CF,3,4,1,1,0,0,0,0,1,0,0,0,0,0\n";
+
 lf::Record game(const std::string& date, const std::vector<lf::Row>& players) { return lf::make_record(date, players); }
 
 lf::Record& record_of(TestLeague& league, const std::string& team, const std::string& date) {
@@ -78,6 +89,18 @@ const std::vector<Scenario>& scenarios() {
      [](TestLeague& league) { league.pop_back(); }},
     {kFirstOfTwentyDeletion, "x4\n1\nants\ny\ny\n",
      [](TestLeague& league) { league.erase(league.begin()); }, {}, 20},
+    {kImport, kImportInput,
+     [](TestLeague& league) {
+       record_of(league, "BEARS", "5/7/93").rows[1] = lf::player("SMITH", "SS", {3, 6, 1, 0, 1, 0, 1, 0, 1, 0, 0.5f});
+       league[1].games.push_back(game("6/2/93", {lf::player("KIM", "1B", {2, 4, 1, 0, 0, 0, 0, 0, 1, 0, 0.5f})}));
+       league[3].games.push_back(
+           game("6/2/93", {lf::player("LOPEZ", "P", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 7, 5, 2, 27.0f / 7})}));
+       const lf::Row lee = lf::player("LEE", "P", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 6, 4, 1, 3});
+       league.push_back({"FROGS",
+                         {game("6/2/93", {lf::player("DIAZ", "CF", {1, 4, 0, 0, 1, 0, 0, 0, 0, 0, 0.25f}), lee}),
+                          game("6/3/93", {lf::player("DIAZ", "CF", {3, 4, 1, 1, 0, 0, 0, 0, 1, 0, 0.75f})})}});
+     },
+     {"dugout-import", "--add", "-"}},
     {"player deletion", "x4\n2\n5\n7\n93\nbears\nsmith\ny\ny\ny\n",
      [](TestLeague& league) {
        auto& rows = record_of(league, "BEARS", "5/7/93").rows;

@@ -1,6 +1,6 @@
 // The runs the power-cut tests record: each one change made through the
-// program's menus on a league of five teams (or twenty), with the change
-// the test expects of it.
+// program's menus, or one import, on a league of five teams (or twenty),
+// with the change the test expects of it.
 #pragma once
 
 #include <functional>
@@ -39,5 +39,6 @@ const Scenario& scenario_named(const std::string& name);
 inline constexpr char kHitterSave[] = "hitter save into a team with stored games";
 inline constexpr char kTeamDeletion[] = "team deletion in the middle of five teams";
 inline constexpr char kFirstOfTwentyDeletion[] = "deletion of the first of twenty teams";
+inline constexpr char kImport[] = "an import into two teams and a new one";
 
 }  // namespace dugout::powercut
