@@ -1,0 +1,120 @@
+#include "powercut/scenarios.h"
+
+#include <stdexcept>
+
+namespace dugout::powercut {
+namespace {
+
+// Stray bytes after CUBS's last whole game in the damaged-file run.
+constexpr std::size_t kDamagedTail = 100;
+
+// The import's lines: one added to a stored game of BEARS, a new date for
+// BEARS and for DOGS, and a new team with two games.
+constexpr char kImportInput[] =
+    "DATE,TEAM,NAME,POS,H,AB,RBI,HR,SO,BB,2B,3B,R,SF,ER,IPOUTS,PSO,PBB\n"
+    "5/7/93,bears,smith,SS,1,2,0,0,0,0,0,0,0,0,0,0,0,0\n"
+    "6/2/93,bears,kim,1B,2,4,1,0,0,0,0,0,1,0,0,0,0,0\n"
+    "6/2/93,dogs,lopez,P,0,0,0,0,0,0,0,0,0,0,3,21,5,2\n"
+    "6/2/93,frogs,diaz,CF,1,4,0,0,1,0,0,0,0,0,0,0,0,0\n"
+    "6/2/93,frogs,lee,P,0,0,0,0,0,0,0,0,0,0,2,18,4,1\n"
+    "6/3/93,frogs,diaz,CF,3,4,1,1,0,0,0,0,1,0,0,0,0,0\n";
+
+lf::Record game(const std::string& date, const std::vector<lf::Row>& players) { return lf::make_record(date, players); }
+
+lf::Record& record_of(TestLeague& league, const std::string& team, const std::string& date) {
+  for (TeamGames& t : league)
+    if (t.team == team)
+      for (lf::Record& record : t.games)
+        if (record.date == date) return record;
+  throw std::runtime_error("no record of " + team + " on " + date);
+}
+
+lf::Row& first_empty_row(lf::Record& record) {
+  for (lf::Row& row : record.rows)
+    if (row.name == "*") return row;
+  throw std::runtime_error("no empty row");
+}
+
+}  // namespace
+
+TestLeague league_of(int teams, int extra_games) {
+  static const char* const kNames[] = {"ANTS",  "BEARS", "CUBS",  "DOGS",   "EELS",  "FOXES", "GNUS",
+                                       "HAWKS", "IBIS",  "JAYS",  "KOALAS", "LIONS", "MOLES", "NEWTS",
+                                       "OWLS",  "PUMAS", "QUAILS", "RAMS",  "SEALS", "TOADS"};
+  const lf::Row smith = lf::player("SMITH", "SS", {2, 4, 1, 0, 1, 0, 1, 0, 1, 0, 0.5f});
+  const lf::Row jones = lf::player("JONES", "P", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 7, 5, 2, 27.0f / 7});
+  const lf::Row brown = lf::player("BROWN", "CF", {1, 3, 0, 0, 0, 1, 0, 0, 0, 0, 1.0f / 3});
+  TestLeague league;
+  for (int k = 0; k < teams && k < lf::kTeamSlots; ++k) {
+    const std::string t = kNames[k];
+    league.push_back({t, {game("4/30/93", {lf::player(t.substr(0, 3) + "A", "C", {1, 2}), smith}),
+                          game("5/7/93", {jones, smith, brown}), game("5/9/93", {brown})}});
+    for (int day = 1; day <= extra_games; ++day)
+      league.back().games.push_back(game("7/" + std::to_string(day) + "/93", {smith, brown}));
+  }
+  return league;
+}
+
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+
+const std::vector<Scenario>& scenarios() {
+  static const std::vector<Scenario> all = {
+    {kHitterSave,
+     "x1\n1\n5\n7\n93\ncubs\n2\ny\nruiz\n2B\n3\n5\n2\n1\n0\n1\n1\n0\n2\n0\ny\n",
+     [](TestLeague& league) {
+       first_empty_row(record_of(league, "CUBS", "5/7/93")) =
+           lf::player("RUIZ", "2B", {3, 5, 2, 1, 0, 1, 1, 0, 2, 0, 3.0f / 5});
+     }},
+    {"pitcher save appending a new date", "x1\n1\n6\n1\n93\ndogs\n3\nlopez\n2\n9\n7\n3\ny\n",
+     [](TestLeague& league) {
+       league[3].games.push_back(game("6/1/93", {lf::player("LOPEZ", "P", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 9, 7, 3, 2})}));
+     }},
+    {"hitter save into a team file with a damaged end",
+     "x1\n1\n5\n7\n93\ncubs\n2\n y\n ruiz\n2B\n3\n5\n2\n1\n0\n1\n1\n0\n2\n0\ny\n",
+     [](TestLeague& league) {
+       first_empty_row(record_of(league, "CUBS", "5/7/93")) =
+           lf::player("RUIZ", "2B", {3, 5, 2, 1, 0, 1, 1, 0, 2, 0, 3.0f / 5});
+     },
+     {}, 5, std::string(kDamagedTail, 'z'), {{"team02.bad", std::string(kDamagedTail, 'z')}}},
+    {"position change", "x1\n1\n5\n9\n93\neels\n4\nbrown\ny\nLF\ny\n",
+     [](TestLeague& league) { record_of(league, "EELS", "5/9/93").rows[0].position = "LF"; }},
+    {"a new team", "x1\n1\n5\n7\n93\nfrogs\ny\n", [](TestLeague& league) { league.push_back({"FROGS", {}}); }},
+    {"the first team in a folder never used", "x1\n1\n5\n7\n93\nfrogs\ny\n",
+     [](TestLeague& league) { league.push_back({"FROGS", {}}); }, {}, 0},
+    {kTeamDeletion, "x4\n1\ncubs\ny\ny\n",
+     [](TestLeague& league) { league.erase(league.begin() + 2); }},
+    {"deletion of the first team, four moves", "x4\n1\nants\ny\ny\n",
+     [](TestLeague& league) { league.erase(league.begin()); }},
+    {"deletion of the last team, no move", "x4\n1\neels\ny\ny\n",
+     [](TestLeague& league) { league.pop_back(); }},
+    {kFirstOfTwentyDeletion, "x4\n1\nants\ny\ny\n",
+     [](TestLeague& league) { league.erase(league.begin()); }, {}, 20},
+    {kImport, kImportInput,
+     [](TestLeague& league) {
+       record_of(league, "BEARS", "5/7/93").rows[1] = lf::player("SMITH", "SS", {3, 6, 1, 0, 1, 0, 1, 0, 1, 0, 0.5f});
+       league[1].games.push_back(game("6/2/93", {lf::player("KIM", "1B", {2, 4, 1, 0, 0, 0, 0, 0, 1, 0, 0.5f})}));
+       league[3].games.push_back(
+           game("6/2/93", {lf::player("LOPEZ", "P", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 7, 5, 2, 27.0f / 7})}));
+       const lf::Row lee = lf::player("LEE", "P", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 6, 4, 1, 3});
+       league.push_back({"FROGS",
+                         {game("6/2/93", {lf::player("DIAZ", "CF", {1, 4, 0, 0, 1, 0, 0, 0, 0, 0, 0.25f}), lee}),
+                          game("6/3/93", {lf::player("DIAZ", "CF", {3, 4, 1, 1, 0, 0, 0, 0, 1, 0, 0.75f})})}});
+     },
+     {"dugout-import", "--add", "-"}},
+    {"player deletion", "x4\n2\n5\n7\n93\nbears\nsmith\ny\ny\ny\n",
+     [](TestLeague& league) {
+       auto& rows = record_of(league, "BEARS", "5/7/93").rows;
+       rows[1] = rows[2];
+       rows[2] = lf::Row{};
+     }},
+  };
+  return all;
+}
+
+const Scenario& scenario_named(const std::string& name) {
+  for (const Scenario& scenario : scenarios())
+    if (scenario.name == name) return scenario;
+  throw std::invalid_argument("no scenario " + name);
+}
+
+}  // namespace dugout::powercut
