@@ -45,6 +45,18 @@ class CsvReader {
   int peek();
   bool fill();
   void skip_rest_of_line();
+  void skip_byte_order_mark();
+  // False at the end of the input.
+  bool skip_empty_lines();
+
+  // How a field ended: the byte after it (',', '\n' or -1 at the end of
+  // the input), or what broke it.
+  struct FieldEnd {
+    int c;
+    const char* error;
+  };
+  FieldEnd read_quoted(std::string& field);
+  FieldEnd read_plain(std::string& field);
 
   int fd_;
   std::string source_;
