@@ -12,11 +12,7 @@ using import_test::import;
 using import_test::kHeader;
 using import_test::line;
 
-class ImportInputs : public ::testing::Test {
- protected:
-  void SetUp() override { report_tool::write_small_league(); }
-  ScratchDir dir_;
-};
+class ImportInputs : public report_tool::SmallLeagueTest {};
 
 // 48 players of one game, and a 49th.
 std::string crowded_game() {

@@ -15,15 +15,13 @@ using import_test::import;
 using import_test::kHeader;
 using import_test::line;
 
-class ImportModes : public ::testing::Test {
+class ImportModes : public report_tool::SmallLeagueTest {
  protected:
-  void SetUp() override { report_tool::write_small_league(); }
   static const lf::Row* row_of(const lf::Record& record, const std::string& player) {
     for (const lf::Row& row : record.rows)
       if (row.name == player) return &row;
     return nullptr;
   }
-  ScratchDir dir_;
 };
 
 TEST_F(ImportModes, ANewGameIsAppendedAndTheOtherFilesStayAsTheyWere) {

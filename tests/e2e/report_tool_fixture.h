@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "support/external_program.h"
 #include "support/scratch_dir.h"
 
@@ -196,6 +198,13 @@ inline void write_small_league() {
                                             pitcher("MORGAN", "P", 3, 7, 4, 2)})});
   write_file("tempd.sta", "");
 }
+
+// A test in a scratch folder that holds the small league.
+class SmallLeagueTest : public ::testing::Test {
+ protected:
+  void SetUp() override { write_small_league(); }
+  ScratchDir dir_;
+};
 
 }  // namespace report_tool
 

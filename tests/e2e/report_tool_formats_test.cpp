@@ -15,11 +15,7 @@ namespace {
 
 using report_tool::report;
 
-class ReportToolFormats : public ::testing::Test {
- protected:
-  void SetUp() override { report_tool::write_small_league(); }
-  ScratchDir dir_;
-};
+class ReportToolFormats : public report_tool::SmallLeagueTest {};
 
 TEST_F(ReportToolFormats, SeasonAsTextIsTheScreensRowsWithTotals) {
   const auto run = report({"season", "braves"});

@@ -11,11 +11,7 @@ namespace {
 
 using report_tool::report;
 
-class ReportToolGames : public ::testing::Test {
- protected:
-  void SetUp() override { report_tool::write_small_league(); }
-  ScratchDir dir_;
-};
+class ReportToolGames : public report_tool::SmallLeagueTest {};
 
 TEST_F(ReportToolGames, CsvHasTheImportsColumnsAndEveryLine) {
   NEEDS_PROGRAM("python3", "python3");

@@ -11,11 +11,7 @@ namespace {
 
 using report_tool::report;
 
-class ReportToolLog : public ::testing::Test {
- protected:
-  void SetUp() override { report_tool::write_small_league(); }
-  ScratchDir dir_;
-};
+class ReportToolLog : public report_tool::SmallLeagueTest {};
 
 TEST_F(ReportToolLog, AGameLogAsTextHasAveToEachDateAndTheSeasonLine) {
   const auto run = report({"player", "gant"});
