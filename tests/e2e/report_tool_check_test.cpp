@@ -185,6 +185,7 @@ TEST_F(ReportToolCheck, WarningsAloneExitZeroUnlessStrict) {
 // The program never writes two games of one date, but reads such a file:
 // what a save would then do is damage worth naming.
 TEST_F(ReportToolCheck, TwoGamesOfOneDateAreDamage) {
+  NEEDS_PROGRAM("python3", "python3");
   ScratchDir twice;
   report_tool::write_small_league();
   league_files::write_team_file(

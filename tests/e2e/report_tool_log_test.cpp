@@ -37,6 +37,7 @@ TEST_F(ReportToolLog, APitchersLogHasItsPitchingLinesToo) {
 }
 
 TEST_F(ReportToolLog, AGameLogAsCsvAndJson) {
+  NEEDS_PROGRAM("jq", "jq");
   const auto csv = report({"player", "GANT", "-f", "csv"});
   ASSERT_EQ(csv.status, 0) << csv.err;
   EXPECT_EQ(csv.out,
@@ -79,6 +80,8 @@ TEST_F(ReportToolLog, ANameWithoutLinesIsAFailureInPlainWords) {
 }
 
 TEST_F(ReportToolLog, ATeamsDatesWithThePlayersAndTotalsOfEach) {
+  NEEDS_PROGRAM("python3", "python3");
+  NEEDS_PROGRAM("jq", "jq");
   const auto text = report({"dates", "braves"});
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_EQ(text.out,

@@ -217,6 +217,7 @@ TEST_F(ReportToolSeason, TheLeaguePageRendersInChromiumWithTenBars) {
 // One real player's game log: a row for each of his lines in games.csv, in
 // the order played, with the same counts, and AVE and ERA to date from them.
 TEST_F(ReportToolSeason, AGameLogIsThePlayersLinesOfTheSeasonFile) {
+  NEEDS_PROGRAM("python3", "python3");
   const Team* braves = nullptr;
   for (const Team& team : *teams_)
     if (team.name == "BRAVES") braves = &team;
@@ -270,6 +271,7 @@ TEST_F(ReportToolSeason, AGameLogIsThePlayersLinesOfTheSeasonFile) {
 TEST_F(ReportToolSeason, TheSiteInChromiumAtBothWidths) {
   NEEDS_PROGRAM("chromium", "chromium");
   NEEDS_PROGRAM("python3", "python3");
+  NEEDS_PROGRAM("jq", "jq");
   const auto folder = artefact_folder();
   const std::string site = (folder / "site").string();
   const auto built = report_tool::report({"site", site});

@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{-std::numeric_limits<float>::infinity(), "null"}, NumberCase{std::nullopt, "null"}));
 
 TEST(JsonReport, HostileValuesStillParse) {
+  NEEDS_PROGRAM("jq", "jq");
   ExportReport report;
   report.kind = ReportKind::kSeason;
   report.team = "RED\x1bSOX";
