@@ -139,9 +139,14 @@ std::string random_league(std::mt19937& random) {
     std::string team = name(9);
     while (!team_names.insert(team).second) team = name(9);
     const int games = 1 + pick(6);
+    // A date drawn twice would be one game of up to 96 players.
+    std::set<std::string> dates;
     for (int g = 0; g < games; ++g) {
-      const std::string date = std::to_string(1 + pick(12)) + "/" + (pick(2) ? "0" : "") + std::to_string(1 + pick(9)) +
-                               "/" + std::to_string(pick(100));
+      std::string date;
+      do {
+        date = std::to_string(1 + pick(12)) + "/" + (pick(2) ? "0" : "") + std::to_string(1 + pick(9)) + "/" +
+               std::to_string(pick(100));
+      } while (!dates.insert(date).second);
       std::vector<std::string> players;
       const int count_of_players = 1 + pick(48);
       for (int p = 0; p < count_of_players; ++p) players.push_back(name(7) + std::to_string(p));
