@@ -126,7 +126,7 @@ class SiteFolder {
     }
     // The rename itself on disk too.
     FileDescriptor parent(::open(fs::path(target_).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (parent.is_open() && ::fsync(parent.get()) != 0)
+    if (!parent.is_open() || ::fsync(parent.get()) != 0)
       throw SiteFailure{failure_of("cannot flush the folder of " + in_quotes(target_))};
   }
 
