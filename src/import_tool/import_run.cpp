@@ -17,6 +17,7 @@
 #include "import_tool/import_line.h"
 #include "import_tool/import_plan.h"
 #include "import_tool/import_write.h"
+#include "import_tool/typed_text.h"
 #include "base/fatal.h"
 #include "base/league_files.h"
 #include "model/globals.h"
@@ -64,7 +65,7 @@ std::string shown(const std::string& bytes) { return display_text(bytes); }
 int open_input(const std::string& input) {
   if (input == "-") return STDIN_FILENO;
   const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw ImportFailure{"cannot open " + input + ": " + std::strerror(errno)};
+  if (fd < 0) throw ImportFailure{"cannot open " + printable_input(input) + ": " + std::strerror(errno)};
   return fd;
 }
 
@@ -162,7 +163,8 @@ int run(const ImportRequest& request, std::string& out, std::string& err, Progre
   // The inputs are named from the folder the command was given in.
   for (const std::string& input : request.inputs) {
     const auto source = static_cast<std::uint32_t>(plan.sources.size());
-    plan.sources.push_back(input == "-" ? "standard input" : input);
+    // Names as the messages show them: a file name is no terminal control.
+    plan.sources.push_back(input == "-" ? "standard input" : printable_input(input));
     const int fd = open_input(input);
     try {
       read_input(fd, source, plan, problems, progress);
@@ -180,7 +182,7 @@ int run(const ImportRequest& request, std::string& out, std::string& err, Progre
   if (problems.count() > 0) return refuse();
 
   if (!request.folder.empty() && ::chdir(request.folder.c_str()) != 0)
-    throw ImportFailure{"cannot open the league folder " + request.folder + ": " + std::strerror(errno)};
+    throw ImportFailure{"cannot open the league folder " + printable_input(request.folder) + ": " + std::strerror(errno)};
   reset_globals();
   lock_league();
   if (::access(kDeletionJournal, F_OK) == 0)

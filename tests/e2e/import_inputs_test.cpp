@@ -90,6 +90,10 @@ TEST_F(ImportInputs, EveryBadLineOfEveryInputIsNamedAtOnce) {
             "two.csv:2: column SO: 'x' is not a whole number from 0 to 9999\n"
             "dugout-import: 3 problems found; nothing was changed\n");
   EXPECT_EQ(import_test::league_bytes("."), before);
+  write_file("x\x1b[2J.csv", "date,team,name\r\n5/2/93,CUBS,\r\n");
+  EXPECT_EQ(import({"x\x1b[2J.csv"}).err,
+            "x\\x1B[2J.csv:2: column NAME: no player is given\n"
+            "dugout-import: 1 problem found; nothing was changed\n");
 }
 
 TEST_F(ImportInputs, UsageAndUnreadableInputs) {
@@ -106,6 +110,9 @@ TEST_F(ImportInputs, UsageAndUnreadableInputs) {
       {{"nosuch.csv"}, 1, "cannot open nosuch.csv: No such file or directory; nothing was changed"},
       {{"."}, 1, "cannot read .: Is a directory; nothing was changed"},
       {{"-C", "nosuch", "in.csv"}, 1, "cannot open the league folder nosuch"},
+      // A file name is shown, never sent to the terminal as a control.
+      {{"no\x1b[2Jsuch.csv"}, 1, "cannot open no\\x1B[2Jsuch.csv: No such file or directory"},
+      {{"-C", "no\x1b]0;x\asuch", "in.csv"}, 1, "cannot open the league folder no\\x1B]0;x\\x07such"},
   };
   write_file("in.csv", std::string(kHeader) + line("5/1/93", "BRAVES", "A", "C"));
   const auto before = import_test::league_bytes(".");
