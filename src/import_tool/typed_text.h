@@ -15,9 +15,4 @@ namespace dugout {
 // code page does not have.
 bool typed_text(std::string_view utf8, std::string& bytes, std::string& problem);
 
-// A text of the input fit to be quoted in a message: well-formed UTF-8
-// characters as they are, control characters and bytes that are no UTF-8
-// as \xHH, so that nothing from the input reaches a terminal as a control.
-std::string printable_input(std::string_view text);
-
 }  // namespace dugout

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "base/fatal.h"
+#include "base/utf8.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "report_tool/args.h"
@@ -217,10 +218,10 @@ int run(const ToolRequest& request, std::string& out, std::string& err) {
     std::error_code error;
     site_folder = std::filesystem::absolute(request.site, error).lexically_normal().string();
     while (site_folder.size() > 1 && site_folder.back() == '/') site_folder.pop_back();
-    if (error) throw ToolFailure{"cannot name the folder " + quoted(request.site) + ": " + error.message()};
+    if (error) throw ToolFailure{"cannot name the folder \"" + printable_input(request.site) + "\": " + error.message()};
   }
   if (!request.folder.empty() && ::chdir(request.folder.c_str()) != 0)
-    throw ToolFailure{"cannot open the league folder " + quoted(request.folder) + ": " + std::strerror(errno)};
+    throw ToolFailure{"cannot open the league folder \"" + printable_input(request.folder) + "\": " + std::strerror(errno)};
   if (request.command == ToolCommand::kCheck) {
     const std::vector<Finding> findings = check_league();
     out = request.format == ToolFormat::kJson ? check_json(findings) : check_text(findings, request.strict);

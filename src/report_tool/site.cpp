@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "base/file_descriptor.h"
+#include "base/utf8.h"
 #include "reports/site_gather.h"
 #include "reports/site_pages.h"
 
@@ -27,7 +28,8 @@ namespace fs = std::filesystem;
 // busy, more would only crowd a shared machine.
 constexpr unsigned kSiteThreads = 4;
 
-std::string in_quotes(const std::string& text) { return "\"" + text + "\""; }
+// A folder named in a message: its name is text, never a terminal control.
+std::string in_quotes(const std::string& text) { return "\"" + printable_input(text) + "\""; }
 
 std::string failure_of(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -159,7 +161,7 @@ std::string write_league_site(const std::string& target, const std::string& titl
   write_site_pages(
       league, [&folder](const std::string& file, const std::string& bytes) { folder.add(file, bytes); }, threads);
   folder.commit();
-  return "Wrote the site of " + std::to_string(league.teams.size()) + " teams into " + target + ": " +
+  return "Wrote the site of " + std::to_string(league.teams.size()) + " teams into " + printable_input(target) + ": " +
          std::to_string(folder.files()) + " files, " + std::to_string(folder.bytes()) + " bytes.\n";
 }
 

@@ -135,6 +135,8 @@ TEST_F(ReportToolSite, FoldersItMustNotReplaceAreLeftAlone) {
       {dir_.path(), "\"" + dir_.path() + "\" holds the league's folder"},
       {"plain", "\"" + dir_.path() + "/plain\" is not a folder"},
       {"missing/out", "cannot make a folder beside \"" + dir_.path() + "/missing/out\""},
+      // A folder's name is text in a message, never a terminal control.
+      {"x\x1b[2J/out", "cannot make a folder beside \"" + dir_.path() + "/x\\x1B[2J/out\""},
   };
   const auto league_before = report_tool::folder_bytes(league_);
   for (const Case& c : cases) {
@@ -191,6 +193,9 @@ TEST_F(ReportToolSite, AnEmptyFolderTakesASite) {
   fs::create_directory("empty");
   ASSERT_EQ(site({"empty/"}).status, 0);
   EXPECT_TRUE(file_exists("empty/index.html"));
+  const auto run = site({"s\x1b]0;x\a"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("Wrote the site of 2 teams into " + dir_.path() + "/s\\x1B]0;x\\x07: ", 0), 0u) << run.out;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "import_tool/import_line.h"
 #include "import_tool/typed_text.h"
 
