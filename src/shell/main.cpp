@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/fatal.h"
+#include "base/utf8.h"
 #include "console/console.h"
 #include "shell/program_args.h"
 #include "shell/startup.h"
@@ -27,7 +28,9 @@ int main(int argc, char** argv) {
   // The league's files are opened by their plain names, so the folder is
   // entered once, before the terminal is taken.
   if (!args.folder.empty() && ::chdir(args.folder.c_str()) != 0) {
-    std::fprintf(stderr, "dugout: cannot open the league folder '%s': %s\n", args.folder.c_str(), std::strerror(errno));
+    const char* why = std::strerror(errno);
+    std::fprintf(stderr, "dugout: cannot open the league folder '%s': %s\n",
+                 dugout::printable_input(args.folder).c_str(), why);
     return 1;
   }
   try {

@@ -162,6 +162,7 @@ TEST(ShellOptions, FolderOptionErrorsTouchNothing) {
       {{"-C"}, 2, "needs a folder"},
       {{"--folder="}, 2, "needs a folder"},
       {{"-C", "no such folder"}, 1, "cannot open the league folder 'no such folder'"},
+      {{"-C", "no\x1b[2Jfolder"}, 1, "cannot open the league folder 'no\\x1B[2Jfolder'"},
   };
   for (const FolderErrorCase& c : cases) {
     ScratchDir dir;
