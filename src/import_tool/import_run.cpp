@@ -218,7 +218,7 @@ int run(const ImportRequest& request, std::string& out, std::string& err, Progre
 int run_import(const std::vector<std::string>& args, std::string& out, std::string& err, ProgressLine& progress) {
   const ParsedImportArgs parsed = parse_import_args(args);
   if (!parsed.request) {
-    err = std::string(kTool) + parsed.error + "\nTry 'dugout-import --help'.\n";
+    err = std::string(kTool) + printable_input(parsed.error) + "\nTry 'dugout-import --help'.\n";
     return kImportUsage;
   }
   const ImportRequest& request = *parsed.request;

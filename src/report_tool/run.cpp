@@ -251,7 +251,7 @@ int run(const ToolRequest& request, std::string& out, std::string& err) {
 int run_report_tool(const std::vector<std::string>& args, std::string& out, std::string& err) {
   const ParsedArgs parsed = parse_tool_args(args);
   if (!parsed.request) {
-    err = std::string(kTool) + parsed.error + "\nTry 'dugout-report --help'.\n";
+    err = std::string(kTool) + printable_input(parsed.error) + "\nTry 'dugout-report --help'.\n";
     return kToolUsage;
   }
   const ToolRequest& request = *parsed.request;

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
       std::puts("dugout " DUGOUT_VERSION);
       return 0;
     case dugout::ProgramAction::kUsageError:
-      std::fprintf(stderr, "dugout: %s\nTry 'dugout --help'.\n", args.error.c_str());
+      std::fprintf(stderr, "dugout: %s\nTry 'dugout --help'.\n", dugout::printable_input(args.error).c_str());
       return 2;
     case dugout::ProgramAction::kRun:
       break;

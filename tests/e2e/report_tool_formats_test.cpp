@@ -282,6 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"teams", "-f", "html"}, 2, "'teams' has no html format"},
         UsageCase{{"season", "BRAVES", "--hitting", "--pitching"}, 2, "exclude each other"},
         UsageCase{{"season", "--bogus", "BRAVES"}, 2, "unknown option '--bogus'"},
+        UsageCase{{"season", "--x\x1b[2J", "BRAVES"}, 2, "unknown option '--x\\x1B[2J'"},
         UsageCase{{"season", "METS"}, 1, "dugout-report: no team \"METS\" in the league (its teams: BRAVES, CUBS)\n"},
         UsageCase{{"box", "BRAVES", "04/05/93"}, 1,
                   "dugout-report: team \"BRAVES\" has no game dated \"04/05/93\" (its dates: 4/5/93, 4/6/93)\n"},

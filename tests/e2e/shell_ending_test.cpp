@@ -126,6 +126,10 @@ TEST(ShellOptions, UnknownOptionIsAUsageErrorOnStandardError) {
   EXPECT_NE(r.err.find("--bogus"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
   EXPECT_FALSE(file_exists(dir.file("index.sta")));
+  // What the user typed is shown as text, never as a terminal control.
+  r = run_piped(dir.path(), {"--x\x1b[2J"}, "");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--x\\x1B[2J"), std::string::npos) << r.err;
 }
 
 // -C names the league's folder: its files are made there, and the folder the
