@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace dugout {
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
@@ -43,6 +45,34 @@ FileFacts file_facts(const std::string& path) {
   facts.regular = S_ISREG(info.st_mode);
   facts.size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
   return facts;
+}
+
+bool read_all_at(int fd, void* into, std::size_t size, std::uint64_t offset) {
+  auto* at = static_cast<unsigned char*>(into);
+  while (size > 0) {
+    const ssize_t got = ::pread(fd, at, size, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    at += got;
+    size -= static_cast<std::size_t>(got);
+    offset += static_cast<std::uint64_t>(got);
+  }
+  return true;
+}
+
+bool write_all(int fd, const void* bytes, std::size_t size) {
+  const auto* at = static_cast<const unsigned char*>(bytes);
+  while (size > 0) {
+    const ssize_t put = ::write(fd, at, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      if (put == 0) errno = ENOSPC;
+      return false;
+    }
+    at += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
 }
 
 }  // namespace dugout

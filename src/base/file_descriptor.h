@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace dugout {
@@ -40,6 +41,13 @@ struct FileFacts {
   std::size_t size = 0;  // the size stat gives, whatever the kind of file
 };
 FileFacts file_facts(const std::string& path);
+
+// All `size` bytes read from `offset`, or written at the descriptor's
+// position, whatever signals and short transfers come between; false when
+// they cannot all be (an error, the end of the file, a full disk: errno
+// says which, ENOSPC for a write that took nothing).
+bool read_all_at(int fd, void* into, std::size_t size, std::uint64_t offset);
+bool write_all(int fd, const void* bytes, std::size_t size);
 // The size of `path` in bytes; 0 when it does not exist.
 inline std::size_t file_size(const std::string& path) { return file_facts(path).size; }
 

@@ -4,11 +4,11 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "base/fatal.h"
+#include "base/file_descriptor.h"
 
 namespace dugout {
 
@@ -40,15 +40,9 @@ CountSpool::~CountSpool() {
 void CountSpool::write_block(Team& team) {
   if (fd_ < 0) fd_ = unnamed_file();
   if (fd_ < 0) fail(kSpoolMessage);
+  // Blocks go one after another: reads never move the file's position.
   const std::size_t bytes = kBlockLines * sizeof(SpooledLine);
-  std::size_t done = 0;
-  while (done < bytes) {
-    const ssize_t put = ::pwrite(fd_, reinterpret_cast<const char*>(team.open.get()) + done, bytes - done,
-                                 static_cast<off_t>(end_ + done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) fail(kSpoolMessage);
-    done += static_cast<std::size_t>(put);
-  }
+  if (!write_all(fd_, team.open.get(), bytes)) fail(kSpoolMessage);
   team.blocks.push_back(end_);
   end_ += bytes;
   team.filled = 0;
@@ -68,14 +62,7 @@ void CountSpool::read_team(std::size_t team, const std::function<void(const Spoo
   std::unique_ptr<SpooledLine[]> block(new SpooledLine[kBlockLines]);
   const std::size_t bytes = kBlockLines * sizeof(SpooledLine);
   for (const std::uint64_t at : spooled.blocks) {
-    std::size_t done = 0;
-    while (done < bytes) {
-      const ssize_t got = ::pread(fd_, reinterpret_cast<char*>(block.get()) + done, bytes - done,
-                                  static_cast<off_t>(at + done));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) fail("Can't read the import's temporary file.\n");
-      done += static_cast<std::size_t>(got);
-    }
+    if (!read_all_at(fd_, block.get(), bytes, at)) fail("Can't read the import's temporary file.\n");
     for (std::size_t i = 0; i < kBlockLines; ++i) visit(block[i]);
   }
   for (std::size_t i = 0; i < spooled.filled; ++i) visit(spooled.open[i]);

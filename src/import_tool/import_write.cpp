@@ -1,9 +1,6 @@
 #include "import_tool/import_write.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -91,15 +88,7 @@ void page_over_record(const SnapshotRecord& page, RecordBytes& bytes) {
 void read_record_at(const std::string& file, std::uint32_t index, RecordBytes& bytes) {
   const FileDescriptor fd = open_for_reading(file);
   if (!is_regular_file(fd)) fail(kCantOpenDataFileForRead);
-  const off_t at = static_cast<off_t>(index) * static_cast<off_t>(kRecordSize);
-  std::size_t got = 0;
-  while (got < kRecordSize) {
-    const ssize_t part = ::pread(fd.get(), bytes.data() + got, kRecordSize - got, at + static_cast<off_t>(got));
-    if (part < 0 && errno == EINTR) continue;
-    if (part <= 0) break;
-    got += static_cast<std::size_t>(part);
-  }
-  if (got != kRecordSize) fail(kCantReadDataFile);
+  if (!read_all_at(fd.get(), bytes.data(), kRecordSize, std::uint64_t{index} * kRecordSize)) fail(kCantReadDataFile);
 }
 
 // The game's page: the input's lines over the stored game (added lines)

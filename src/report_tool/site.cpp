@@ -98,17 +98,7 @@ class SiteFolder {
   void add(const std::string& file, const std::string& bytes) {
     FileDescriptor page(::openat(folder_fd_.get(), file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!page.is_open()) throw SiteFailure{failure_of("cannot write " + file + " of the site")};
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t put = ::write(page.get(), bytes.data() + done, bytes.size() - done);
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) {
-        if (put == 0) errno = ENOSPC;
-        throw SiteFailure{failure_of("cannot write " + file + " of the site")};
-      }
-      done += static_cast<std::size_t>(put);
-    }
-    if (!page.close()) throw SiteFailure{failure_of("cannot write " + file + " of the site")};
+    if (!write_all(page.get(), bytes.data(), bytes.size()) || !page.close()) throw SiteFailure{failure_of("cannot write " + file + " of the site")};
     files_ += 1;
     bytes_ += bytes.size();
   }

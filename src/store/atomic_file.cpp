@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "base/fatal.h"
+#include "base/file_descriptor.h"
 
 namespace dugout {
 
@@ -78,15 +78,9 @@ void AtomicFile::abandon(const std::string& message) {
 }
 
 void AtomicFile::write_out(const unsigned char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t done = ::write(fd_, bytes, size);
-    if (done < 0 && errno == EINTR) continue;
-    // A full disk shows as a short write first and ENOSPC on the next try;
-    // either way the new file is not whole, so nothing of it may be used.
-    if (done <= 0) abandon(write_message_);
-    bytes += done;
-    size -= static_cast<std::size_t>(done);
-  }
+  // A full disk shows as a short write first and ENOSPC on the next try;
+  // either way the new file is not whole, so nothing of it may be used.
+  if (!write_all(fd_, bytes, size)) abandon(write_message_);
 }
 
 void AtomicFile::drain() {

@@ -1,9 +1,6 @@
 #include "store/damaged_tail.h"
 
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstring>
 
 #include "base/fatal.h"
@@ -13,23 +10,6 @@
 #include "store/record.h"
 
 namespace dugout {
-
-namespace {
-
-// Reads `size` bytes at `offset`; false when they cannot all be read.
-bool read_at(int fd, unsigned char* into, std::size_t size, std::size_t offset) {
-  while (size > 0) {
-    const ssize_t got = ::pread(fd, into, size, static_cast<off_t>(offset));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    into += got;
-    size -= static_cast<std::size_t>(got);
-    offset += static_cast<std::size_t>(got);
-  }
-  return true;
-}
-
-}  // namespace
 
 std::string keep_damaged_tail(const std::string& data_file) {
   const std::size_t size = file_size(data_file);
@@ -41,14 +21,14 @@ std::string keep_damaged_tail(const std::string& data_file) {
   RecordBytes tail;
   {
     const FileDescriptor team = open_for_reading(data_file);
-    if (!team.is_open() || !read_at(team.get(), tail.data(), tail_size, size - tail_size)) fail(kCantOpenDataFileForRead);
+    if (!team.is_open() || !read_all_at(team.get(), tail.data(), tail_size, size - tail_size)) fail(kCantOpenDataFileForRead);
   }
 
   const std::size_t kept_size = file_size(bad_file);
   const FileDescriptor kept_before = open_for_reading(bad_file);
   if (kept_before.is_open() && kept_size >= tail_size) {
     RecordBytes kept_end;
-    if (read_at(kept_before.get(), kept_end.data(), tail_size, kept_size - tail_size) &&
+    if (read_all_at(kept_before.get(), kept_end.data(), tail_size, kept_size - tail_size) &&
         std::memcmp(kept_end.data(), tail.data(), tail_size) == 0)
       return bad_file;
   }
@@ -59,7 +39,7 @@ std::string keep_damaged_tail(const std::string& data_file) {
     std::array<unsigned char, 4096> chunk;
     for (std::size_t at = 0; at < kept_size; at += chunk.size()) {
       const std::size_t part = kept_size - at < chunk.size() ? kept_size - at : chunk.size();
-      if (!read_at(kept_before.get(), chunk.data(), part, at)) kept.abandon("Can't open " + bad_file + " for read.\n");
+      if (!read_all_at(kept_before.get(), chunk.data(), part, at)) kept.abandon("Can't open " + bad_file + " for read.\n");
       kept.write(chunk.data(), part);
     }
   }
