@@ -31,7 +31,7 @@
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"
-#include "reports/league_leaders.h"
+#include "screens/league_leaders.h"
 #include "reports/league_merge.h"
 
 using namespace dugout;

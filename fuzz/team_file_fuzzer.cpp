@@ -14,11 +14,11 @@
 #include "fuzz_folder.h"
 #include "model/globals.h"
 #include "model/name_field.h"
-#include "reports/league_leaders.h"
+#include "screens/league_leaders.h"
 #include "reports/pack_data.h"
-#include "reports/report_page.h"
-#include "reports/roster_reports.h"
-#include "reports/team_leaders.h"
+#include "screens/report_page.h"
+#include "screens/roster_reports.h"
+#include "screens/team_leaders.h"
 #include "store/snapshot.h"
 
 using namespace dugout;

@@ -7,7 +7,6 @@
 #include "model/game_date.h"
 #include "model/stat_columns.h"
 #include "reports/report_rows.h"
-#include "reports/team_leaders.h"
 #include "reports/team_sort.h"
 
 namespace dugout {

@@ -4,10 +4,8 @@
 
 #include "model/globals.h"
 #include "model/name_field.h"
-#include "reports/league_leaders.h"
 #include "reports/league_merge.h"
 #include "reports/pack_data.h"
-#include "reports/roster_reports.h"
 #include "reports/team_sort.h"
 #include "store/league_reader.h"
 

@@ -12,9 +12,9 @@
 #include "entry/player_delete.h"
 #include "entry/position_change.h"
 #include "entry/team_delete.h"
-#include "reports/league_leaders.h"
-#include "reports/roster_reports.h"
-#include "reports/team_leaders.h"
+#include "screens/league_leaders.h"
+#include "screens/roster_reports.h"
+#include "screens/team_leaders.h"
 
 namespace dugout {
 

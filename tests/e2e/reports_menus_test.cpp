@@ -1,7 +1,7 @@
 // The reports of the real program in a pseudo-terminal: every Roster Menu
 // report, paging, team leaders by every stat key, the cancelling keys and
 // league leaders over three teams.
-#include "reports/league_fixture.h"
+#include "screens/league_fixture.h"
 
 #include <gtest/gtest.h>
 

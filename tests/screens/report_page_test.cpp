@@ -1,4 +1,4 @@
-#include "reports/report_page.h"
+#include "screens/report_page.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@
 
 #include "base/fatal.h"
 #include "model/stat_columns.h"
-#include "page_fixture.h"
+#include "reports/page_fixture.h"
+#include "screens/recording_terminal.h"
 
 namespace dugout {
 

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "model/stat_columns.h"
-#include "page_fixture.h"
-#include "reports/league_leaders.h"
-#include "reports/team_leaders.h"
+#include "reports/page_fixture.h"
+#include "screens/recording_terminal.h"
+#include "screens/league_leaders.h"
+#include "screens/team_leaders.h"
 
 namespace dugout {
 

@@ -11,7 +11,8 @@
 #include "model/globals.h"
 #include "model/stat_columns.h"
 #include "reports/page_fixture.h"
-#include "reports/report_page.h"
+#include "screens/recording_terminal.h"
+#include "screens/report_page.h"
 #include "reports/report_rows.h"
 
 namespace dugout {

@@ -19,7 +19,7 @@
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"
-#include "reports/league_leaders.h"
+#include "screens/league_leaders.h"
 #include "support/league_files.h"
 #include "support/season_data.h"
 

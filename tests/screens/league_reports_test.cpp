@@ -1,6 +1,6 @@
 // Roster reports and leader lists over a small league on disk, driven with
 // keys as the menus would be, and read from the screens they show.
-#include "league_fixture.h"
+#include "screens/league_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "model/stat_columns.h"
-#include "page_fixture.h"
-#include "reports/league_leaders.h"
-#include "reports/roster_reports.h"
-#include "reports/team_leaders.h"
+#include "reports/page_fixture.h"
+#include "screens/recording_terminal.h"
+#include "screens/league_leaders.h"
+#include "screens/roster_reports.h"
+#include "screens/team_leaders.h"
 
 namespace dugout {
 

@@ -1,4 +1,4 @@
-#include "reports/report_page.h"
+#include "screens/report_page.h"
 
 #include "console/console.h"
 #include "dialogs/idioms.h"

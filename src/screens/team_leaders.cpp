@@ -1,15 +1,15 @@
-#include "reports/team_leaders.h"
+#include "screens/team_leaders.h"
 
 #include "console/console.h"
 #include "dialogs/idioms.h"
 #include "dialogs/page_loads.h"
 #include "model/globals.h"
 #include "model/stat_columns.h"
-#include "reports/league_leaders.h"
+#include "screens/league_leaders.h"
 #include "reports/pack_data.h"
-#include "reports/report_page.h"
+#include "screens/report_page.h"
 #include "reports/report_rows.h"
-#include "reports/roster_reports.h"
+#include "screens/roster_reports.h"
 #include "reports/team_sort.h"
 
 namespace dugout {

@@ -1,4 +1,4 @@
-#include "reports/roster_reports.h"
+#include "screens/roster_reports.h"
 
 #include <cstring>
 
@@ -7,7 +7,7 @@
 #include "model/name_field.h"
 #include "model/stat_columns.h"
 #include "reports/pack_data.h"
-#include "reports/report_page.h"
+#include "screens/report_page.h"
 #include "reports/report_rows.h"
 
 namespace dugout {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "model/stat_columns.h"
-#include "page_fixture.h"
+#include "reports/page_fixture.h"
 #include "reports/pack_data.h"
-#include "reports/roster_reports.h"
+#include "screens/roster_reports.h"
 
 namespace dugout {
 

@@ -1,4 +1,4 @@
-#include "reports/league_leaders.h"
+#include "screens/league_leaders.h"
 
 #include <memory>
 
@@ -10,10 +10,10 @@
 #include "model/name_field.h"
 #include "model/stat_columns.h"
 #include "reports/league_merge.h"
-#include "reports/report_page.h"
+#include "screens/report_page.h"
 #include "reports/report_rows.h"
-#include "reports/roster_reports.h"
-#include "reports/team_leaders.h"
+#include "screens/roster_reports.h"
+#include "screens/team_leaders.h"
 #include "store/index.h"
 #include "store/league_fold.h"
 #include "store/totals.h"

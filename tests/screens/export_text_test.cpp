@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "model/stat_columns.h"
-#include "page_fixture.h"
+#include "reports/page_fixture.h"
+#include "screens/recording_terminal.h"
 #include "reports/export_table.h"
 #include "reports/export_text.h"
-#include "reports/report_page.h"
+#include "screens/report_page.h"
 
 namespace dugout {
 
