@@ -17,9 +17,6 @@ const char index_name[kSlots][kNameSize] = {
     "team07", "team08", "team09", "team10", "team11", "team12", "team13",
     "team14", "team15", "team16", "team17", "team18", "team19"};
 
-int flag_league_team;
-int flag_date;
-int flag_box;
 int flag_list;
 int flag_sort;
 int flag_old_data;
@@ -34,7 +31,7 @@ void reset_globals() {
   std::memset(enter_date, 0, sizeof enter_date);
   std::memset(player_name, 0, sizeof player_name);
   std::memset(team_index, 0, sizeof team_index);
-  flag_league_team = flag_date = flag_box = flag_list = flag_sort = 0;
+  flag_list = flag_sort = 0;
   flag_old_data = flag_old_known = 0;
 }
 

@@ -24,13 +24,6 @@ extern char player_name[kNameSize];  // current player, upper case; empty = none
 extern char team_index[kSlots][kNameSize];         // team name of each slot; empty = free
 extern const char index_name[kSlots][kNameSize];  // "team00" .. "team19"
 
-// The report's layout (ListLayout), the leaders' scope (LeaderScope) and
-// whether choosing a team asks a date (DateQuestion) are passed to the
-// functions that use them; these three flags stay at 0 for whatever reads
-// the state as a whole.
-extern int flag_league_team;  // 0 team report, 1 league report
-extern int flag_date;         // 1 = the team prompt skips the date prompt
-extern int flag_box;          // 1 = the page is one game's box score
 extern int flag_list;         // 0 hitting, 1 pitching: the sort menu's and the sort's list
 extern int flag_sort;         // sort column 0..15, 30 = none
 extern int flag_old_data;     // 1 = the latest load found a record of enter_date

@@ -18,8 +18,8 @@ namespace {
 
 // The two menus are written line after line into a box exactly as wide as a
 // line, so each fills one box row. Lines 2 and 3 of the first end in a blank
-// where the others have a border, and "sort" there is lower case: that is
-// how the screen has always looked.
+// where the others have a border, and "sort" there is lower case, as the
+// screen shows them.
 constexpr char kPickLines[6][35] = {
     "|                             |",
     "| 1) Sort By Hitting.          ",

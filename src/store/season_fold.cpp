@@ -151,8 +151,8 @@ class SeasonRowFold {
   }
 
   // Which NaN a sum of two NaNs gives depends on the order in which the
-  // processor takes them: the season lists have always shown the record's
-  // NaN (quiet) when a NaN is added, so it is put there in so many words.
+  // processor takes them: the season lists show the record's NaN (quiet)
+  // when a NaN is added, so it is put there explicitly.
   static void keep_stored_nans(float* s, const float (&values)[kStats]) {
     for (int c = 0; c < kStats; ++c)
       if (std::isnan(values[c])) s[c] = quiet_nan(values[c]);
