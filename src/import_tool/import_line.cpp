@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "base/utf8.h"
-#include "import_tool/typed_text.h"
+#include "base/typed_text.h"
 #include "model/game_date.h"
 #include "model/name_field.h"
 

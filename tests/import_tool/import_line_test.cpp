@@ -7,7 +7,7 @@
 
 #include "base/utf8.h"
 #include "import_tool/import_line.h"
-#include "import_tool/typed_text.h"
+#include "base/typed_text.h"
 
 namespace dugout {
 namespace {

@@ -1,4 +1,4 @@
-#include "import_tool/typed_text.h"
+#include "base/typed_text.h"
 
 #include <cstdint>
 #include <cstdio>
