@@ -6,11 +6,11 @@
 #include <memory>
 #include <functional>
 #include <optional>
-#include <thread>
 
 #include "base/fatal.h"
 #include "base/file_descriptor.h"
 #include "base/league_files.h"
+#include "base/workers.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"
@@ -148,13 +148,13 @@ std::unique_ptr<AtomicFile> write_team(const ImportPlan& plan, std::size_t team_
   return file_out;
 }
 
-// Work done on a thread of its own; a failure is kept to be raised once
-// the thread has been joined.
+// Work done on a thread of its own where one can be had; a failure is kept
+// to be raised once the work has ended.
 struct Beside {
-  std::thread thread;
+  SideJob job;
   std::string failure;
   void start(std::function<void()> work) {
-    thread = std::thread([this, work = std::move(work)] {
+    job.start([this, work = std::move(work)] {
       try {
         work();
       } catch (const FatalError& error) {
@@ -163,11 +163,8 @@ struct Beside {
     });
   }
   void finish() {
-    if (thread.joinable()) thread.join();
+    job.wait();
     if (!failure.empty()) fail(failure);
-  }
-  ~Beside() {
-    if (thread.joinable()) thread.join();
   }
 };
 

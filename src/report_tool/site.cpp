@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <thread>
 
 #include "base/file_descriptor.h"
 #include "base/utf8.h"
+#include "base/workers.h"
 #include "reports/site_gather.h"
 #include "reports/site_pages.h"
 
@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 // Teams whose pages are made at once: a few are enough to keep the disk
 // busy, more would only crowd a shared machine.
-constexpr unsigned kSiteThreads = 4;
+constexpr int kSiteThreads = 4;
 
 // A folder named in a message: its name is text, never a terminal control.
 std::string in_quotes(const std::string& text) { return "\"" + printable_input(text) + "\""; }
@@ -147,7 +147,7 @@ std::string write_league_site(const std::string& target, const std::string& titl
   const SiteLeague league = gather_site(title, teams);
   SiteFolder folder(target);
   folder.add(kSiteMark, kMarkText);
-  const unsigned threads = std::max(1u, std::min(kSiteThreads, std::thread::hardware_concurrency()));
+  const auto threads = static_cast<unsigned>(worker_count(kSiteThreads, static_cast<int>(league.teams.size())));
   write_site_pages(
       league, [&folder](const std::string& file, const std::string& bytes) { folder.add(file, bytes); }, threads);
   folder.commit();

@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <exception>
-#include <mutex>
-#include <thread>
 #include <tuple>
 
+#include "base/workers.h"
 #include "model/stat_columns.h"
 #include "reports/export_html.h"
 #include "reports/game_log_export.h"
@@ -302,11 +300,9 @@ void write_site_pages(const SiteLeague& league, const PageSink& sink, unsigned t
   // are made side by side; the first failure stops the others.
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
-  std::exception_ptr failure;
-  std::mutex failure_lock;
-  auto work = [&] {
-    for (std::size_t t = next++; t < league.teams.size() && !failed; t = next++) {
-      try {
+  auto work = [&](int) {
+    try {
+      for (std::size_t t = next++; t < league.teams.size() && !failed; t = next++) {
         const SiteTeam& team = league.teams[t];
         sink(team_page(team.slot), team_page_html(league, links, team));
         for (std::size_t g = 1; g <= team.games.size() && !failed; ++g)
@@ -315,19 +311,13 @@ void write_site_pages(const SiteLeague& league, const PageSink& sink, unsigned t
           if (failed) break;
           sink(player_page(team.slot, team.player_number.at(player)), player_page_html(league, links, team, player));
         }
-      } catch (...) {
-        const std::lock_guard<std::mutex> hold(failure_lock);
-        if (!failure) failure = std::current_exception();
-        failed = true;
       }
+    } catch (...) {
+      failed = true;
+      throw;
     }
   };
-  std::vector<std::thread> workers;
-  const std::size_t helpers = std::min<std::size_t>(threads, league.teams.size());
-  for (std::size_t i = 1; i < helpers; ++i) workers.emplace_back(work);
-  work();
-  for (std::thread& worker : workers) worker.join();
-  if (failure) std::rethrow_exception(failure);
+  run_workers(static_cast<int>(std::min<std::size_t>(threads, league.teams.size())), work);
 }
 
 std::string player_page_alone(const std::vector<GameLog>& logs) {

@@ -1,40 +1,21 @@
 #include "store/league_fold.h"
 
-#include <sched.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <functional>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "base/league_files.h"
+#include "base/workers.h"
 
 namespace dugout {
 
-namespace {
-
-int processors() {
-  cpu_set_t allowed;
-  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
-}  // namespace
-
 int league_threads(int teams, std::size_t bytes) {
-  int threads = std::min(processors(), kMostThreads);
-  threads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), bytes / kBytesPerThread + 1));
-  if (const char* asked = std::getenv(kThreadsVariable)) {
-    char* end = nullptr;
-    const long value = std::strtol(asked, &end, 10);
-    if (end != asked && *end == '\0' && value >= 1) threads = static_cast<int>(std::min<long>(value, kSlots));
-  }
-  return std::clamp(threads, 1, std::max(1, teams));
+  const std::size_t by_size = bytes / kBytesPerThread + 1;
+  return worker_count(static_cast<int>(std::min<std::size_t>(kMostThreads, by_size)), teams);
 }
 
 const SeasonTotals& LeagueSeasons::season(int slot) const {
@@ -64,15 +45,8 @@ void fold_league(int teams, const SlotFold& fold_slot, LeagueSeasons& out) {
       }
     }
   };
-  std::vector<std::thread> helpers;
-  helpers.reserve(folders.size());
-  try {
-    for (std::size_t t = 1; t < folders.size(); ++t) helpers.emplace_back(work, std::ref(*folders[t]));
-  } catch (const std::system_error&) {
-    // No more threads to be had: the ones started and this one share the slots.
-  }
-  work(*folders[0]);
-  for (std::thread& helper : helpers) helper.join();
+  // A worker without a thread of its own finds the slots taken by the others.
+  run_workers(static_cast<int>(folders.size()), [&](int worker) { work(*folders[static_cast<std::size_t>(worker)]); });
 }
 
 }  // namespace dugout

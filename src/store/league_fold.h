@@ -11,16 +11,12 @@
 
 namespace dugout {
 
-// The environment variable that sets how many threads a league read uses
-// (a number from 1 up); without it, one per processor the process may use.
-inline constexpr char kThreadsVariable[] = "DUGOUT_THREADS";
-
 // Threads for a league read of `teams` team files of `bytes` bytes in
-// all: as many as kThreadsVariable asks for, or else one per processor up
-// to kMostThreads (reading and folding the files is bound by the memory's
-// bandwidth well before that) and no more than one per kBytesPerThread (a
-// thread costs more to start than a small file costs to read); never more
-// than the teams.
+// all: as many as DUGOUT_THREADS asks for (base/workers.h), or else one
+// per processor up to kMostThreads (reading and folding the files is bound
+// by the memory's bandwidth well before that) and no more than one per
+// kBytesPerThread (a thread costs more to start than a small file costs to
+// read); never more than the teams.
 inline constexpr int kMostThreads = 8;
 inline constexpr std::size_t kBytesPerThread = 2 << 20;
 int league_threads(int teams, std::size_t bytes);
