@@ -31,7 +31,7 @@ bool typed_text(std::string_view utf8, std::string& bytes, std::string& problem)
     std::size_t length = 1;
     const long code = decode_utf8(utf8, at, length);
     if (code < 0) {
-      problem = "is not UTF-8 text (save the file as UTF-8)";
+      problem = "is not UTF-8 text";
       return false;
     }
     const std::string_view character = utf8.substr(at, length);
@@ -52,6 +52,13 @@ bool typed_text(std::string_view utf8, std::string& bytes, std::string& problem)
     }
     bytes += static_cast<char>(byte);
   }
+  return true;
+}
+
+bool typed_name(std::string_view utf8, std::string& bytes, std::string& problem) {
+  if (!typed_text(utf8, bytes, problem)) return false;
+  for (char& c : bytes)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return true;
 }
 

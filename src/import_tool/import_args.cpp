@@ -1,5 +1,7 @@
 #include "import_tool/import_args.h"
 
+#include "base/option_scan.h"
+
 namespace dugout {
 
 const char kImportUsageText[] =
@@ -35,32 +37,32 @@ const char kImportUsageText[] =
     "written (nothing changed), 2 a usage error. See dugout-import(1).\n";
 
 namespace {
+
+enum ImportOption : int { kAddOption, kReplaceOption, kDryRunOption };
+
+constexpr OptionSpec kImportOptions[] = {
+    {kAddOption, '\0', "add", false},
+    {kReplaceOption, '\0', "replace", false},
+    {kDryRunOption, 'n', "dry-run", false},
+};
+
 ParsedImportArgs usage_error(const std::string& message) { return {std::nullopt, message}; }
+
 }  // namespace
 
 ParsedImportArgs parse_import_args(const std::vector<std::string>& args) {
+  const OptionScan scan = scan_options(args, kImportOptions);
+  if (!scan.error.empty()) return usage_error(scan.error);
   ImportRequest request;
-  bool add = false, replace = false, only_inputs = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (only_inputs || arg == "-" || arg.empty() || arg[0] != '-') {
-      request.inputs.push_back(arg);
-      continue;
-    }
-    if (arg == "--") only_inputs = true;
-    else if (arg == "-h" || arg == "--help") request.help = true;
-    else if (arg == "--version") request.version = true;
-    else if (arg == "--add") add = true;
-    else if (arg == "--replace") replace = true;
-    else if (arg == "-n" || arg == "--dry-run") request.dry_run = true;
-    else if (arg == "-C" || arg == "--folder") {
-      if (i + 1 >= args.size()) return usage_error("the option " + arg + " needs a value");
-      request.folder = args[++i];
-    } else if (arg.rfind("--folder=", 0) == 0) {
-      request.folder = arg.substr(9);
-    } else {
-      return usage_error("unknown option '" + arg + "'");
-    }
+  request.help = scan.help;
+  request.version = scan.version;
+  request.inputs = scan.operands;
+  request.folder = scan.folder;
+  bool add = false, replace = false;
+  for (const ScannedOption& option : scan.options) {
+    add = add || option.id == kAddOption;
+    replace = replace || option.id == kReplaceOption;
+    request.dry_run = request.dry_run || option.id == kDryRunOption;
   }
   if (request.help || request.version) return {request, ""};
   if (add && replace) return usage_error("--add and --replace exclude each other");

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "base/utf8.h"
 #include "base/typed_text.h"
+#include "base/utf8.h"
 #include "model/game_date.h"
 #include "model/name_field.h"
 
@@ -58,10 +58,13 @@ std::string_view unguarded(std::string_view field) {
   return field;
 }
 
-// The bytes of a name or position field as typed, or a problem.
-bool read_text(std::string_view field, std::size_t limit, const char* what, std::string& bytes,
+using TypedConversion = bool (*)(std::string_view, std::string&, std::string&);
+
+// The bytes of a name or position field as typed (a name upper-cased as
+// `typed_name` does it), or a problem.
+bool read_text(std::string_view field, std::size_t limit, const char* what, TypedConversion typed, std::string& bytes,
                std::string& problem) {
-  if (!typed_text(field, bytes, problem)) return false;
+  if (!typed(field, bytes, problem)) return false;
   if (bytes.size() > limit) {
     problem = quoted(field) + " is longer than the " + std::to_string(limit) + " characters " + what + " holds";
     return false;
@@ -115,16 +118,14 @@ bool read_line(const CsvRecord& record, const ColumnMap& columns, ImportLine& li
   if (team.empty() || team != line.team_field) {
     line.team_field.clear();
     if (team.empty()) problems.push_back({heading(columns.team), "no team is given"});
-    else if (!read_text(team, kTypedNameChars, "a team name", line.team, problem))
+    else if (!read_text(team, kTypedNameChars, "a team name", typed_name, line.team, problem))
       problems.push_back({heading(columns.team), "the team " + problem});
     else line.team_field = team;
-    upper_case(line.team.data());
   }
 
   if (field(columns.name).empty()) problems.push_back({heading(columns.name), "no player is given"});
-  else if (!read_text(field(columns.name), kTypedNameChars, "a player name", line.name, problem))
+  else if (!read_text(field(columns.name), kTypedNameChars, "a player name", typed_name, line.name, problem))
     problems.push_back({heading(columns.name), "the player " + problem});
-  upper_case(line.name.data());
   // The mark of an empty row is no name: a line stored under it would hide.
   if (line.name == kEmptyMark) problems.push_back({heading(columns.name), "'*' marks an empty row and is no player name"});
 
@@ -139,7 +140,7 @@ bool read_line(const CsvRecord& record, const ColumnMap& columns, ImportLine& li
   }
 
   line.position.clear();
-  if (columns.position >= 0 && !read_text(field(columns.position), kTypedPositionChars, "a position", line.position, problem))
+  if (columns.position >= 0 && !read_text(field(columns.position), kTypedPositionChars, "a position", typed_text, line.position, problem))
     problems.push_back({heading(columns.position), "the position " + problem});
 
   const bool outs_given = columns.counts[kOutsCount] >= 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/option_scan.h"
+#include "base/typed_text.h"
 #include "model/game_date.h"
 #include "model/stat_columns.h"
 #include "reports/report_rows.h"
@@ -66,13 +68,6 @@ std::string lower(std::string text) {
   return text;
 }
 
-// Names the program gives team names: a to z upper-cased, nothing else changed.
-std::string upper_team(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
 struct StatName {
   const char* names[4];
   int hitting;   // column in the hitting menu, -1 if none
@@ -116,6 +111,19 @@ bool parse_minimum(const std::string& text, double* value) {
   return end && *end == '\0' && std::isfinite(*value) && *value >= 0.0;
 }
 
+// A name as typed (UTF-8, in any case) turned into the letters the league
+// stores, as the import turns its names; false, with the usage error, for a
+// name that no league can hold.
+bool stored_name(std::string& name, const char* what, std::string& error) {
+  std::string stored, problem;
+  if (typed_name(name, stored, problem)) {
+    name = stored;
+    return true;
+  }
+  error = std::string("the ") + what + " '" + name + "' " + problem;
+  return false;
+}
+
 ParsedArgs command_only(ToolCommand command) {
   ToolRequest request;
   request.command = command;
@@ -157,17 +165,17 @@ ParsedArgs command_request(ToolRequest request, const std::vector<std::string>& 
   if (command == "box") {
     if (arguments != 2) return count_error("a team and a date");
     request.command = ToolCommand::kBox;
-    request.team = upper_team(words[1]);
+    request.team = words[1];
     request.date = words[2];
   } else if (command == "season") {
     if (arguments != 1) return count_error("one team");
     request.command = ToolCommand::kSeason;
-    request.team = upper_team(words[1]);
+    request.team = words[1];
   } else if (command == "leaders") {
     if (arguments > 1) return count_error("at most one team (none for the league leaders)");
     if (stat.empty()) return usage_error("'leaders' needs --stat STAT (for example --stat hits or --stat era)");
     request.command = ToolCommand::kLeaders;
-    if (arguments == 1) request.team = upper_team(words[1]);
+    if (arguments == 1) request.team = words[1];
     bool implies_pitching = false;
     request.sort_column = leader_column(stat, pitching, &implies_pitching);
     if (request.sort_column < 0)
@@ -177,7 +185,7 @@ ParsedArgs command_request(ToolRequest request, const std::vector<std::string>& 
   } else if (command == "games") {
     if (arguments > 1) return count_error("at most one team (none for every team)");
     request.command = ToolCommand::kGames;
-    if (arguments == 1) request.team = upper_team(words[1]);
+    if (arguments == 1) request.team = words[1];
     DateOrder order;
     for (const std::string* end : {&request.from, &request.to})
       if (!end->empty() && !date_order(*end, order))
@@ -185,12 +193,12 @@ ParsedArgs command_request(ToolRequest request, const std::vector<std::string>& 
   } else if (command == "player") {
     if (arguments < 1 || arguments > 2) return count_error("a player's name and, if need be, his team");
     request.command = ToolCommand::kPlayer;
-    request.player = upper_team(words[1]);
-    if (arguments == 2) request.team = upper_team(words[2]);
+    request.player = words[1];
+    if (arguments == 2) request.team = words[2];
   } else if (command == "dates") {
     if (arguments != 1) return count_error("one team");
     request.command = ToolCommand::kDates;
-    request.team = upper_team(words[1]);
+    request.team = words[1];
   } else if (command == "site") {
     if (arguments != 1) return count_error("the folder to write the site into");
     if (words[1].empty()) return usage_error("'site' needs a folder name");
@@ -229,72 +237,75 @@ ParsedArgs command_request(ToolRequest request, const std::vector<std::string>& 
 
 }  // namespace
 
+namespace {
+
+enum ReportOption : int {
+  kFormatOption, kStatOption, kFromOption, kToOption, kTitleOption, kMinAtBatsOption, kMinInningsOption,
+  kQualifiedOption, kStrictOption, kHittingOption, kPitchingOption,
+};
+
+constexpr OptionSpec kReportOptions[] = {
+    {kFormatOption, 'f', "format", true},
+    {kStatOption, 's', "stat", true},
+    {kFromOption, '\0', "from", true},
+    {kToOption, '\0', "to", true},
+    {kTitleOption, '\0', "title", true},
+    {kMinAtBatsOption, '\0', "min-ab", true},
+    {kMinInningsOption, '\0', "min-ip", true},
+    {kQualifiedOption, '\0', "qualified", false},
+    {kStrictOption, '\0', "strict", false},
+    {kHittingOption, '\0', "hitting", false},
+    {kPitchingOption, '\0', "pitching", false},
+};
+
+}  // namespace
+
 ParsedArgs parse_tool_args(const std::vector<std::string>& args) {
+  const OptionScan scan = scan_options(args, kReportOptions);
+  if (!scan.error.empty()) return usage_error(scan.error);
+  if (scan.help) return command_only(ToolCommand::kHelp);
+  if (scan.version) return command_only(ToolCommand::kVersion);
   ToolRequest request;
-  std::vector<std::string> words;
+  request.folder = scan.folder;
   std::string stat;
-  bool hitting = false, pitching = false, have_command = false, format_given = false;
+  bool hitting = false, pitching = false, format_given = false;
   int minimums = 0;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
-    auto joined = [&](const std::string& prefix) { return arg.rfind(prefix, 0) == 0 ? arg.substr(prefix.size()) : std::string(); };
-    if (arg == "-h" || arg == "--help") return command_only(ToolCommand::kHelp);
-    if (arg == "--version") return command_only(ToolCommand::kVersion);
-    if (arg == "-C" || arg == "--folder" || arg == "-f" || arg == "--format" || arg == "-s" || arg == "--stat" ||
-        arg == "--from" || arg == "--to" || arg == "--title") {
-      auto v = value();
-      if (!v) return usage_error("the option " + arg + " needs a value");
-      if (arg == "-C" || arg == "--folder") request.folder = *v;
-      else if (arg == "--from") request.from = *v;
-      else if (arg == "--to") request.to = *v;
-      else if (arg == "--title") request.title = *v;
-      else if (arg == "-f" || arg == "--format") {
-        if (!parse_format(*v, &request.format)) return usage_error("unknown format '" + *v + "' (text, csv, json or html)");
+  for (const ScannedOption& option : scan.options) {
+    const std::string& value = option.value;
+    switch (option.id) {
+      case kFormatOption:
+        if (!parse_format(value, &request.format)) return usage_error("unknown format '" + value + "' (text, csv, json or html)");
         format_given = true;
-      } else stat = *v;
-      continue;
+        break;
+      case kStatOption: stat = value; break;
+      case kFromOption: request.from = value; break;
+      case kToOption: request.to = value; break;
+      case kTitleOption: request.title = value; break;
+      case kMinAtBatsOption:
+      case kMinInningsOption:
+        request.rule.minimum = option.id == kMinAtBatsOption ? Minimum::kAtBats : Minimum::kInnings;
+        if (!parse_minimum(value, &request.rule.value))
+          return usage_error("the option " + option.typed + " takes a number of at least 0, not '" + value + "'");
+        ++minimums;
+        break;
+      case kQualifiedOption:
+        request.rule.minimum = Minimum::kQualified;
+        ++minimums;
+        break;
+      case kStrictOption: request.strict = true; break;
+      case kHittingOption: hitting = true; break;
+      case kPitchingOption: pitching = true; break;
     }
-    if (arg == "--min-ab" || arg == "--min-ip") {
-      auto v = value();
-      if (!v) return usage_error("the option " + arg + " needs a value");
-      request.rule.minimum = arg == "--min-ab" ? Minimum::kAtBats : Minimum::kInnings;
-      if (!parse_minimum(*v, &request.rule.value))
-        return usage_error("the option " + arg + " takes a number of at least 0, not '" + *v + "'");
-      ++minimums;
-      continue;
-    }
-    if (arg == "--qualified") {
-      request.rule.minimum = Minimum::kQualified;
-      ++minimums;
-      continue;
-    }
-    if (arg == "--strict") {
-      request.strict = true;
-      continue;
-    }
-    if (!joined("--folder=").empty()) { request.folder = joined("--folder="); continue; }
-    if (!joined("--format=").empty()) {
-      if (!parse_format(joined("--format="), &request.format))
-        return usage_error("unknown format '" + joined("--format=") + "' (text, csv, json or html)");
-      format_given = true;
-      continue;
-    }
-    if (!joined("--stat=").empty()) { stat = joined("--stat="); continue; }
-    if (arg == "--hitting") { hitting = true; continue; }
-    if (arg == "--pitching") { pitching = true; continue; }
-    if (arg.size() > 1 && arg[0] == '-' && arg != "-") return usage_error("unknown option '" + arg + "'");
-    words.push_back(arg);
-    have_command = true;
   }
-  if (!have_command) return usage_error("no command given");
+  if (scan.operands.empty()) return usage_error("no command given");
   if (hitting && pitching) return usage_error("--hitting and --pitching exclude each other");
   request.lists = hitting ? ListChoice::kHitting : pitching ? ListChoice::kPitching : ListChoice::kBoth;
 
-  return command_request(request, words, stat, hitting, pitching, minimums, format_given);
+  ParsedArgs parsed = command_request(request, scan.operands, stat, hitting, pitching, minimums, format_given);
+  if (parsed.request && !(stored_name(parsed.request->team, "team", parsed.error) &&
+                          stored_name(parsed.request->player, "player", parsed.error)))
+    parsed.request.reset();
+  return parsed;
 }
 
 }  // namespace dugout

@@ -17,7 +17,7 @@ struct ToolRequest {
   ToolCommand command = ToolCommand::kHelp;
   ToolFormat format = ToolFormat::kText;
   std::string folder;                 // empty: the working directory
-  std::string team;                   // upper-cased as the program stores names
+  std::string team;                   // as stored: code page 437, a to z upper-cased
   std::string date;                   // as typed: dates match as texts
   ListChoice lists = ListChoice::kBoth;
   int list_kind = 0;                  // leaders: kHittingList or kPitchingList
@@ -25,7 +25,7 @@ struct ToolRequest {
   std::string from, to;               // games: the range of dates, either end open
   QualifyRule rule;                   // leaders: who takes part
   bool strict = false;                // check: warnings count as damage
-  std::string player;                 // player: upper-cased like team names
+  std::string player;                 // player: as stored, like team names
   std::string site;                   // site: the folder to write, as given
   std::string title;                  // site: the league's name; empty: the folder's
 };

@@ -107,7 +107,7 @@ TEST_F(ImportInputs, UsageAndUnreadableInputs) {
       {{"--add", "--replace", "in.csv"}, 2, "--add and --replace exclude each other"},
       {{"--bogus", "in.csv"}, 2, "unknown option '--bogus'"},
       {{"--x\x1b[2J", "in.csv"}, 2, "unknown option '--x\\x1B[2J'"},
-      {{"-C"}, 2, "the option -C needs a value"},
+      {{"-C"}, 2, "the option -C needs a folder"},
       {{"nosuch.csv"}, 1, "cannot open nosuch.csv: No such file or directory; nothing was changed"},
       {{"."}, 1, "cannot read .: Is a directory; nothing was changed"},
       {{"-C", "nosuch", "in.csv"}, 1, "cannot open the league folder nosuch"},

@@ -1,0 +1,70 @@
+// Names typed on dugout-report's command line as the reports show them:
+// UTF-8, in any case of a to z, find the code page 437 letters that the
+// import stored, in every command that takes a team or a player.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/import_fixture.h"
+
+namespace dugout {
+namespace {
+
+using report_tool::report;
+
+class ReportToolNames : public report_tool::SmallLeagueTest {
+ protected:
+  void SetUp() override {
+    SmallLeagueTest::SetUp();
+    // Stored as "PE\xA4A" and "MU\xA4OZ": n with tilde is code page 437's 0xA4.
+    const import_test::Run run = import_test::import(
+        {"-"}, std::string(import_test::kHeader) + import_test::line("5/7/93", "Pe\xC3\xB1" "a", "Mu\xC3\xB1oz", "SS", {2, 4}));
+    ASSERT_EQ(run.status, 0) << run.err;
+  }
+};
+
+TEST_F(ReportToolNames, ANameTypedAsShownIsFoundInEveryCommand) {
+  const std::string team = "PE\xC3\xB1" "A", player = "MU\xC3\xB1OZ";  // as the reports show them
+  const std::vector<std::vector<std::string>> commands = {
+      {"season", team},
+      {"season", "pe\xC3\xB1" "a"},
+      {"box", "Pe\xC3\xB1" "a", "5/7/93"},
+      {"leaders", team, "--stat", "hits"},
+      {"games", team},
+      {"dates", team},
+      {"player", player},
+      {"player", "mu\xC3\xB1oz", "pe\xC3\xB1" "a"},
+  };
+  for (const auto& command : commands) {
+    const auto run = report(command);
+    EXPECT_EQ(run.status, 0) << command.front() << ": " << run.err;
+    EXPECT_NE(run.out.find(command.front() == "dates" ? "5/7/93" : "MU\xC3\xB1OZ"), std::string::npos)
+        << command.front() << ":\n" << run.out;
+  }
+}
+
+TEST_F(ReportToolNames, ANameNoLeagueCanHoldIsAUsageError) {
+  struct Case {
+    std::vector<std::string> command;
+    int status;
+    const char* words;
+  };
+  const Case cases[] = {
+      // The stored byte itself is no UTF-8: a name is typed as it shows.
+      {{"season", "PE\xA4" "A"}, 2, "the team 'PE\\xA4A' is not UTF-8 text"},
+      {{"player", "\xE2\x82\xAC"}, 2, "the player '\xE2\x82\xAC' holds"},
+      {{"player", "GANT", "A\x1B[2J"}, 2, "the team 'A\\x1B[2J' holds a control character (U+001B)"},
+      // N WITH TILDE is a letter of its own, as in the dialogs: another team.
+      {{"season", "PE\xC3\x91" "A"}, 1, "no team \"PE\xC3\x91" "A\" in the league"},
+  };
+  for (const Case& c : cases) {
+    const auto run = report(c.command);
+    EXPECT_EQ(run.status, c.status) << c.words;
+    EXPECT_NE(run.err.find(c.words), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace dugout
