@@ -37,14 +37,26 @@ bool is_regular_file(const FileDescriptor& file) {
   return file.is_open() && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-FileFacts file_facts(const std::string& path) {
-  struct stat info {};
+namespace {
+
+FileFacts facts_of(const struct stat& info) {
   FileFacts facts;
-  if (::stat(path.c_str(), &info) != 0) return facts;
   facts.exists = true;
   facts.regular = S_ISREG(info.st_mode);
   facts.size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
   return facts;
+}
+
+}  // namespace
+
+FileFacts file_facts(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? facts_of(info) : FileFacts{};
+}
+
+FileFacts file_facts(const FileDescriptor& file) {
+  struct stat info {};
+  return file.is_open() && ::fstat(file.get(), &info) == 0 ? facts_of(info) : FileFacts{};
 }
 
 bool read_all_at(int fd, void* into, std::size_t size, std::uint64_t offset) {

@@ -41,6 +41,8 @@ struct FileFacts {
   std::size_t size = 0;  // the size stat gives, whatever the kind of file
 };
 FileFacts file_facts(const std::string& path);
+// The same of an open file: what was opened, whatever the name holds now.
+FileFacts file_facts(const FileDescriptor& file);
 
 // All `size` bytes read from `offset`, or written at the descriptor's
 // position, whatever signals and short transfers come between; false when

@@ -1,6 +1,5 @@
 #include "store/deletion_journal.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <string>
 
 #include "base/fatal.h"
+#include "base/file_descriptor.h"
 #include "base/league_files.h"
 #include "model/name_field.h"
 #include "store/atomic_file.h"
@@ -169,35 +169,20 @@ void remove_team_slot(int slot) {
 }
 
 bool recover_team_deletion() {
-  const int fd = ::open(kDeletionJournal, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  const FileDescriptor journal = open_for_reading(kDeletionJournal);
+  if (!journal.is_open()) {
     if (errno == ENOENT) return false;
     fail(kUnreadable);
   }
+  // The journal is flushed whole before it counts: a journal of any other
+  // size (or no plain file) was never one of ours, and finishing it could
+  // move the wrong files.
   JournalBytes bytes{};
-  std::size_t got = 0;
-  bool longer = false;
-  while (true) {
-    unsigned char extra;
-    unsigned char* into = got < bytes.size() ? bytes.data() + got : &extra;
-    const std::size_t want = got < bytes.size() ? bytes.size() - got : 1;
-    const ssize_t done = ::read(fd, into, want);
-    if (done < 0 && errno == EINTR) continue;
-    if (done < 0) {
-      ::close(fd);
-      fail(kUnreadable);
-    }
-    if (done == 0) break;
-    if (got >= bytes.size()) {
-      longer = true;
-      break;
-    }
-    got += static_cast<std::size_t>(done);
-  }
-  ::close(fd);
-
+  const FileFacts facts = file_facts(journal);
   TeamDeletion deletion{};
-  if (longer || got != bytes.size() || !decode(bytes, deletion)) fail(kUnreadable);
+  if (!facts.regular || facts.size != bytes.size() || !read_all_at(journal.get(), bytes.data(), bytes.size(), 0) ||
+      !decode(bytes, deletion))
+    fail(kUnreadable);
 
   // The index on disk is the old one until the last step but one and the
   // new one after it. Anything else means the journal belongs to some

@@ -1,10 +1,10 @@
 #include "store/league_reader.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -231,17 +231,9 @@ void check_index(Findings& findings) {
                                  std::to_string(kIndexSize) + " bytes (20 names of 15)");
 
   unsigned char bytes[kIndexSize] = {};
-  const int fd = ::open(kIndexFile, O_RDONLY | O_CLOEXEC);
-  std::size_t have = 0;
-  if (fd >= 0) {
-    while (have < kIndexSize) {
-      const ssize_t got = ::read(fd, bytes + have, kIndexSize - have);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      have += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-  }
+  const FileDescriptor index = open_for_reading(kIndexFile);
+  const std::size_t want = std::min(size, kIndexSize);
+  const std::size_t have = read_all_at(index.get(), bytes, want, 0) ? want : 0;
   const int slots = static_cast<int>(have / kNameSize);
   int first_free = -1;
   for (int k = 0; k < slots; ++k) {

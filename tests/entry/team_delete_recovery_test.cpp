@@ -3,7 +3,9 @@
 // exactly as a kill would leave them, and the check is that every team
 // ends with its own records in its own new slot.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -148,6 +150,26 @@ TEST_F(DeletionRecovery, DamagedJournalStopsWithoutTouchingAFile) {
     auto rest = folder();
     rest["deleting.sta"] = journal;
     EXPECT_EQ(rest, cut);
+  }
+}
+
+// A journal that is no plain file is never waited on or read: a named pipe
+// would hold the start up for a writer that never comes.
+TEST_F(DeletionRecovery, AJournalThatIsNoFileStopsWithoutWaiting) {
+  make_league(5);
+  const auto before = folder();
+  for (const char* kind : {"pipe", "folder"}) {
+    ASSERT_EQ(kind == std::string("pipe") ? ::mkfifo("deleting.sta", 0600) : ::mkdir("deleting.sta", 0700), 0);
+    reset_globals();
+    load_index();
+    try {
+      recover_team_deletion();
+      ADD_FAILURE() << kind << ": taken for a journal";
+    } catch (const FatalError& error) {
+      EXPECT_STREQ(error.what(), "Can't read deletion journal.\n") << kind;
+    }
+    ASSERT_EQ(::remove("deleting.sta"), 0);
+    EXPECT_EQ(folder(), before) << kind;
   }
 }
 
