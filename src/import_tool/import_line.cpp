@@ -22,33 +22,6 @@ std::string heading_key(const std::string& heading) {
 
 std::string quoted(std::string_view text) { return "'" + printable_input(text) + "'"; }
 
-// A count as the number field takes it: up to four digits, nothing else;
-// an empty field is 0, as a line end at once is on the form.
-bool read_count(std::string_view text, std::uint32_t& value) {
-  if (text.size() > 4) return false;
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::uint32_t>(c - '0');
-  }
-  return true;
-}
-
-// Innings as whole innings or in baseball notation: 6.2 is six innings and
-// two outs.
-bool read_innings(std::string_view text, std::uint32_t& outs) {
-  const std::size_t dot = text.find('.');
-  std::uint32_t whole = 0, thirds = 0;
-  if (!read_count(text.substr(0, dot), whole)) return false;
-  if (dot != std::string_view::npos) {
-    const std::string_view part = text.substr(dot + 1);
-    if (dot == 0 || part.size() != 1 || part[0] < '0' || part[0] > '2') return false;
-    thirds = static_cast<std::uint32_t>(part[0] - '0');
-  }
-  outs = whole * 3 + thirds;
-  return true;
-}
-
 // A text a spreadsheet would take for a formula is written with an
 // apostrophe before it (dugout-report does so, as spreadsheets themselves
 // mark a text); the apostrophe is no part of the text.

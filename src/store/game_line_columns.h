@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string_view>
 
 #include "model/stat_columns.h"
 
@@ -51,5 +53,12 @@ float innings_of_outs(long outs);
 // The whole number of outs a stored innings value stands for, or -1 when
 // it is no whole number of thirds (a value typed elsewhere, a damaged file).
 long outs_of_innings(float innings);
+
+// A count as the number field takes it: up to four digits, nothing else;
+// an empty text is 0, as a line end at once is on the form.
+bool read_count(std::string_view text, std::uint32_t& value);
+// Innings as whole innings or in baseball notation (6.2 is six innings and
+// two outs), in outs.
+bool read_innings(std::string_view text, std::uint32_t& outs);
 
 }  // namespace dugout

@@ -1,0 +1,36 @@
+#include "edit_tool/edit_write.h"
+
+#include <memory>
+#include <vector>
+
+#include "base/fatal.h"
+#include "base/league_files.h"
+#include "store/atomic_file.h"
+#include "store/damaged_tail.h"
+#include "store/index_write.h"
+
+namespace dugout {
+
+void write_edit(const EditPlan& plan,
+                const std::function<void(const std::string& data_file, const std::string& bad_file)>& kept) {
+  std::vector<std::unique_ptr<AtomicFile>> files;
+  for (const TeamGames& games : plan.teams) {
+    if (!games.changed) continue;
+    const std::string file = data_file_name(games.slot);
+    const std::string bad = keep_damaged_tail(file);
+    if (!bad.empty()) kept(file, bad);
+    auto out = std::make_unique<AtomicFile>(file, kCantOpenDataFileForWrite, kCantWriteDataFile);
+    RecordBytes bytes;
+    for (const auto& record : games.records) {
+      encode_record(*record, bytes);
+      out->write(bytes.data(), bytes.size());
+    }
+    out->flush_to_disk();
+    files.push_back(std::move(out));
+  }
+  for (auto& file : files) file->commit_without_folder_flush();
+  if (!files.empty() && !flush_directory_of(kIndexFile)) fail(kCantWriteDataFile);
+  if (plan.index_changed) save_index();
+}
+
+}  // namespace dugout
