@@ -101,6 +101,39 @@ const std::vector<Scenario>& scenarios() {
                           game("6/3/93", {lf::player("DIAZ", "CF", {3, 4, 1, 1, 0, 0, 0, 0, 1, 0, 0.75f})})}});
      },
      {"dugout-import", "--add", "-"}},
+    {"dugout-edit delete-game", "",
+     [](TestLeague& league) { league[2].games.erase(league[2].games.begin() + 1); },
+     {"dugout-edit", "delete-game", "cubs", "5/7/93"}},
+    {"dugout-edit move-game", "", [](TestLeague& league) { record_of(league, "CUBS", "5/9/93").date = "6/1/93"; },
+     {"dugout-edit", "move-game", "cubs", "5/9/93", "6/1/93"}},
+    {"dugout-edit move-game onto a stored game", "",
+     [](TestLeague& league) {
+       record_of(league, "CUBS", "5/7/93").rows[2] = lf::player("BROWN", "CF", {2, 6, 0, 0, 0, 2, 0, 0, 0, 0, 2.0f / 6});
+       league[2].games.erase(league[2].games.begin() + 2);
+     },
+     {"dugout-edit", "move-game", "cubs", "5/9/93", "5/7/93", "--merge"}},
+    {"dugout-edit rename-player", "",
+     [](TestLeague& league) {
+       for (lf::Record& record : league[2].games)
+         for (lf::Row& row : record.rows)
+           if (row.name == "SMITH") row.name = "SMITTY";
+     },
+     {"dugout-edit", "rename-player", "cubs", "smith", "smitty"}},
+    {"dugout-edit move-player", "",
+     [](TestLeague& league) {
+       record_of(league, "CUBS", "5/9/93").rows[0] = lf::Row{};
+       record_of(league, "DOGS", "5/9/93").rows[0] = lf::player("BROWN", "CF", {2, 6, 0, 0, 0, 2, 0, 0, 0, 0, 2.0f / 6});
+     },
+     {"dugout-edit", "move-player", "cubs", "brown", "dogs", "--from", "5/9/93", "--to", "5/9/93"}},
+    {"dugout-edit set", "",
+     [](TestLeague& league) {
+       lf::Row& row = record_of(league, "CUBS", "5/7/93").rows[1];
+       row.stats[0] = 3;
+       row.stats[10] = 3.0f / 4;
+     },
+     {"dugout-edit", "set", "cubs", "5/7/93", "smith", "H=3"}},
+    {"dugout-edit rename-team", "", [](TestLeague& league) { league[2].team = "CATS"; },
+     {"dugout-edit", "rename-team", "cubs", "cats"}},
     {"player deletion", "x4\n2\n5\n7\n93\nbears\nsmith\ny\ny\ny\n",
      [](TestLeague& league) {
        auto& rows = record_of(league, "BEARS", "5/7/93").rows;
