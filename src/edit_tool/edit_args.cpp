@@ -1,5 +1,6 @@
 #include "edit_tool/edit_args.h"
 
+#include "base/option_scan.h"
 #include "model/game_date.h"
 
 namespace dugout {
@@ -60,6 +61,15 @@ constexpr CommandShape kCommands[] = {
     {"rename-team", EditCommand::kRenameTeam, 2, 2, false, "the team's name and the new name"},
 };
 
+enum EditOption : int { kDryRunOption, kMergeOption, kFromOption, kToOption };
+
+constexpr OptionSpec kEditOptions[] = {
+    {kDryRunOption, 'n', "dry-run", false},
+    {kMergeOption, '\0', "merge", false},
+    {kFromOption, '\0', "from", true},
+    {kToOption, '\0', "to", true},
+};
+
 ParsedEditArgs usage_error(const std::string& message) { return {std::nullopt, message}; }
 
 ParsedEditArgs command_only(EditCommand command) {
@@ -71,44 +81,19 @@ ParsedEditArgs command_only(EditCommand command) {
 }  // namespace
 
 ParsedEditArgs parse_edit_args(const std::vector<std::string>& args) {
+  const OptionScan scan = scan_options(args, kEditOptions);
+  if (!scan.error.empty()) return usage_error(scan.error);
+  if (scan.help) return command_only(EditCommand::kHelp);
+  if (scan.version) return command_only(EditCommand::kVersion);
   EditRequest request;
-  std::vector<std::string> words;
-  bool only_words = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (only_words || arg.empty() || arg[0] != '-' || arg == "-") {
-      words.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      only_words = true;
-      continue;
-    }
-    if (arg == "-h" || arg == "--help") return command_only(EditCommand::kHelp);
-    if (arg == "--version") return command_only(EditCommand::kVersion);
-    if (arg == "-n" || arg == "--dry-run") {
-      request.dry_run = true;
-      continue;
-    }
-    if (arg == "--merge") {
-      request.merge = true;
-      continue;
-    }
-    std::string* value_of = arg == "-C" || arg == "--folder" ? &request.folder
-                            : arg == "--from"                ? &request.from
-                            : arg == "--to"                  ? &request.to
-                                                             : nullptr;
-    if (value_of) {
-      if (i + 1 >= args.size()) return usage_error("the option " + arg + " needs a value");
-      *value_of = args[++i];
-      continue;
-    }
-    if (arg.rfind("--folder=", 0) == 0) {
-      request.folder = arg.substr(9);
-      continue;
-    }
-    return usage_error("unknown option '" + arg + "'");
+  request.folder = scan.folder;
+  for (const ScannedOption& option : scan.options) {
+    if (option.id == kDryRunOption) request.dry_run = true;
+    if (option.id == kMergeOption) request.merge = true;
+    if (option.id == kFromOption) request.from = option.value;
+    if (option.id == kToOption) request.to = option.value;
   }
+  const std::vector<std::string>& words = scan.operands;
   if (words.empty()) return usage_error("no command given");
   const CommandShape* shape = nullptr;
   for (const CommandShape& candidate : kCommands)

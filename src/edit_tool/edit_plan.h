@@ -48,7 +48,7 @@ void plan_move_player(const EditRequest& request, int teams, EditPlan& plan);
 // A name or date as the keyboard would have typed it (UTF-8 to the
 // screen's bytes), names upper-cased as the forms upper-case them.
 std::string typed_word(const std::string& word, const char* what);
-std::string typed_name(const std::string& word, const char* what);
+std::string name_word(const std::string& word, const char* what);
 // A name a team or player is to take: at most 9 characters, not the empty row's mark.
 std::string new_name(const std::string& word, const char* what);
 // The slot of a team in use, or a refusal naming it.

@@ -25,15 +25,15 @@ std::string typed_word(const std::string& word, const char* what) {
   return bytes;
 }
 
-std::string typed_name(const std::string& word, const char* what) {
-  std::string bytes = typed_word(word, what);
-  for (char& c : bytes)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return bytes;
+std::string name_word(const std::string& word, const char* what) {
+  typed_word(word, what);  // the checks and their messages
+  std::string name_bytes, problem;
+  typed_name(word, name_bytes, problem);
+  return name_bytes;
 }
 
 std::string new_name(const std::string& word, const char* what) {
-  const std::string typed = typed_name(word, what);
+  const std::string typed = name_word(word, what);
   if (typed.size() > kTypedNameChars)
     throw EditRefused(std::string("the ") + what + " " + quoted(typed) + " is longer than the " +
                       std::to_string(kTypedNameChars) + " characters the forms take");
@@ -42,7 +42,7 @@ std::string new_name(const std::string& word, const char* what) {
 }
 
 int team_of(const std::string& word, int teams) {
-  const std::string team = typed_name(word, "team");
+  const std::string team = name_word(word, "team");
   const int slot = find_team(team, teams);
   if (slot < 0) throw EditRefused("the league has no team " + quoted(team));
   return slot;

@@ -136,7 +136,7 @@ bool field_named(std::string heading, SetField& field) {
 void plan_set(const EditRequest& request, int teams, EditPlan& plan) {
   TeamGames games = read_team_games(team_of(request.arguments[0], teams));
   const std::string date = typed_word(request.arguments[1], "date");
-  const std::string player = typed_name(request.arguments[2], "player");
+  const std::string player = name_word(request.arguments[2], "player");
   const std::vector<std::size_t> records = stored_game(games, date);
   SnapshotRecord page = page_of(games, records);
   const int row = player_row(page, player);

@@ -1,6 +1,6 @@
-// The options the three programs share, given every way to each real
+// The options the four programs share, given every way to each real
 // program: the league's folder in four forms, "--" before the other words,
-// and the mistakes that are a usage error in all three.
+// and the mistakes that are a usage error in all four.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,6 +37,10 @@ std::vector<Program> programs() {
       {"dugout-import", {"in.csv"}, "",
        [](const std::string& league, const PipedResult&) {
          EXPECT_EQ(lf::parse_index(read_file(league + "/index.sta"))[1], "LIONS");
+       }},
+      {"dugout-edit", {"rename-team", "braves", "lions"}, "",
+       [](const std::string& league, const PipedResult&) {
+         EXPECT_EQ(lf::parse_index(read_file(league + "/index.sta"))[0], "LIONS");
        }},
   };
 }
