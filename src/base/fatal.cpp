@@ -2,6 +2,18 @@
 
 namespace dugout {
 
+namespace {
+
+// The interactive program's texts are lines ("Can't open index file.\n");
+// the line end is the writer's to add.
+std::string without_line_end(const std::string& message) {
+  return !message.empty() && message.back() == '\n' ? message.substr(0, message.size() - 1) : message;
+}
+
+}  // namespace
+
+FatalError::FatalError(const std::string& message) : std::runtime_error(without_line_end(message)) {}
+
 void fail(const std::string& message) { throw FatalError(message); }
 
 }  // namespace dugout

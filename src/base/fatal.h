@@ -1,6 +1,9 @@
-// How the program ends from deep inside a dialog: a file that cannot be used,
-// or the end of the keyboard input. Both unwind to main, which restores the
-// terminal first and only then writes to standard error or exits.
+// How a run ends on a failure, in each of the three programs: a file that
+// cannot be used deep inside a dialog, an input or a folder a tool refuses.
+// It unwinds to the one handler at the top (base/run_guard.h), which puts
+// the terminal back first and only then writes the failure's line on
+// standard error. The end of the keyboard input unwinds too, but is no
+// failure.
 #pragma once
 
 #include <stdexcept>
@@ -8,10 +11,10 @@
 
 namespace dugout {
 
-// A file failure: `what()` is the whole line for standard error, line end
-// included; the process ends with status 1.
+// A failure: `what()` is its message in plain words, without a line end
+// (one given at its end is dropped); the process ends with status 1.
 struct FatalError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit FatalError(const std::string& message);
 };
 
 // No more keys can ever come: the program ends cleanly with status 0.

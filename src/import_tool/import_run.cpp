@@ -237,7 +237,7 @@ int run_import(const std::vector<std::string>& args, std::string& out, std::stri
   } catch (const LeagueReadError& error) {
     err += kTool + shown(error.what()) + "\n";
   } catch (const FatalError& error) {
-    err += kTool + std::string(error.what());
+    err += kTool + std::string(error.what()) + "\n";
   } catch (const std::bad_alloc&) {
     err += std::string(kTool) + "out of memory\n";
   }

@@ -273,7 +273,7 @@ int run_report_tool(const std::vector<std::string>& args, std::string& out, std:
     // The message may hold a team name from the file: shown as glyphs.
     err += kTool + display_text(error.what()) + "\n";
   } catch (const FatalError& error) {
-    err += kTool + std::string(error.what());
+    err += kTool + std::string(error.what()) + "\n";
   } catch (const std::bad_alloc&) {
     err += std::string(kTool) + "out of memory\n";
   }

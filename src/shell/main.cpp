@@ -3,8 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-#include "base/fatal.h"
+#include "base/run_guard.h"
 #include "base/utf8.h"
 #include "console/console.h"
 #include "shell/program_args.h"
@@ -33,11 +34,11 @@ int main(int argc, char** argv) {
                  dugout::printable_input(args.folder).c_str(), why);
     return 1;
   }
-  try {
+  std::string err;
+  const int status = dugout::run_guarded({}, err, [] {
     dugout::console_init(dugout::make_terminal());
-  } catch (const dugout::FatalError& error) {
-    std::fputs(error.what(), stderr);
-    return 1;
-  }
-  return dugout::run_dugout();
+    return dugout::run_dugout();
+  });
+  std::fputs(err.c_str(), stderr);
+  return status;
 }

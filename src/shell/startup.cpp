@@ -60,10 +60,10 @@ int run_dugout() {
     closegraph();
     console_shutdown();
     return 0;
-  } catch (const FatalError& error) {
+  } catch (const FatalError&) {
+    // Put back before the failure's line is written, above.
     console_shutdown();
-    std::fputs(error.what(), stderr);
-    return 1;
+    throw;
   } catch (const InputEnded&) {
     console_shutdown();
     // Ended by a signal rather than by the input running out: say so in

@@ -4,8 +4,8 @@
 namespace dugout {
 
 // Runs the program in the working directory with the console already set up;
-// returns the exit status. Fatal file errors and the end of input are turned
-// into their status here, after the terminal has been restored.
+// returns the exit status. The end of input is turned into its status here;
+// a fatal file error is thrown on once the terminal has been restored.
 int run_dugout();
 
 void titel_scr();

@@ -166,7 +166,7 @@ TEST_F(DeletionRecovery, AJournalThatIsNoFileStopsWithoutWaiting) {
       recover_team_deletion();
       ADD_FAILURE() << kind << ": taken for a journal";
     } catch (const FatalError& error) {
-      EXPECT_STREQ(error.what(), "Can't read deletion journal.\n") << kind;
+      EXPECT_STREQ(error.what(), "Can't read deletion journal.") << kind;
     }
     ASSERT_EQ(::remove("deleting.sta"), 0);
     EXPECT_EQ(folder(), before) << kind;

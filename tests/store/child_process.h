@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/fatal.h"
+#include "base/run_guard.h"
 
 namespace dugout {
 
@@ -20,7 +21,7 @@ namespace store_test {
 
 // Runs `operation` in a forked child after `prepare`. Exit status of the
 // child: 0 when `operation` returned, 1 when it ended with a FatalError
-// whose message is `expected`, 2 for any other message, 4 when `prepare`
+// whose line on standard error is `expected`, 2 for any other message, 4 when `prepare`
 // failed.
 inline int run_in_child(const std::function<bool()>& prepare, const std::string& expected,
                         const std::function<void()>& operation) {
@@ -31,7 +32,7 @@ inline int run_in_child(const std::function<bool()>& prepare, const std::string&
     try {
       operation();
     } catch (const FatalError& error) {
-      status = expected == error.what() ? 1 : 2;
+      status = expected == failure_line("", error.what()) ? 1 : 2;
     } catch (...) {
       status = 3;
     }

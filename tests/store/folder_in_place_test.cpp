@@ -25,14 +25,6 @@ class FolderInPlace : public StoreTest {
     lf::write_team_file("team00.sta", {lf::make_record("5/1/93", {lf::player("ANN", "C", {1, 3})})});
     write_file("tempd.sta", "");
   }
-  static std::string fatal_message(const std::function<void()>& operation) {
-    try {
-      operation();
-    } catch (const FatalError& error) {
-      return error.what();
-    }
-    return "(no failure)";
-  }
 };
 
 TEST_F(FolderInPlace, TeamFileIsAFolder) {

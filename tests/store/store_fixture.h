@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/fatal.h"
+#include "base/run_guard.h"
 #include "console/console.h"
 #include "model/globals.h"
 #include "model/name_field.h"
@@ -80,13 +81,13 @@ class MemoryDir {
   std::filesystem::path previous_;
 };
 
-// The message a fatal file failure ends the program with.
+// The line a fatal file failure ends the program with on standard error.
 template <typename Operation>
 std::string fatal_message(Operation operation) {
   try {
     operation();
   } catch (const FatalError& error) {
-    return error.what();
+    return failure_line("", error.what());
   }
   return "";
 }
