@@ -97,7 +97,7 @@ int run_edit(const std::vector<std::string>& args, std::string& out, std::string
   } catch (const LeagueReadError& error) {
     err += kTool + printable_input(error.what()) + "; nothing was changed\n";
   } catch (const FatalError& error) {
-    err += kTool + std::string(error.what());
+    err += kTool + std::string(error.what()) + "\n";
   } catch (const std::bad_alloc&) {
     err += std::string(kTool) + "out of memory\n";
   }
