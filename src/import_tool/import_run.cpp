@@ -235,7 +235,7 @@ int run_import(const std::vector<std::string>& args, std::string& out, std::stri
   } catch (const ImportFailure& failure) {
     err += kTool + failure.message + "; nothing was changed\n";
   } catch (const LeagueReadError& error) {
-    err += kTool + shown(error.what()) + "\n";
+    err += kTool + printable_input(error.what()) + "\n";
   } catch (const FatalError& error) {
     err += kTool + std::string(error.what()) + "\n";
   } catch (const std::bad_alloc&) {

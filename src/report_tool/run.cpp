@@ -6,9 +6,9 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <new>
 
 #include "base/fatal.h"
+#include "base/run_guard.h"
 #include "base/utf8.h"
 #include "model/globals.h"
 #include "model/name_field.h"
@@ -34,11 +34,6 @@ namespace {
 
 constexpr char kTool[] = "dugout-report: ";
 
-// A failure with its message for standard error.
-struct ToolFailure {
-  std::string message;
-};
-
 std::string quoted(const std::string& text) { return "\"" + display_text(text) + "\""; }
 
 std::string team_names(int teams) {
@@ -49,7 +44,7 @@ std::string team_names(int teams) {
 
 int slot_of(const std::string& team, int teams) {
   const int slot = find_team(team, teams);
-  if (slot < 0) throw ToolFailure{"no team " + quoted(team) + " in the league (its teams: " + team_names(teams) + ")"};
+  if (slot < 0) throw FatalError{"no team " + quoted(team) + " in the league (its teams: " + team_names(teams) + ")"};
   return slot;
 }
 
@@ -109,7 +104,7 @@ std::string box(const ToolRequest& request, int teams, std::string& err) {
   if (!found) {
     std::string dates;
     for (const std::string& date : game_dates(slot)) dates += (dates.empty() ? "" : ", ") + display_text(date);
-    throw ToolFailure{"team " + quoted(request.team) + " has no game dated " + quoted(request.date) +
+    throw FatalError{"team " + quoted(request.team) + " has no game dated " + quoted(request.date) +
                       " (its dates: " + (dates.empty() ? "none" : dates) + ")"};
   }
   return format_report(report, request.format);
@@ -154,7 +149,7 @@ std::string player(const ToolRequest& request, int teams, std::string& err) {
     if (!log.games.empty()) logs.push_back(std::move(log));
   }
   if (logs.empty())
-    throw ToolFailure{"no player " + quoted(request.player) +
+    throw FatalError{"no player " + quoted(request.player) +
                       (only >= 0 ? " in the games of team " + quoted(request.team) : std::string(" in the league"))};
   switch (request.format) {
     case ToolFormat::kCsv: return game_log_csv(logs);
@@ -218,10 +213,10 @@ int run(const ToolRequest& request, std::string& out, std::string& err) {
     std::error_code error;
     site_folder = std::filesystem::absolute(request.site, error).lexically_normal().string();
     while (site_folder.size() > 1 && site_folder.back() == '/') site_folder.pop_back();
-    if (error) throw ToolFailure{"cannot name the folder \"" + printable_input(request.site) + "\": " + error.message()};
+    if (error) throw FatalError{"cannot name the folder \"" + printable_input(request.site) + "\": " + error.message()};
   }
   if (!request.folder.empty() && ::chdir(request.folder.c_str()) != 0)
-    throw ToolFailure{"cannot open the league folder \"" + printable_input(request.folder) + "\": " + std::strerror(errno)};
+    throw FatalError{"cannot open the league folder \"" + printable_input(request.folder) + "\": " + std::strerror(errno)};
   if (request.command == ToolCommand::kCheck) {
     const std::vector<Finding> findings = check_league();
     out = request.format == ToolFormat::kJson ? check_json(findings) : check_text(findings, request.strict);
@@ -263,22 +258,10 @@ int run_report_tool(const std::vector<std::string>& args, std::string& out, std:
     out = "dugout-report " DUGOUT_VERSION "\n";
     return kToolOk;
   }
-  try {
-    return run(request, out, err);
-  } catch (const ToolFailure& failure) {
-    err += kTool + failure.message + "\n";
-  } catch (const SiteFailure& failure) {
-    err += kTool + failure.message + "\n";
-  } catch (const LeagueReadError& error) {
-    // The message may hold a team name from the file: shown as glyphs.
-    err += kTool + display_text(error.what()) + "\n";
-  } catch (const FatalError& error) {
-    err += kTool + std::string(error.what()) + "\n";
-  } catch (const std::bad_alloc&) {
-    err += std::string(kTool) + "out of memory\n";
-  }
-  out.clear();
-  return kToolFailed;
+  // A report that failed half made is no report: nothing of it is shown.
+  static_assert(kToolFailed == kRunFailed);
+  const RunGuard guard{"dugout-report", [&out] { out.clear(); }, {}};
+  return run_guarded(guard, err, [&] { return run(request, out, err); });
 }
 
 }  // namespace dugout

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "base/fatal.h"
 #include "base/file_descriptor.h"
 #include "base/utf8.h"
 #include "base/workers.h"
@@ -42,12 +43,12 @@ void check_target(const std::string& target) {
   struct stat info;
   if (::lstat(target.c_str(), &info) != 0) {
     if (errno == ENOENT) return;
-    throw SiteFailure{failure_of("cannot look at " + in_quotes(target))};
+    throw FatalError{failure_of("cannot look at " + in_quotes(target))};
   }
-  if (!S_ISDIR(info.st_mode)) throw SiteFailure{in_quotes(target) + " is not a folder; the site needs a folder of its own"};
+  if (!S_ISDIR(info.st_mode)) throw FatalError{in_quotes(target) + " is not a folder; the site needs a folder of its own"};
   struct stat league;
   if (::stat(".", &league) == 0 && league.st_dev == info.st_dev && league.st_ino == info.st_ino)
-    throw SiteFailure{in_quotes(target) + " is the league's folder; the site needs a folder of its own"};
+    throw FatalError{in_quotes(target) + " is the league's folder; the site needs a folder of its own"};
   std::error_code error;
   const fs::path league_folder = fs::current_path(error);
   const fs::path canonical = fs::canonical(target, error);
@@ -55,17 +56,17 @@ void check_target(const std::string& target) {
     // The league inside the folder that would be replaced.
     const auto relative = league_folder.lexically_relative(canonical);
     if (!relative.empty() && *relative.begin() != "..")
-      throw SiteFailure{in_quotes(target) + " holds the league's folder; the site needs a folder of its own"};
+      throw FatalError{in_quotes(target) + " holds the league's folder; the site needs a folder of its own"};
   }
   if (::access((target + "/" + kSiteMark).c_str(), F_OK) == 0) return;
   DIR* folder = ::opendir(target.c_str());
-  if (!folder) throw SiteFailure{failure_of("cannot read the folder " + in_quotes(target))};
+  if (!folder) throw FatalError{failure_of("cannot read the folder " + in_quotes(target))};
   bool empty = true;
   while (const dirent* entry = ::readdir(folder))
     if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) empty = false;
   ::closedir(folder);
   if (!empty)
-    throw SiteFailure{in_quotes(target) + " is neither empty nor a site of dugout-report, and a site replaces its " +
+    throw FatalError{in_quotes(target) + " is neither empty nor a site of dugout-report, and a site replaces its " +
                       "folder whole: choose a new or an empty folder"};
 }
 
@@ -76,7 +77,7 @@ class SiteFolder {
   explicit SiteFolder(const std::string& target) : target_(target) {
     const fs::path path(target);
     std::string pattern = (path.parent_path() / ("." + path.filename().string() + ".new-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data())) throw SiteFailure{failure_of("cannot make a folder beside " + in_quotes(target))};
+    if (!::mkdtemp(pattern.data())) throw FatalError{failure_of("cannot make a folder beside " + in_quotes(target))};
     folder_ = pattern;
     // mkdtemp makes it private; a site is for reading, as the umask allows.
     const mode_t mask = ::umask(0);
@@ -85,7 +86,7 @@ class SiteFolder {
     folder_fd_ = FileDescriptor(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder_fd_.is_open()) {
       remove();
-      throw SiteFailure{failure_of("cannot open " + in_quotes(folder_))};
+      throw FatalError{failure_of("cannot open " + in_quotes(folder_))};
     }
   }
   ~SiteFolder() {
@@ -97,8 +98,8 @@ class SiteFolder {
 
   void add(const std::string& file, const std::string& bytes) {
     FileDescriptor page(::openat(folder_fd_.get(), file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!page.is_open()) throw SiteFailure{failure_of("cannot write " + file + " of the site")};
-    if (!write_all(page.get(), bytes.data(), bytes.size()) || !page.close()) throw SiteFailure{failure_of("cannot write " + file + " of the site")};
+    if (!page.is_open()) throw FatalError{failure_of("cannot write " + file + " of the site")};
+    if (!write_all(page.get(), bytes.data(), bytes.size()) || !page.close()) throw FatalError{failure_of("cannot write " + file + " of the site")};
     files_ += 1;
     bytes_ += bytes.size();
   }
@@ -106,20 +107,20 @@ class SiteFolder {
   // The whole site on disk, then in the target's place in one rename: an
   // old site goes out in the same step and is removed after.
   void commit() {
-    if (::syncfs(folder_fd_.get()) != 0) throw SiteFailure{failure_of("cannot flush the site to disk")};
+    if (::syncfs(folder_fd_.get()) != 0) throw FatalError{failure_of("cannot flush the site to disk")};
     if (::renameat2(AT_FDCWD, folder_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) == 0) {
       folder_.clear();
     } else if (errno == EEXIST || errno == ENOTEMPTY) {
       if (::renameat2(AT_FDCWD, folder_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0)
-        throw SiteFailure{failure_of("cannot put the site in the place of " + in_quotes(target_))};
+        throw FatalError{failure_of("cannot put the site in the place of " + in_quotes(target_))};
       // The folder now holds the old site; the destructor removes it.
     } else {
-      throw SiteFailure{failure_of("cannot put the site in the place of " + in_quotes(target_))};
+      throw FatalError{failure_of("cannot put the site in the place of " + in_quotes(target_))};
     }
     // The rename itself on disk too.
     FileDescriptor parent(::open(fs::path(target_).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parent.is_open() || ::fsync(parent.get()) != 0)
-      throw SiteFailure{failure_of("cannot flush the folder of " + in_quotes(target_))};
+      throw FatalError{failure_of("cannot flush the folder of " + in_quotes(target_))};
   }
 
   std::size_t files() const { return files_; }

@@ -10,12 +10,8 @@ namespace dugout {
 
 // The site of the league in the working directory (the league's folder)
 // into `target`, an absolute path. Returns the line for standard output;
-// throws SiteFailure with a message in plain words.
+// throws FatalError with a message in plain words.
 std::string write_league_site(const std::string& target, const std::string& title, int teams);
-
-struct SiteFailure {
-  std::string message;
-};
 
 // The file that marks a folder as a site of dugout-report, which a later
 // run may replace.

@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 
+#include "base/cp437.h"
 #include "base/fatal.h"
 #include "base/file_descriptor.h"
 #include "base/league_files.h"
@@ -70,7 +71,7 @@ std::size_t file_size(const std::string& path, bool* exists, bool* plain) {
 
 }  // namespace
 
-std::string team_note(int slot) { return " (team \"" + std::string(name_text(team_index[slot])) + "\")"; }
+std::string team_note(int slot) { return " (team \"" + display_text(name_text(team_index[slot])) + "\")"; }
 
 void require_team_file(int slot) { require_readable(data_file_name(slot), team_note(slot)); }
 

@@ -11,21 +11,22 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/fatal.h"
 #include "store/league_fold.h"
 #include "store/season_fold.h"
 #include "store/record.h"
 
 namespace dugout {
 
-// A file that cannot be read, in plain words ("cannot read index.sta: No
-// such file or directory").
-struct LeagueReadError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// A file of the league that cannot be read, in plain words ("cannot read
+// index.sta: No such file or directory"): a failure met while reading,
+// before anything was changed, which a tool that writes may say.
+struct LeagueReadError : FatalError {
+  using FatalError::FatalError;
 };
 
 // Fills team_index from "index.sta" with the store's own reader, and
@@ -37,7 +38,8 @@ int read_league_index();
 // does), or -1 when the index does not hold it among the teams in use.
 int find_team(std::string_view team, int teams);
 
-// " (team \"NAME\")" for messages about the slot's file.
+// " (team \"NAME\")" for messages about the slot's file, the name shown
+// as the screen shows it.
 std::string team_note(int slot);
 
 // Throws LeagueReadError naming the file and its team unless the slot's data

@@ -2,7 +2,9 @@
 // UTF-8, in any case of a to z, find the code page 437 letters that the
 // import stored, in every command that takes a team or a player.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,19 @@ TEST_F(ReportToolNames, ANameNoLeagueCanHoldIsAUsageError) {
     EXPECT_EQ(run.status, c.status) << c.words;
     EXPECT_NE(run.err.find(c.words), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
+  }
+}
+
+// A failure names the team as the reports show it, whichever command met it.
+TEST_F(ReportToolNames, AFailureNamesTheTeamAsTheReportsShowIt) {
+  ASSERT_EQ(::rename("team02.sta", "kept.sta"), 0);
+  ASSERT_EQ(::mkdir("team02.sta", 0700), 0);
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"season", "pe\xC3\xB1" "a"}, {"leaders", "--stat", "hits"}}) {
+    const auto run = report(command);
+    EXPECT_EQ(run.status, 1) << command.front();
+    EXPECT_EQ(run.out, "") << command.front();
+    EXPECT_EQ(run.err, "dugout-report: cannot read team02.sta (team \"PE\xC3\xB1" "A\"): it is not a plain file\n");
   }
 }
 
