@@ -187,14 +187,6 @@ void SiteTable::text(std::string_view html) {
   out_ += "</td>";
 }
 
-void SiteTable::keyed(std::string_view html, std::size_t key) {
-  out_ += "<td class=\"text\" data-v=\"";
-  out_ += std::to_string(key);
-  out_ += "\">";
-  out_.append(html);
-  out_ += "</td>";
-}
-
 void SiteTable::number(const ExportColumn& column, std::optional<float> value) {
   out_ += "<td>";
   if (!append_column_text(out_, column, value)) out_ += "&#8212;";

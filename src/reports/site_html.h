@@ -52,8 +52,6 @@ class SiteTable {
   // A row whose header sorts by `key` (a date by its game's place).
   void row(std::string_view header_html, std::size_t key);
   void text(std::string_view html);
-  // A cell whose sort order is `key` rather than its text (a date by game).
-  void keyed(std::string_view html, std::size_t key);
   void number(const ExportColumn& column, std::optional<float> value);
   void empty();
   // Starts the footer row (the totals line); the cells follow as for a row.

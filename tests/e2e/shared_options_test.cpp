@@ -114,5 +114,14 @@ TEST(SharedOptions, TheSameMistakesAreAUsageErrorInEveryProgram) {
   }
 }
 
+TEST(SharedOptions, EveryProgramShowsTheOneVersion) {
+  for (const Program& program : programs()) {
+    ScratchDir dir;
+    const PipedResult r = run_piped(dir.path(), {"--version"}, "", 10000, tool(program.name));
+    EXPECT_EQ(r.status, 0) << program.name;
+    EXPECT_EQ(r.out, std::string(program.name) + " " DUGOUT_VERSION "\n");
+  }
+}
+
 }  // namespace
 }  // namespace dugout
