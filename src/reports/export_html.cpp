@@ -5,13 +5,15 @@
 #include <cstdio>
 #include <limits>
 
-#include "reports/leader_order.h"
-
+#include "base/utf8.h"
 #include "reports/export_text.h"
+#include "reports/leader_order.h"
 
 namespace dugout {
 
 namespace {
+
+constexpr char kReplacement[] = "\uFFFD";
 
 constexpr char kStyle[] =
     "body{font-family:system-ui,-apple-system,'Segoe UI',Roboto,sans-serif;margin:1rem auto;max-width:64rem;"
@@ -149,15 +151,30 @@ std::string html_text(const std::string& bytes) { return html_escape(display_tex
 std::string html_escape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
       case '\'': out += "&#39;"; break;
-      default: out += c;
+      default:
+        if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F) {
+          out += c;
+          break;
+        }
+        // A control character (a title's ESC or BEL) or a byte that is no
+        // UTF-8 (a folder's name) shows as the replacement character: no
+        // page holds a control, and every page is well-formed UTF-8.
+        std::size_t length = 1;
+        const long code = decode_utf8(text, at, length);
+        if (code < 0x20 || (code >= 0x7F && code < 0xA0)) out += kReplacement;
+        else out.append(text.substr(at, length));
+        at += length;
+        continue;
     }
+    ++at;
   }
   return out;
 }

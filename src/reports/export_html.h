@@ -34,7 +34,8 @@ std::string html_league(const ExportReport& leaders, const std::vector<ExportRep
 
 // A stored text as HTML text.
 std::string html_text(const std::string& bytes);
-// UTF-8 text (a title given on the command line) as HTML text.
+// UTF-8 text (a title given on the command line) as HTML text; a control
+// character or a byte that is no UTF-8 becomes U+FFFD.
 std::string html_escape(std::string_view text);
 
 }  // namespace dugout

@@ -24,6 +24,17 @@ std::set<std::string> files_in(const std::string& folder) {
   return files;
 }
 
+// Where a page holds a control character (but for its line ends), C1 ones
+// written in UTF-8 too; npos when none.
+std::size_t first_control(const std::string& page) {
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(page[i]);
+    if ((byte < 0x20 && byte != '\n') || byte == 0x7F) return i;
+    if (byte == 0xC2 && i + 1 < page.size() && static_cast<unsigned char>(page[i + 1]) < 0xA0) return i;
+  }
+  return std::string::npos;
+}
+
 class ReportToolSite : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -172,6 +183,34 @@ TEST_F(ReportToolSite, HostileNamesStayText) {
   EXPECT_NE(read_file("out/team-00-player-001.html").find("<h1>&lt;SCRIPT&gt; &#8212; "), std::string::npos);
   EXPECT_NE(read_file("out/team-00-player-002.html").find("<h1>CAF\u00e9 &#8212; "), std::string::npos);
   EXPECT_NE(read_file("out/team-00-game-001.html").find("4/5/93&quot;&gt;&lt;"), std::string::npos);
+}
+
+// A control byte of the title, given or taken from the league folder's
+// name, is shown as the replacement character: never sent to a browser.
+TEST_F(ReportToolSite, ControlBytesOfTheTitleNeverReachAPage) {
+  const std::string odd_league = dir_.file("\x1b]0;owned\x07 league\x9b");
+  fs::create_directory(odd_league);
+  for (const char* file : {"index.sta", "team00.sta", "team01.sta", "tempd.sta"})
+    fs::copy_file(league_ + "/" + file, odd_league + "/" + file);
+  struct Case {
+    std::vector<std::string> args;
+    std::string title;  // as the pages show it
+  };
+  const std::vector<Case> cases = {
+      {{"-C", league_, "site", "out", "--title", "\x1b[31mRED\x07"}, "\uFFFD[31mRED\uFFFD"},
+      {{"-C", odd_league, "site", "out"}, "\uFFFD]0;owned\uFFFD league\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    const auto run = report(c.args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(read_file("out/index.html").find("<title>" + c.title + "</title>"), std::string::npos);
+    EXPECT_NE(read_file("out/index.html").find("<h1>" + c.title + "</h1>"), std::string::npos);
+    for (const auto& entry : fs::directory_iterator("out")) {
+      const std::string page = read_file(entry.path().string());
+      SCOPED_TRACE(entry.path().string());
+      EXPECT_EQ(first_control(page), std::string::npos);
+    }
+  }
 }
 
 // A write that fails (here a file-size limit, as on a full disk) leaves the

@@ -7,7 +7,9 @@
 #include <limits>
 #include <random>
 #include <regex>
+#include <string_view>
 
+#include "base/utf8.h"
 #include "model/stat_columns.h"
 #include "reports/export_html.h"
 
@@ -70,6 +72,24 @@ TEST(BarLengths, TheBestIsTheLongestAlsoWhereLowestIsBest) {
 TEST(HtmlText, EscapesMarkupAndShowsGlyphs) {
   EXPECT_EQ(html_text("<B>&\"'"), "&lt;B&gt;&amp;&quot;&#39;");
   EXPECT_EQ(html_text("CAF\x82\x1b"), "CAF\u00e9\u2190");
+}
+
+// A title typed on the command line or taken from a folder's name: no
+// control character and no byte that is no UTF-8 reaches a page.
+TEST(HtmlEscape, ControlsAndBytesThatAreNoUtf8BecomeTheReplacementCharacter) {
+  const struct {
+    std::string_view text;
+    std::string_view html;
+  } cases[] = {
+      {"Dads & <Lads>", "Dads &amp; &lt;Lads&gt;"},
+      {"\x1b[31mRED\x07", "\uFFFD[31mRED\uFFFD"},
+      {std::string_view("A\0B\tC\nD\x7f", 8), "A\uFFFDB\uFFFDC\uFFFDD\uFFFD"},
+      {"\u0085\u009b2J", "\uFFFD\uFFFD2J"},                // C1 controls written in UTF-8
+      {"Mu\u00f1oz \u26be \U0001F600", "Mu\u00f1oz \u26be \U0001F600"},  // letters and signs stay
+      {"caf\xe9 \xc3", "caf\uFFFD \uFFFD"},                 // Latin-1 and a cut sequence
+      {"\xed\xa0\x80\xc0\xaf", "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},  // a surrogate, an overlong form
+  };
+  for (const auto& c : cases) EXPECT_EQ(html_escape(c.text), c.html) << printable_input(c.text);
 }
 
 // The web page of a team's season list of one row.
