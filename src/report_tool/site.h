@@ -13,8 +13,4 @@ namespace dugout {
 // throws FatalError with a message in plain words.
 std::string write_league_site(const std::string& target, const std::string& title, int teams);
 
-// The file that marks a folder as a site of dugout-report, which a later
-// run may replace.
-inline constexpr char kSiteMark[] = ".dugout-site";
-
 }  // namespace dugout

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "e2e/report_tool_fixture.h"
+#include "e2e/site_run.h"
 
 namespace dugout {
 
@@ -17,12 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using report_tool::report;
-
-std::set<std::string> files_in(const std::string& folder) {
-  std::set<std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) files.insert(entry.path().filename().string());
-  return files;
-}
+using site_run::names_in;
 
 // Where a page holds a control character (but for its line ends), C1 ones
 // written in UTF-8 too; npos when none.
@@ -35,21 +31,12 @@ std::size_t first_control(const std::string& page) {
   return std::string::npos;
 }
 
-class ReportToolSite : public ::testing::Test {
+class ReportToolSite : public site_run::BesideTheLeague {
  protected:
-  void SetUp() override {
-    league_ = dir_.path() + "/my league";
-    fs::create_directory(league_);
-    fs::current_path(league_);
-    report_tool::write_small_league();
-    fs::current_path(dir_.path());
-  }
   report_tool::Run site(std::vector<std::string> args) {
     args.insert(args.begin(), {"-C", league_, "site"});
     return report(args);
   }
-  ScratchDir dir_;
-  std::string league_;
 };
 
 TEST_F(ReportToolSite, EveryPageAndEveryLinkLeadsToOne) {
@@ -64,7 +51,7 @@ TEST_F(ReportToolSite, EveryPageAndEveryLinkLeadsToOne) {
       "team-00-game-002.html", "team-01-game-001.html", "team-00-player-001.html", "team-00-player-002.html",
       "team-00-player-003.html", "team-00-player-004.html", "team-00-player-005.html", "team-01-player-001.html",
       "team-01-player-002.html"};
-  EXPECT_EQ(files_in(folder), pages);
+  EXPECT_EQ(names_in(folder), pages);
   EXPECT_EQ(report_tool::folder_bytes(league_), before);
 
   const std::regex link("(href|src)=\"([^\"]*)\"");
@@ -129,7 +116,7 @@ TEST_F(ReportToolSite, ASecondRunReplacesTheWholeSiteAndLeavesNothingBeside) {
   EXPECT_FALSE(file_exists("out/stale.html"));
   EXPECT_TRUE(file_exists("out/index.html"));
   // Only the league and the site: no folder under construction, no old site.
-  EXPECT_EQ(files_in(dir_.path()), (std::set<std::string>{"my league", "out"}));
+  EXPECT_EQ(names_in(dir_.path()), (std::set<std::string>{"my league", "out"}));
 }
 
 TEST_F(ReportToolSite, FoldersItMustNotReplaceAreLeftAlone) {
@@ -141,13 +128,15 @@ TEST_F(ReportToolSite, FoldersItMustNotReplaceAreLeftAlone) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"mine", "\"" + dir_.path() + "/mine\" is neither empty nor a site of dugout-report"},
+      {"mine", "\"" + dir_.path() + "/mine\" holds \"letter.txt\", which no site writes, and a site replaces its folder "
+               "whole: choose a new or an empty folder; it was left as it is"},
       {league_, "\"" + league_ + "\" is the league's folder"},
       {dir_.path(), "\"" + dir_.path() + "\" holds the league's folder"},
       {"plain", "\"" + dir_.path() + "/plain\" is not a folder"},
-      {"missing/out", "cannot make a folder beside \"" + dir_.path() + "/missing/out\""},
+      {"missing/out", "cannot open the folder \"" + dir_.path() + "/missing\": No such file or directory; \"" +
+                          dir_.path() + "/missing/out\" is as it was"},
       // A folder's name is text in a message, never a terminal control.
-      {"x\x1b[2J/out", "cannot make a folder beside \"" + dir_.path() + "/x\\x1B[2J/out\""},
+      {"x\x1b[2J/out", "cannot open the folder \"" + dir_.path() + "/x\\x1B[2J\""},
   };
   const auto league_before = report_tool::folder_bytes(league_);
   for (const Case& c : cases) {
@@ -157,7 +146,7 @@ TEST_F(ReportToolSite, FoldersItMustNotReplaceAreLeftAlone) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
   EXPECT_EQ(read_file("mine/letter.txt"), "dear");
-  EXPECT_EQ(files_in(dir_.path()), (std::set<std::string>{"my league", "mine", "plain"}));
+  EXPECT_EQ(names_in(dir_.path()), (std::set<std::string>{"my league", "mine", "plain"}));
   EXPECT_EQ(report_tool::folder_bytes(league_), league_before);
 }
 
@@ -223,9 +212,11 @@ TEST_F(ReportToolSite, AFailedWriteLeavesTheOldSite) {
       {"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" -C \"$1\" site out", report_tool::binary(), league_});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("of the site: File too large"), std::string::npos) << run.err;
+  // The file, the cause, and what became of DIR.
+  EXPECT_NE(run.err.find(" of the site: File too large; \"" + dir_.file("out") + "\" is as it was\n"), std::string::npos)
+      << run.err;
   EXPECT_EQ(report_tool::folder_bytes("out"), before);
-  EXPECT_EQ(files_in(dir_.path()), (std::set<std::string>{"my league", "out"}));
+  EXPECT_EQ(names_in(dir_.path()), (std::set<std::string>{"my league", "out"}));
 }
 
 TEST_F(ReportToolSite, AnEmptyFolderTakesASite) {

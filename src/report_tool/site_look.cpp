@@ -1,0 +1,143 @@
+#include "report_tool/site_look.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "base/utf8.h"
+
+namespace dugout {
+
+namespace {
+
+bool ends_with(const std::string& name, const char* end) {
+  const std::size_t length = std::strlen(end);
+  return name.size() > length && name.compare(name.size() - length, length, end) == 0;
+}
+
+bool is_dot(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
+
+// The kind of file from the folder's own entry where the file system
+// gives it, else from the file.
+bool is_plain_file(int folder, const dirent& entry) {
+  if (entry.d_type != DT_UNKNOWN) return entry.d_type == DT_REG;
+  struct stat file;
+  return ::fstatat(folder, entry.d_name, &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode);
+}
+
+using Folder = std::unique_ptr<DIR, int (*)(DIR*)>;
+
+Folder open_folder(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  DIR* folder = fd < 0 ? nullptr : ::fdopendir(fd);
+  if (fd >= 0 && !folder) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return Folder(folder, ::closedir);
+}
+
+}  // namespace
+
+bool is_site_file(const std::string& name) {
+  return name == kSiteMark || ends_with(name, ".html") || ends_with(name, ".css");
+}
+
+FolderLook look_at(const std::string& path) {
+  FolderLook look;
+  struct stat info;
+  if (::lstat(path.c_str(), &info) != 0) {
+    look.kind = errno == ENOENT ? FolderLook::Kind::kMissing : FolderLook::Kind::kOther;
+    look.error = errno == ENOENT ? 0 : errno;
+    return look;
+  }
+  look.kind = FolderLook::Kind::kOther;
+  if (!S_ISDIR(info.st_mode)) return look;
+  const Folder folder = open_folder(path);
+  if (!folder) {
+    look.error = errno;
+    return look;
+  }
+  bool marked = false, empty = true;
+  const int fd = ::dirfd(folder.get());
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(folder.get());
+    if (!entry) break;
+    if (is_dot(entry->d_name)) continue;
+    empty = false;
+    const std::string name = entry->d_name;
+    if (!is_site_file(name) || !is_plain_file(fd, *entry)) {
+      look.entry = name;
+      return look;
+    }
+    marked = marked || name == kSiteMark;
+  }
+  if (errno != 0) {
+    look.error = errno;
+    return look;
+  }
+  if (empty) look.kind = FolderLook::Kind::kEmpty;
+  else if (marked) look.kind = FolderLook::Kind::kSite;
+  else look.entry = kSiteMark;  // pages without the mark: whose they are is not known
+  return look;
+}
+
+bool remove_site_folder(const std::string& path, std::string& failed) {
+  const Folder folder = open_folder(path);
+  if (!folder) {
+    failed = path;
+    return false;
+  }
+  const int fd = ::dirfd(folder.get());
+  bool marked = false;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(folder.get());
+    if (!entry) break;
+    if (is_dot(entry->d_name)) continue;
+    if (std::strcmp(entry->d_name, kSiteMark) == 0) {
+      marked = true;
+    } else if (::unlinkat(fd, entry->d_name, 0) != 0) {
+      failed = path + "/" + entry->d_name;
+      return false;
+    }
+  }
+  if (errno != 0) {
+    failed = path;
+    return false;
+  }
+  if (marked && ::unlinkat(fd, kSiteMark, 0) != 0) {
+    failed = path + "/" + kSiteMark;
+    return false;
+  }
+  if (::rmdir(path.c_str()) != 0) {
+    failed = path;
+    return false;
+  }
+  return true;
+}
+
+std::string quoted_path(const std::string& path) { return "\"" + printable_input(path) + "\""; }
+
+bool is_mount_root(const std::string& path) {
+  struct statx info;
+  if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_INO, &info) == 0 &&
+      (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT))
+    return (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  // Kernels before 5.8 do not say: a folder on another device than the
+  // one above it is the top of a mount (a bind mount goes unseen).
+  struct stat self, parent;
+  const std::string above = std::filesystem::path(path).parent_path().string();
+  if (::lstat(path.c_str(), &self) != 0 || ::stat(above.empty() ? "/" : above.c_str(), &parent) != 0) return false;
+  return self.st_dev != parent.st_dev || (self.st_ino == parent.st_ino && self.st_dev == parent.st_dev);
+}
+
+}  // namespace dugout

@@ -1,0 +1,43 @@
+// What a folder at the site's place holds, as the site writer sees it, and
+// the one way it removes a folder: only an empty one or an earlier site.
+#pragma once
+
+#include <string>
+
+namespace dugout {
+
+// The file that marks a folder as a site of dugout-report, which a later
+// run may replace.
+inline constexpr char kSiteMark[] = ".dugout-site";
+
+// A name the site writes: its mark, its pages and its stylesheet.
+bool is_site_file(const std::string& name);
+
+struct FolderLook {
+  enum class Kind {
+    kMissing,
+    kEmpty,
+    kSite,   // the mark and nothing but plain files of site_file names
+    kOther,  // anything else: not a folder, or a folder with `entry` in it
+  };
+  Kind kind = Kind::kMissing;
+  std::string entry;  // kOther: the first name that is no site's file ("" when `path` is no folder)
+  int error = 0;      // an errno when the folder could not be read (then kOther)
+};
+FolderLook look_at(const std::string& path);
+
+// Removes the folder `path`, which look_at found empty or a site: its pages
+// first, its mark last, so that a folder left with files and without the
+// mark (a removal cut short) is never taken for a site. False with errno
+// set, and `failed` naming the file, when something could not be removed.
+bool remove_site_folder(const std::string& path, std::string& failed);
+
+// A path named in the site's messages, in quotes: its name is text, never
+// a terminal control.
+std::string quoted_path(const std::string& path);
+
+// Whether `path` is the top of a mounted file system (a USB stick's, a
+// bind mount's), which no rename can move or replace.
+bool is_mount_root(const std::string& path);
+
+}  // namespace dugout
