@@ -7,6 +7,7 @@
 
 #include "reports/export_gather.h"
 #include "reports/leader_qualify.h"
+#include "reports/list_kind.h"
 
 namespace dugout {
 
@@ -20,7 +21,7 @@ struct ToolRequest {
   std::string team;                   // as stored: code page 437, a to z upper-cased
   std::string date;                   // as typed: dates match as texts
   ListChoice lists = ListChoice::kBoth;
-  int list_kind = 0;                  // leaders: kHittingList or kPitchingList
+  ListKind list_kind = kHittingList;  // leaders: which list
   int sort_column = 0;                // leaders: stat column 0 to 15
   std::string from, to;               // games: the range of dates, either end open
   QualifyRule rule;                   // leaders: who takes part

@@ -47,7 +47,7 @@ ExportReport gather_season(int slot, ListChoice lists, const SeasonTotals& seaso
   return report;
 }
 
-ExportReport gather_team_leaders(int slot, int list_kind, int column, const SeasonTotals& season,
+ExportReport gather_team_leaders(int slot, ListKind list_kind, int column, const SeasonTotals& season,
                                  const QualifyRule& rule) {
   ExportReport report;
   report.kind = ReportKind::kTeamLeaders;
@@ -62,7 +62,7 @@ ExportReport gather_team_leaders(int slot, int list_kind, int column, const Seas
   return report;
 }
 
-ExportReport gather_league_leaders(int list_kind, int column, const LeagueSeasons& seasons, const QualifyRule& rule) {
+ExportReport gather_league_leaders(ListKind list_kind, int column, const LeagueSeasons& seasons, const QualifyRule& rule) {
   ExportReport report;
   report.kind = ReportKind::kLeagueLeaders;
   report.sort_column = column;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "reports/export_table.h"
+#include "reports/list_kind.h"
 #include "store/league_fold.h"
 #include "store/season_fold.h"
 #include "reports/leader_qualify.h"
@@ -25,14 +26,14 @@ ExportReport gather_season(int slot, ListChoice lists, const SeasonTotals& seaso
 
 // The team's season rows (its pitchers for a pitching list) in the leader
 // order of `column`, those that do not qualify by `rule` left out.
-ExportReport gather_team_leaders(int slot, int list_kind, int column, const SeasonTotals& season,
+ExportReport gather_team_leaders(int slot, ListKind list_kind, int column, const SeasonTotals& season,
                                  const QualifyRule& rule = {});
 
 // The league leaders, merged exactly as the screen's league report merges
 // them: every team up to the first free slot, the 50 best with their teams.
 // With a rule, each team's rows that do not qualify are left out before the
 // merge, so the 50 carried are the best of those that do.
-ExportReport gather_league_leaders(int list_kind, int column, const LeagueSeasons& seasons,
+ExportReport gather_league_leaders(ListKind list_kind, int column, const LeagueSeasons& seasons,
                                    const QualifyRule& rule = {});
 
 }  // namespace dugout

@@ -25,7 +25,7 @@ double v(const ExportRow& row, int column) { return wide(row.values[column]); }
 
 }  // namespace
 
-ExportList list_from_page(int list_kind, bool league) {
+ExportList list_from_page(ListKind list_kind, bool league) {
   ExportList list;
   list.list_kind = list_kind;
   list.league = league;
@@ -125,7 +125,7 @@ std::vector<ExportColumn> stat_range(int first, int last) {
 
 }  // namespace
 
-const std::vector<ExportColumn>& list_columns(int list_kind) {
+const std::vector<ExportColumn>& list_columns(ListKind list_kind) {
   static const std::vector<ExportColumn> hitting = [] {
     auto out = stat_range(kHits, kAverage);
     out.insert(out.end(), {kSlugging, kOnBase, kOps});

@@ -23,7 +23,7 @@ struct ExportRow {
 };
 
 struct ExportList {
-  int list_kind = kHittingList;  // kHittingList or kPitchingList
+  ListKind list_kind = kHittingList;  // kHittingList or kPitchingList
   bool league = false;           // league layout: a team column, no totals line
   std::vector<ExportRow> rows;
 };
@@ -45,7 +45,7 @@ struct ExportReport {
 // The non-empty rows of the team page in page order, with lteam as the team
 // of each row for a league list. A hole in a damaged page is skipped rather
 // than taken for the end, so no stored row is lost from an export.
-ExportList list_from_page(int list_kind, bool league);
+ExportList list_from_page(ListKind list_kind, bool league);
 
 // The same row as the screen's row formatter takes it.
 ReportRow report_row(const ExportRow& row);
@@ -74,7 +74,7 @@ struct ExportColumn {
 };
 
 // The stat columns of a list of this kind followed by its worked-out figures.
-const std::vector<ExportColumn>& list_columns(int list_kind);
+const std::vector<ExportColumn>& list_columns(ListKind list_kind);
 // The exported column of stat column 0 to 15.
 const ExportColumn& stat_export_column(int stat);
 // Every stat column and every figure: the one-row-per-player table of a

@@ -23,16 +23,16 @@ void counted(std::vector<ExportColumn>& columns, int first, int last) {
 }
 
 // The screen's header of a list with "Date" where it says "Name".
-std::string dated_header(int list_kind) { return kDateHeading + std::string(team_header(list_kind)).substr(5); }
+std::string dated_header(ListKind list_kind) { return kDateHeading + std::string(team_header(list_kind)).substr(5); }
 
-std::string log_line(int list_kind, const std::string& label, const std::string& position, const ExportRow& row) {
+std::string log_line(ListKind list_kind, const std::string& label, const std::string& position, const ExportRow& row) {
   ReportRow shown = report_row(row);
   shown.name = label;
   shown.position = position;
   return display_text(team_row_text(list_kind, shown)) + "\n";
 }
 
-std::string log_list_text(const GameLog& log, int list_kind) {
+std::string log_list_text(const GameLog& log, ListKind list_kind) {
   std::string title;
   const char* kind = list_kind == kPitchingList ? "Pitching" : "Hitting";
   title += " Game Log " + std::string(kind) + " of " + log.player + " for " + log.team;
@@ -75,7 +75,7 @@ bool is_to_date(const ExportColumn& column) {
   return column.key == kAverageToDate.key || column.key == kEraToDate.key;
 }
 
-std::vector<ExportColumn> log_list_columns(int list_kind) {
+std::vector<ExportColumn> log_list_columns(ListKind list_kind) {
   std::vector<ExportColumn> columns;
   if (list_kind == kPitchingList) {
     counted(columns, kEarnedRuns, kPitcherWalks);

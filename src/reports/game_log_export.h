@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "reports/game_log.h"
+#include "reports/list_kind.h"
 
 namespace dugout {
 
@@ -23,7 +24,7 @@ std::string game_log_json(const std::vector<GameLog>& logs);
 std::vector<ExportColumn> game_log_columns(bool pitcher);
 // The columns of a hitting or a pitching log alone: its counts, then its
 // average to date.
-std::vector<ExportColumn> log_list_columns(int list_kind);
+std::vector<ExportColumn> log_list_columns(ListKind list_kind);
 // Whether a log's column is worked out from the sums to date, not the line.
 bool is_to_date(const ExportColumn& column);
 

@@ -16,7 +16,7 @@ double wide(float value) { return static_cast<double>(value); }
 // The fewest a row needs: whole games times a fraction would leave a
 // qualified player a hair short by rounding, so the product is rounded to
 // the tenth it is made of before it is compared.
-double needed(const QualifyRule& rule, int list_kind, std::size_t team_games) {
+double needed(const QualifyRule& rule, ListKind list_kind, std::size_t team_games) {
   if (rule.minimum != Minimum::kQualified) return rule.value;
   const double per_game = list_kind == kPitchingList ? kInningsPerGame : kPlateAppearancesPerGame;
   return std::round(per_game * static_cast<double>(team_games) * 10.0) / 10.0;
@@ -34,7 +34,7 @@ double plate_appearances(const std::array<float, kStats>& values) {
   return wide(values[kAtBats]) + wide(values[kWalks]) + wide(values[kSacrificeFlies]);
 }
 
-bool qualifies(const QualifyRule& rule, int list_kind, const std::array<float, kStats>& values,
+bool qualifies(const QualifyRule& rule, ListKind list_kind, const std::array<float, kStats>& values,
                std::size_t team_games) {
   const bool pitching = list_kind == kPitchingList;
   double measure = 0.0;
@@ -54,7 +54,7 @@ bool qualifies(const QualifyRule& rule, int list_kind, const std::array<float, k
   return measure >= needed(rule, list_kind, team_games);
 }
 
-void keep_qualified(const QualifyRule& rule, int list_kind, std::size_t team_games) {
+void keep_qualified(const QualifyRule& rule, ListKind list_kind, std::size_t team_games) {
   if (rule.minimum == Minimum::kNone) return;
   keep_page_rows([&](int r) {
     std::array<float, kStats> values{};
@@ -63,7 +63,7 @@ void keep_qualified(const QualifyRule& rule, int list_kind, std::size_t team_gam
   });
 }
 
-std::string rule_text(const QualifyRule& rule, int list_kind) {
+std::string rule_text(const QualifyRule& rule, ListKind list_kind) {
   const bool pitching = list_kind == kPitchingList;
   switch (rule.minimum) {
     case Minimum::kNone: return "";

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/globals.h"
+#include "reports/list_kind.h"
 
 namespace dugout {
 
@@ -29,14 +30,14 @@ double plate_appearances(const std::array<float, kStats>& values);
 // Whether a season row takes part in a list of `list_kind` (a minimum of at
 // bats binds a hitting list, one of innings a pitching list) when its team
 // has played `team_games`.
-bool qualifies(const QualifyRule& rule, int list_kind, const std::array<float, kStats>& values,
+bool qualifies(const QualifyRule& rule, ListKind list_kind, const std::array<float, kStats>& values,
                std::size_t team_games);
 
 // Narrows the team page to the rows that qualify, in their order.
-void keep_qualified(const QualifyRule& rule, int list_kind, std::size_t team_games);
+void keep_qualified(const QualifyRule& rule, ListKind list_kind, std::size_t team_games);
 
 // The rule in plain words for a list's title ("at least 3.1 plate
 // appearances (AB + BB + SF) a team game"), or "" without a rule.
-std::string rule_text(const QualifyRule& rule, int list_kind);
+std::string rule_text(const QualifyRule& rule, ListKind list_kind);
 
 }  // namespace dugout

@@ -88,7 +88,7 @@ void copy_leaders_to_page(const LeagueBuffer& b) {
   }
 }
 
-void merge_league_leaders(int list_kind, int column, const LeagueSeasons& seasons,
+void merge_league_leaders(ListKind list_kind, int column, const LeagueSeasons& seasons,
                           const std::function<void(int slot)>& narrow) {
   // Heap, not stack: the buffer is some 13 KB.
   auto buffer = std::make_unique<LeagueBuffer>();

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "model/globals.h"
+#include "reports/list_kind.h"
 #include "store/league_fold.h"
 
 namespace dugout {
@@ -46,7 +47,7 @@ void copy_leaders_to_page(const LeagueBuffer& buffer);
 // when given (the rows that qualify), packed to pitchers for a pitching list
 // (list_kind 1), merged into the carried 50 best. A season that could not be
 // read throws here, in its turn.
-void merge_league_leaders(int list_kind, int column, const LeagueSeasons& seasons,
+void merge_league_leaders(ListKind list_kind, int column, const LeagueSeasons& seasons,
                           const std::function<void(int slot)>& narrow = {});
 
 }  // namespace dugout

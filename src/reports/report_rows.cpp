@@ -28,10 +28,10 @@ constexpr int kPitchingLast = kPitcherWalks;
 
 // Table rows are chosen by flag_list; anything but 1 reads as hitting, so a
 // stray flag value can never index past the tables.
-int kind(int list_kind) { return list_kind == kPitchingList ? kPitchingList : kHittingList; }
+int kind(ListKind list_kind) { return list_kind == kPitchingList ? kPitchingList : kHittingList; }
 
-int first_counted(int list_kind) { return kind(list_kind) == kPitchingList ? kPitchingFirst : kHittingFirst; }
-int last_counted(int list_kind) { return kind(list_kind) == kPitchingList ? kPitchingLast : kHittingLast; }
+int first_counted(ListKind list_kind) { return kind(list_kind) == kPitchingList ? kPitchingFirst : kHittingFirst; }
+int last_counted(ListKind list_kind) { return kind(list_kind) == kPitchingList ? kPitchingLast : kHittingLast; }
 
 // printf onto the end of `out`.
 __attribute__((format(printf, 2, 3))) void append(std::string& out, const char* format, ...) {
@@ -56,7 +56,7 @@ ReportRow page_row(int r) {
   return row;
 }
 
-std::string team_title(int list_kind, std::string_view team) {
+std::string team_title(ListKind list_kind, std::string_view team) {
   std::string out;
   append(out, " Team Roster %-10s for %-10.*s", str[kind(list_kind)], width(team), team.data());
   return out;
@@ -74,15 +74,15 @@ std::string page_label(int page_count) {
   return out;
 }
 
-std::string league_title(int list_kind) {
+std::string league_title(ListKind list_kind) {
   std::string out;
   append(out, " League Leaders %s", str[kind(list_kind)]);
   return out;
 }
 
-const char* team_header(int list_kind) { return head_str[kind(list_kind)]; }
+const char* team_header(ListKind list_kind) { return head_str[kind(list_kind)]; }
 
-std::string league_header(int list_kind) {
+std::string league_header(ListKind list_kind) {
   std::string out;
   append(out, " %s", lead_str[kind(list_kind)]);
   return out;
@@ -101,7 +101,7 @@ struct ValueFormats {
 constexpr ValueFormats kTeamValues = {"%4.0lf|", "%4.0lf|", "%4.3lf|", "%6.3lf|"};
 constexpr ValueFormats kLeagueValues = {"%3.0lf|", "%4.0lf|", "%4.3lf|", "%2.3lf|"};
 
-void append_values(std::string& out, int list_kind, const ReportRow& row, const ValueFormats& formats) {
+void append_values(std::string& out, ListKind list_kind, const ReportRow& row, const ValueFormats& formats) {
   const bool pitching = kind(list_kind) == kPitchingList;
   const int first = pitching ? kPitchingFirst : kHittingFirst;
   const int last = pitching ? kPitchingLast : kHittingLast;
@@ -115,7 +115,7 @@ void append_values(std::string& out, int list_kind, const ReportRow& row, const 
 
 }  // namespace
 
-std::string team_row_text(int list_kind, const ReportRow& row) {
+std::string team_row_text(ListKind list_kind, const ReportRow& row) {
   std::string out;
   append(out, " %-10.*s", width(row.name), row.name.data());
   append(out, "|%2.*s|", width(row.position), row.position.data());
@@ -123,7 +123,7 @@ std::string team_row_text(int list_kind, const ReportRow& row) {
   return out;
 }
 
-std::string league_row_text(int list_kind, const ReportRow& row) {
+std::string league_row_text(ListKind list_kind, const ReportRow& row) {
   std::string out;
   append(out, " %-10.*s %-10.*s|%2.*s|", width(row.name), row.name.data(), width(row.team), row.team.data(),
          width(row.position), row.position.data());
@@ -131,11 +131,11 @@ std::string league_row_text(int list_kind, const ReportRow& row) {
   return out;
 }
 
-void add_to_totals(int list_kind, const ReportRow& row, ReportTotals& sums) {
+void add_to_totals(ListKind list_kind, const ReportRow& row, ReportTotals& sums) {
   for (int c = first_counted(list_kind); c <= last_counted(list_kind); ++c) sums[c] += row.values[c];
 }
 
-std::string totals_line_text(int list_kind, ReportTotals& sums) {
+std::string totals_line_text(ListKind list_kind, ReportTotals& sums) {
   std::string out = " Totals       ";
   for (int c = first_counted(list_kind); c <= last_counted(list_kind); ++c) append(out, "|%4.0lf", wide(sums[c]));
   if (kind(list_kind) == kPitchingList) {

@@ -8,12 +8,9 @@
 #include <string_view>
 
 #include "model/globals.h"
+#include "reports/list_kind.h"
 
 namespace dugout {
-
-// Which form of a report, the value of flag_list: also the row of every text table.
-inline constexpr int kHittingList = 0;
-inline constexpr int kPitchingList = 1;
 
 // One row of a report page, gathered from the column-major team page.
 struct ReportRow {
@@ -29,21 +26,21 @@ ReportRow page_row(int r);
 // Running sums of one report call, one single-precision slot per stat column.
 using ReportTotals = std::array<float, kStats>;
 
-std::string team_title(int list_kind, std::string_view team);  // " Team Roster ... for ..."
+std::string team_title(ListKind list_kind, std::string_view team);  // " Team Roster ... for ..."
 std::string date_label(std::string_view date);                  // "Date ..."
 std::string page_label(int page_count);                         // "Page N"
-std::string league_title(int list_kind);                        // " League Leaders ..."
-const char* team_header(int list_kind);
-std::string league_header(int list_kind);  // the league header with its leading blank
+std::string league_title(ListKind list_kind);                        // " League Leaders ..."
+const char* team_header(ListKind list_kind);
+std::string league_header(ListKind list_kind);  // the league header with its leading blank
 
-std::string team_row_text(int list_kind, const ReportRow& row);
-std::string league_row_text(int list_kind, const ReportRow& row);
+std::string team_row_text(ListKind list_kind, const ReportRow& row);
+std::string league_row_text(ListKind list_kind, const ReportRow& row);
 
 // Adds the row's counted columns (0 to 9 hitting, 11 to 14 pitching) into the sums.
-void add_to_totals(int list_kind, const ReportRow& row, ReportTotals& sums);
+void add_to_totals(ListKind list_kind, const ReportRow& row, ReportTotals& sums);
 
 // The totals line from the sums; stores the total AVE (slot 10) or ERA
 // (slot 15) first, as long as its divisor sum is not 0.
-std::string totals_line_text(int list_kind, ReportTotals& sums);
+std::string totals_line_text(ListKind list_kind, ReportTotals& sums);
 
 }  // namespace dugout

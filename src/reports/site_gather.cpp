@@ -18,7 +18,7 @@ namespace {
 
 struct BoardChoice {
   const char* heading;
-  int list_kind;
+  ListKind list_kind;
   int column;
   bool qualified;
 };

@@ -205,7 +205,7 @@ std::string game_page_html(const SiteLeague& league, const Links& links, const S
   return site_page(frame_of(league, &team), title, body);
 }
 
-void log_table(std::string& out, const Links& links, int slot, const GameLog& log, int list_kind) {
+void log_table(std::string& out, const Links& links, int slot, const GameLog& log, ListKind list_kind) {
   const bool pitching = list_kind == kPitchingList;
   const std::string id = std::string(pitching ? "pitching" : "hitting") + "-" + std::to_string(slot);
   out += "<section aria-labelledby=\"" + id + "\">\n<h3 id=\"" + id + "\">" + (pitching ? "Pitching" : "Hitting") +

@@ -34,7 +34,7 @@ void sort_page(int column) {
   leader_sort(rows_in_use(), column, value, exchange);
 }
 
-int sort_column_of_key(int key, int list_kind) {
+int sort_column_of_key(int key, ListKind list_kind) {
   // 1 to 9 give columns 0 to 8, A and B the last two hitting columns.
   int column = kNoSort;
   if (key >= '1' && key <= '9') column = key - '1';

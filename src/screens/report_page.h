@@ -7,7 +7,7 @@ namespace dugout {
 
 // How the page is shown: which form, and whose rows.
 struct ListLayout {
-  int list_kind = kHittingList;  // kHittingList or kPitchingList
+  ListKind list_kind = kHittingList;  // kHittingList or kPitchingList
   bool league = false;           // the league leaders: a team column, no totals line
   bool box_score = false;        // one game: its date in place of "Totals"
 };

@@ -14,14 +14,14 @@ namespace dugout {
 
 namespace {
 
-void box_score(int list_kind) {
+void box_score(ListKind list_kind) {
   load_data();
   if (team_name[0] == '\0' || enter_date[0] == '\0') return;
   if (list_kind == kPitchingList) pack_data();
   list({list_kind, false, true});
 }
 
-void season_list(int list_kind) {
+void season_list(ListKind list_kind) {
   load_total_data();
   if (team_name[0] == '\0') return;
   if (list_kind == kPitchingList) pack_data();

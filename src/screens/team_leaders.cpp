@@ -75,7 +75,7 @@ int show_menu(int top, int bottom, const char (&lines)[Lines][Size]) {
   return read_menu_choice(kChoiceColumn, static_cast<int>(Lines));
 }
 
-void team_leaders(int list_kind) {
+void team_leaders(ListKind list_kind) {
   flag_list = list_kind;
   sort_choice();
   if (flag_sort == kNoSort) return;
@@ -103,8 +103,8 @@ void sort_hit() { team_leaders(kHittingList); }
 void sort_pit() { team_leaders(kPitchingList); }
 
 void sort_choice() {
-  const int list_kind = flag_list == kPitchingList ? kPitchingList : kHittingList;
-  flag_sort = sort_column_of_key(show_menu(7, 21, kChoiceLines[list_kind]), flag_list);
+  const ListKind list_kind = list_kind_of(flag_list);
+  flag_sort = sort_column_of_key(show_menu(7, 21, kChoiceLines[list_kind]), list_kind);
   clear_scr();
 }
 

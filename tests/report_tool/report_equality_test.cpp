@@ -282,7 +282,7 @@ void expect_seasons_equal(const LeagueOnDisk& league) {
 
 void expect_leaders_equal(const LeagueOnDisk& league) {
   const std::vector<ref::TeamPage> pages = league.pages();
-  for (int list_kind : {kHittingList, kPitchingList}) {
+  for (ListKind list_kind : {kHittingList, kPitchingList}) {
     for (int column = 0; column < kStats; ++column) {
       const std::string what = std::string(list_kind == kPitchingList ? "pitching" : "hitting") +
                                " leaders by column " + std::to_string(column);
@@ -319,7 +319,7 @@ std::string formatted(const ExportReport& report, const std::string& format) {
   return text_report(report);
 }
 
-ExportReport leaders_from_page(int list_kind, int column) {
+ExportReport leaders_from_page(ListKind list_kind, int column) {
   ExportReport report;
   report.kind = ReportKind::kLeagueLeaders;
   report.sort_column = column;
@@ -369,7 +369,7 @@ std::vector<Command> commands(const LeagueOnDisk& league) {
                           return formatted(gather_season(slot, choice.lists, *league.totals(slot)), format);
                         }});
       }
-      for (int list_kind : {kHittingList, kPitchingList}) {
+      for (ListKind list_kind : {kHittingList, kPitchingList}) {
         for (char key : std::string(list_kind == kHittingList ? "123456789AB" : "12345")) {
           std::vector<std::string> args = {"leaders", team, "--stat", std::string(1, key), "-f", format};
           if (list_kind == kPitchingList) args.push_back("--pitching");
@@ -385,7 +385,7 @@ std::vector<Command> commands(const LeagueOnDisk& league) {
     }
   }
   for (const std::string& format : formats) {
-    for (int list_kind : {kHittingList, kPitchingList}) {
+    for (ListKind list_kind : {kHittingList, kPitchingList}) {
       for (char key : std::string(list_kind == kHittingList ? "123456789AB" : "12345")) {
         std::vector<std::string> args = {"leaders", "--stat", std::string(1, key), "-f", format};
         if (list_kind == kPitchingList) args.push_back("--pitching");

@@ -21,7 +21,7 @@ std::array<float, kStats> line(float at_bats, float walks, float sacrifice_flies
 struct QualifyCase {
   const char* what;
   QualifyRule rule;
-  int list_kind;
+  ListKind list_kind;
   std::array<float, kStats> values;
   std::size_t team_games;
   bool qualifies;

@@ -40,7 +40,7 @@ void fill_page(int players, const char* team = "") {
 }
 
 struct Layout {
-  int list_kind;
+  ListKind list_kind;
   int league;  // the league form
   int box;     // a box score
 };

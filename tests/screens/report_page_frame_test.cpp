@@ -24,7 +24,7 @@ const std::string kRule(80, '-');
 struct FrameCase {
   const char* what;
   int league;     // the league form
-  int list_kind;  // hitting 0, pitching 1
+  ListKind list_kind;
   const char* title;
 };
 
