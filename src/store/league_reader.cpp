@@ -12,6 +12,7 @@
 #include <cstring>
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "base/cp437.h"
@@ -22,6 +23,7 @@
 #include "model/name_field.h"
 #include "model/stat_columns.h"
 #include "store/index.h"
+#include "store/league_schedule.h"
 #include "store/record.h"
 #include "store/field_scan.h"
 #include "store/name_key.h"
@@ -417,6 +419,31 @@ bool is_team_file_name(const std::string& file, int* slot, bool* bad) {
   return true;
 }
 
+// The games file is ours: it must read as written, name teams of the
+// index and say nothing impossible (see schedule_conflicts).
+void check_games_file(Findings& findings, const bool (&named)[kSlots]) {
+  std::optional<LeagueSchedule> schedule;
+  try {
+    schedule = read_schedule();
+  } catch (const LeagueReadError& error) {
+    findings.add(kGamesFile, error.what());
+    return;
+  }
+  int teams = 0;
+  while (teams < kSlots && named[teams]) ++teams;
+  std::set<std::string> unknown;
+  auto known = [&](const std::string& team) {
+    if (find_team(team, teams) < 0 && unknown.insert(team).second)
+      findings.add(kGamesFile, "names the team \"" + team + "\", which the index does not hold");
+  };
+  for (const TeamGroup& group : schedule->groups) known(group.team);
+  for (const LeagueGame& game : schedule->games) {
+    known(game.away);
+    known(game.home);
+  }
+  for (const ScheduleConflict& conflict : schedule_conflicts(*schedule)) findings.add(kGamesFile, conflict.what);
+}
+
 void check_other_files(Findings& findings, const bool (&named)[kSlots]) {
   DIR* folder = ::opendir(".");
   if (!folder) {
@@ -432,6 +459,10 @@ void check_other_files(Findings& findings, const bool (&named)[kSlots]) {
 
   for (const std::string& file : files) {
     if (file == kIndexFile) continue;
+    if (file == kGamesFile) {
+      check_games_file(findings, named);
+      continue;
+    }
     bool exists = false, plain = false;
     const std::size_t size = file_size(file, &exists, &plain);
     int slot = -1;
