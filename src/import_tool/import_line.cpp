@@ -45,13 +45,25 @@ bool read_text(std::string_view field, std::size_t limit, const char* what, Type
   return true;
 }
 
+// Whether the line's team is at home: 1, Y or H for home, 0, N or V for
+// the visitor, empty for not said.
+bool read_home(std::string_view text, int& home) {
+  home = -1;
+  if (text.empty()) return true;
+  if (text.size() != 1) return false;
+  const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  if (c == '1' || c == 'Y' || c == 'H') home = 1;
+  else if (c == '0' || c == 'N' || c == 'V') home = 0;
+  return home >= 0;
+}
+
 }  // namespace
 
 ColumnMap map_columns(const std::vector<std::string>& header, std::vector<LineProblem>& problems) {
   ColumnMap map;
   map.counts.fill(-1);
   map.width = header.size();
-  int team = -1, team_name_column = -1;
+  int team = -1, team_name_column = -1, game_short = -1;
   for (std::size_t i = 0; i < header.size(); ++i) {
     const std::string key = heading_key(header[i]);
     map.headings.push_back(key.empty() ? "number " + std::to_string(i + 1) : printable_input(key));
@@ -62,6 +74,9 @@ ColumnMap map_columns(const std::vector<std::string>& header, std::vector<LinePr
     else if (key == kNameColumn) slot = &map.name;
     else if (key == kPositionColumn) slot = &map.position;
     else if (key == kInningsColumn) slot = &map.innings;
+    else if (key == kGameIdColumn) slot = &map.game_id;
+    else if (key == kGameIdShortColumn) slot = &game_short;
+    else if (key == kHomeColumn) slot = &map.home;
     for (int c = 0; c < kLineCounts && !slot; ++c)
       if (key == kCountColumns[c].heading) slot = &map.counts[c];
     if (!slot) continue;
@@ -69,6 +84,7 @@ ColumnMap map_columns(const std::vector<std::string>& header, std::vector<LinePr
     *slot = static_cast<int>(i);
   }
   map.team = team_name_column >= 0 ? team_name_column : team;
+  if (map.game_id < 0) map.game_id = game_short;
   if (map.date < 0) problems.push_back({"", "the header has no DATE column"});
   if (map.team < 0) problems.push_back({"", "the header has no TEAM_NAME or TEAM column"});
   if (map.name < 0) problems.push_back({"", "the header has no NAME column"});
@@ -129,6 +145,17 @@ bool read_line(const CsvRecord& record, const ColumnMap& columns, ImportLine& li
     problems.push_back({heading(columns.innings), quoted(field(columns.innings)) +
                                                       " is not innings pitched (whole innings from 0 to 9999, or "
                                                       "6.1 and 6.2 for 6 1/3 and 6 2/3)"});
+
+  const std::string_view game_id = columns.game_id >= 0 ? field(columns.game_id) : std::string_view();
+  if (columns.game_id >= 0 && (game_id.empty() || game_id != line.game_id_field)) {
+    line.game_id_field.clear();
+    if (!read_text(game_id, kGameIdChars, "a game id", line.game_id, problem))
+      problems.push_back({heading(columns.game_id), "the game id " + problem});
+    else line.game_id_field = game_id;
+  }
+  if (columns.home >= 0 && !read_home(field(columns.home), line.home))
+    problems.push_back({heading(columns.home), quoted(field(columns.home)) +
+                                                   " says neither home nor away (1 or 0, Y or N, H or V)"});
 
   // Without a position the line can only be a pitcher's: the hitter form
   // asks a new player's position before the counts.

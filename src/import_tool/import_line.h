@@ -16,6 +16,7 @@ namespace dugout {
 inline constexpr int kMaxCount = 9999;          // the forms' four digits
 inline constexpr std::size_t kTypedNameChars = 9;  // team and player names
 inline constexpr std::size_t kTypedPositionChars = 2;
+inline constexpr std::size_t kGameIdChars = 40;
 
 // Where each wanted column is in the header; -1 for a column not given.
 struct ColumnMap {
@@ -24,6 +25,8 @@ struct ColumnMap {
   int name = -1;
   int position = -1;
   int innings = -1;  // IP, read only without IPOUTS
+  int game_id = -1;  // GAME_ID, or GAME
+  int home = -1;
   std::array<int, kLineCounts> counts{};
   std::size_t width = 0;  // fields of the header
   std::vector<std::string> headings;
@@ -37,7 +40,7 @@ struct LineProblem {
 
 // The columns of a header line. Names are matched without regard to case
 // and surrounding blanks; unknown columns are ignored; TEAM_NAME is the team
-// when given, else TEAM. A missing DATE, team or NAME column, or a wanted
+// when given, else TEAM; GAME_ID is the game id when given, else GAME. A missing DATE, team or NAME column, or a wanted
 // column named twice, is a problem.
 ColumnMap map_columns(const std::vector<std::string>& header, std::vector<LineProblem>& problems);
 
@@ -47,9 +50,11 @@ struct ImportLine {
   std::string name;      // upper-cased
   std::string position;  // as typed; empty for a pitching line alone
   std::array<std::uint32_t, kLineCounts> counts{};  // innings in outs
-  // The fields the team and date were last read from: the lines of a game
-  // repeat them, and a repeat is not read again.
-  std::string team_field, date_field;
+  std::string game_id;   // as typed; empty: a line of no game known
+  int home = -1;         // 1 at home, 0 the visitor, -1 not said
+  // The fields the team, date and game id were last read from: the lines
+  // of a game repeat them, and a repeat is not read again.
+  std::string team_field, date_field, game_id_field;
 };
 
 // Reads one record into `line` (the line read before, or a fresh one);

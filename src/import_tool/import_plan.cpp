@@ -13,6 +13,7 @@ constexpr const char* kPitcherPosition = "P";
 
 void ImportPlan::add(const ImportLine& line, LineRef where) {
   ++lines;
+  if (!line.game_id.empty()) id_games.add(line, where.source, where.line);
   const bool same_game = have_last_ && teams[last_team_].name == line.team &&
                          teams[last_team_].games[last_game_].date == line.date;
   if (!same_game) {

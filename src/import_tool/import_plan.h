@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "import_tool/count_spool.h"
+#include "import_tool/game_ids.h"
 #include "import_tool/import_line.h"
 
 namespace dugout {
@@ -71,6 +72,7 @@ class ImportPlan {
   std::vector<TeamPlan> teams;       // in the order they first come
   std::vector<std::string> positions;
   std::uint64_t lines = 0;
+  GameIdGroups id_games;  // the games of the lines that name one
 
  private:
   std::unordered_map<std::string, std::size_t> team_of_;

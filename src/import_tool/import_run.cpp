@@ -12,6 +12,7 @@
 #include <new>
 
 #include "import_tool/csv_reader.h"
+#include "import_tool/import_games.h"
 #include "import_tool/import_args.h"
 #include "import_tool/import_league.h"
 #include "import_tool/import_line.h"
@@ -26,6 +27,7 @@
 #include "store/index.h"
 #include "store/league_lock.h"
 #include "store/league_reader.h"
+#include "store/league_schedule.h"
 #include "store/season_fold.h"
 #include "store/stale_temporaries.h"
 
@@ -160,6 +162,7 @@ int run(const ImportRequest& request, std::string& out, std::string& err, Progre
   const auto start = std::chrono::steady_clock::now();
   ImportPlan plan;
   ProblemList problems(plan);
+  std::string games_line;
   // The inputs are named from the folder the command was given in.
   for (const std::string& input : request.inputs) {
     const auto source = static_cast<std::uint32_t>(plan.sources.size());
@@ -175,6 +178,8 @@ int run(const ImportRequest& request, std::string& out, std::string& err, Progre
     if (fd != STDIN_FILENO) ::close(fd);
   }
   progress.clear();
+  for (const IdProblem& problem : plan.id_games.finish())
+    problems.add({problem.source, problem.line}, problem.column, problem.what);
   auto refuse = [&]() {
     err += problems.text() + kTool + plural(problems.count(), "problem") + " found; nothing was changed\n";
     return kImportFailed;
@@ -192,8 +197,21 @@ int run(const ImportRequest& request, std::string& out, std::string& err, Progre
   for (const PlanProblem& problem : place_in_league(plan, request.mode))
     problems.add(problem.where, problem.column, shown(problem.what));
   if (problems.count() > 0) return refuse();
+  // The games the lines name by id join the league's games.
+  std::optional<LeagueSchedule> schedule;
+  if (!plan.id_games.games.empty()) {
+    schedule = read_schedule().value_or(LeagueSchedule{});
+    const std::size_t before = schedule->games.size();
+    for (const IdProblem& problem : merge_id_games(plan.id_games.games, request.mode, *schedule))
+      problems.add({problem.source, problem.line}, problem.column, problem.what);
+    if (problems.count() > 0) return refuse();
+    games_line = std::string(kGamesFile) + ": " + plural(plan.id_games.games.size(), "game") + " of the lines (" +
+                 std::to_string(schedule->games.size() - before) + " new), " +
+                 plural(schedule->games.size(), "game") + " in all\n";
+  }
 
   for (const TeamPlan& team : plan.teams) out += team_line(team, request.mode);
+  out += games_line;
   if (request.dry_run) {
     out += "would store " + summary(plan, request.mode) + "; nothing was changed (--dry-run)\n";
     return kImportOk;
@@ -203,7 +221,8 @@ int run(const ImportRequest& request, std::string& out, std::string& err, Progre
       [&](const std::string& file, const std::string& bad) {
         err += std::string(kTool) + "warning: " + file + " ended in bytes that are not a whole game; they are kept in " +
                bad + "\n";
-      });
+      },
+      schedule ? &*schedule : nullptr);
   progress.clear();
   warn_left_out(plan, err);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

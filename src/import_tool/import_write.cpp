@@ -189,7 +189,8 @@ WriteTotals team_totals(const TeamPlan& team, ImportMode mode) {
 }
 
 void write_plan(const ImportPlan& plan, ImportMode mode, const std::function<void(int done, int total)>& teams_done,
-                const std::function<void(const std::string& data_file, const std::string& bad_file)>& kept) {
+                const std::function<void(const std::string& data_file, const std::string& bad_file)>& kept,
+                const LeagueSchedule* schedule) {
   // New teams get their files and then their names in the index beside the
   // building of the team files; no team file replaces its old one before
   // the index is on disk, so no game ever lies in a slot the index does not
@@ -221,12 +222,21 @@ void write_plan(const ImportPlan& plan, ImportMode mode, const std::function<voi
     pending.push_back(std::move(next));
     teams_done(++done, static_cast<int>(order.size()));
   }
+  if (schedule) {
+    auto games = std::make_unique<PendingFile>();
+    games->file = std::make_unique<AtomicFile>(kGamesFile, kCantWriteGamesFile, kCantWriteGamesFile);
+    const std::string text = schedule_text(*schedule);
+    games->file->write(text.data(), text.size());
+    AtomicFile* flushing = games->file.get();
+    games->flush.start([flushing] { flushing->flush_to_disk(); });
+    pending.push_back(std::move(games));
+  }
   index.finish();
   for (auto& file : pending) file->flush.finish();
   // Only once the index and every file are on disk does any of them
   // replace its old one; the folder is flushed once, after the last rename.
   for (auto& file : pending) file->file->commit_without_folder_flush();
-  if (!order.empty() && !flush_directory_of(kIndexFile)) fail(kCantWriteDataFile);
+  if (!pending.empty() && !flush_directory_of(kIndexFile)) fail(kCantWriteDataFile);
 }
 
 }  // namespace dugout

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "import_tool/import_league.h"
+#include "store/league_schedule.h"
 
 namespace dugout {
 
@@ -25,11 +26,14 @@ struct WriteTotals {
 // What one team's file gets: counts of games for the summary.
 WriteTotals team_totals(const TeamPlan& team, ImportMode mode);
 
-// Writes the plan. `teams_done` is called after each team's file. Stray
+// Writes the plan, and the league's games when `schedule` is given (its
+// file reaches the disk with the team files and replaces its old one with
+// them). `teams_done` is called after each team's file. Stray
 // bytes at the end of a team file are kept in its ".bad" file first, as a
 // save keeps them; `kept` is told each such file. A failure ends through
 // fail() with the store's message.
 void write_plan(const ImportPlan& plan, ImportMode mode, const std::function<void(int done, int total)>& teams_done,
-                const std::function<void(const std::string& data_file, const std::string& bad_file)>& kept);
+                const std::function<void(const std::string& data_file, const std::string& bad_file)>& kept,
+                const LeagueSchedule* schedule = nullptr);
 
 }  // namespace dugout

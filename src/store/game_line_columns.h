@@ -19,6 +19,11 @@ inline constexpr const char* kPositionColumn = "POS";
 // Innings in whole innings or baseball notation (6.2 is 6 2/3), read when
 // there is no IPOUTS column.
 inline constexpr const char* kInningsColumn = "IP";
+// The game a line belongs to, shared by the lines of both its teams (GAME
+// is read too), and whether the line's team is at home there.
+inline constexpr const char* kGameIdColumn = "GAME_ID";
+inline constexpr const char* kGameIdShortColumn = "GAME";
+inline constexpr const char* kHomeColumn = "HOME";
 
 // A count of a game line and the stat column it adds to. Innings are
 // counted in outs (IPOUTS): a third of an inning is a whole number of them.
@@ -28,6 +33,7 @@ struct CountColumn {
 };
 
 inline constexpr int kLineCounts = 14;
+inline constexpr int kRunsCount = 8;   // R among the counts
 inline constexpr int kOutsCount = 11;  // IPOUTS among the counts
 inline constexpr std::array<CountColumn, kLineCounts> kCountColumns = {{
     {"H", kHits},
