@@ -149,7 +149,7 @@ bool read_line(const CsvRecord& record, const ColumnMap& columns, ImportLine& li
   const std::string_view game_id = columns.game_id >= 0 ? field(columns.game_id) : std::string_view();
   if (columns.game_id >= 0 && (game_id.empty() || game_id != line.game_id_field)) {
     line.game_id_field.clear();
-    if (!read_text(game_id, kGameIdChars, "a game id", line.game_id, problem))
+    if (!read_text(game_id, kGameIdChars, "a game id", typed_text, line.game_id, problem))
       problems.push_back({heading(columns.game_id), "the game id " + problem});
     else line.game_id_field = game_id;
   }

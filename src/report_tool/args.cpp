@@ -33,6 +33,12 @@ const char kToolUsageText[] =
     "                       every stored game line, one row per player per game,\n"
     "                       in the columns dugout-import reads back\n"
     "  site DIR             writes the league's web site into the folder DIR\n"
+    "  standings            the league's table: W L T PCT GB RS RA DIFF HOME AWAY\n"
+    "                       STREAK LAST10, a table for each group of the schedule\n"
+    "  results [TEAM] [--from DATE] [--to DATE]\n"
+    "                       every game of the league's games, played and to come\n"
+    "  schedule             the league's games as CSV, as dugout-import --schedule\n"
+    "                       reads them back\n"
     "\n"
     "Options:\n"
     "  -C, --folder DIR     the league's folder (default: the current folder)\n"
@@ -43,8 +49,10 @@ const char kToolUsageText[] =
     "                       hitting: hits ab rbi hr so bb 2b 3b rs sf ave\n"
     "                       pitching: er ip so bb era (so and bb with --pitching)\n"
     "                       or the menu's key: 1-9, A, B\n"
-    "      --from DATE      games: from this date on (year, month, day as typed)\n"
-    "      --to DATE        games: up to this date\n"
+    "      --from DATE      games, results: from this date on (year, month, day)\n"
+    "      --to DATE        games, results: up to this date\n"
+    "      --as-of DATE     standings: the games up to and on this date\n"
+    "      --game N         box: game 1 or 2 of a doubleheader\n"
     "      --min-ab N       leaders: only hitters with at least N at bats\n"
     "      --min-ip N       leaders: only pitchers with at least N innings\n"
     "      --qualified      leaders: only those with 3.1 plate appearances (AB +\n"
@@ -182,14 +190,17 @@ ParsedArgs command_request(ToolRequest request, const std::vector<std::string>& 
       return usage_error("the " + std::string(pitching ? "pitching" : "hitting") + " stat menu offers no '" + stat + "'");
     if (implies_pitching && hitting) return usage_error("'" + stat + "' is a pitching stat; it is not offered with --hitting");
     request.list_kind = (pitching || implies_pitching) ? kPitchingList : kHittingList;
-  } else if (command == "games") {
+  } else if (command == "games" || command == "results") {
     if (arguments > 1) return count_error("at most one team (none for every team)");
-    request.command = ToolCommand::kGames;
+    request.command = command == "games" ? ToolCommand::kGames : ToolCommand::kResults;
     if (arguments == 1) request.team = words[1];
     DateOrder order;
     for (const std::string* end : {&request.from, &request.to})
       if (!end->empty() && !date_order(*end, order))
         return usage_error("'" + *end + "' is no game date (month/day/year, as 4/5/93)");
+  } else if (command == "standings" || command == "schedule") {
+    if (arguments != 0) return count_error("no arguments");
+    request.command = command == "standings" ? ToolCommand::kStandings : ToolCommand::kSchedule;
   } else if (command == "player") {
     if (arguments < 1 || arguments > 2) return count_error("a player's name and, if need be, his team");
     request.command = ToolCommand::kPlayer;
@@ -224,10 +235,19 @@ ParsedArgs command_request(ToolRequest request, const std::vector<std::string>& 
     return usage_error("'site' writes web pages: it takes no --format, --hitting or --pitching");
   if (request.command == ToolCommand::kDates && request.format == ToolFormat::kHtml)
     return usage_error("'dates' has no html format (the site's team pages list the dates)");
-  if (request.command != ToolCommand::kGames && !(request.from.empty() && request.to.empty()))
-    return usage_error("--from and --to are only for 'games'");
+  const bool ranged = request.command == ToolCommand::kGames || request.command == ToolCommand::kResults;
+  if (!ranged && !(request.from.empty() && request.to.empty()))
+    return usage_error("--from and --to are only for 'games' and 'results'");
+  DateOrder as_of;
+  if (!request.as_of.empty() && request.command != ToolCommand::kStandings)
+    return usage_error("--as-of is only for 'standings'");
+  if (!request.as_of.empty() && !date_order(request.as_of, as_of))
+    return usage_error("'" + request.as_of + "' is no game date (month/day/year, as 4/5/93)");
+  if (request.game != 0 && request.command != ToolCommand::kBox) return usage_error("--game is only for 'box'");
+  if (request.command == ToolCommand::kSchedule && format_given && request.format != ToolFormat::kCsv)
+    return usage_error("'schedule' writes CSV, as dugout-import --schedule reads it");
   const bool table = request.command == ToolCommand::kTeams || request.command == ToolCommand::kCheck ||
-                     request.command == ToolCommand::kGames;
+                     request.command == ToolCommand::kGames || request.command == ToolCommand::kSchedule;
   if (table && request.format == ToolFormat::kHtml) return usage_error("'" + command + "' has no html format");
   if (request.command == ToolCommand::kCheck && request.format == ToolFormat::kCsv)
     return usage_error("'check' has no csv format");
@@ -241,7 +261,7 @@ namespace {
 
 enum ReportOption : int {
   kFormatOption, kStatOption, kFromOption, kToOption, kTitleOption, kMinAtBatsOption, kMinInningsOption,
-  kQualifiedOption, kStrictOption, kHittingOption, kPitchingOption,
+  kQualifiedOption, kStrictOption, kHittingOption, kPitchingOption, kAsOfOption, kGameOption,
 };
 
 constexpr OptionSpec kReportOptions[] = {
@@ -256,6 +276,8 @@ constexpr OptionSpec kReportOptions[] = {
     {kStrictOption, '\0', "strict", false},
     {kHittingOption, '\0', "hitting", false},
     {kPitchingOption, '\0', "pitching", false},
+    {kAsOfOption, '\0', "as-of", true},
+    {kGameOption, '\0', "game", true},
 };
 
 }  // namespace
@@ -281,6 +303,11 @@ ParsedArgs parse_tool_args(const std::vector<std::string>& args) {
       case kFromOption: request.from = value; break;
       case kToOption: request.to = value; break;
       case kTitleOption: request.title = value; break;
+      case kAsOfOption: request.as_of = value; break;
+      case kGameOption:
+        if (value != "1" && value != "2") return usage_error("--game takes 1 or 2, not '" + value + "'");
+        request.game = value[0] - '0';
+        break;
       case kMinAtBatsOption:
       case kMinInningsOption:
         request.rule.minimum = option.id == kMinAtBatsOption ? Minimum::kAtBats : Minimum::kInnings;

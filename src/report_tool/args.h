@@ -11,7 +11,10 @@
 
 namespace dugout {
 
-enum class ToolCommand { kHelp, kVersion, kBox, kSeason, kLeaders, kTeams, kCheck, kGames, kPlayer, kDates, kSite };
+enum class ToolCommand {
+  kHelp, kVersion, kBox, kSeason, kLeaders, kTeams, kCheck, kGames, kPlayer, kDates, kSite,
+  kStandings, kResults, kSchedule
+};
 enum class ToolFormat { kText, kCsv, kJson, kHtml };
 
 struct ToolRequest {
@@ -23,7 +26,9 @@ struct ToolRequest {
   ListChoice lists = ListChoice::kBoth;
   ListKind list_kind = kHittingList;  // leaders: which list
   int sort_column = 0;                // leaders: stat column 0 to 15
-  std::string from, to;               // games: the range of dates, either end open
+  std::string from, to;               // games, results: the range of dates, either end open
+  std::string as_of;                  // standings: the last date counted; empty: every game
+  int game = 0;                       // box: the game of the date (1 or 2); 0: not asked
   QualifyRule rule;                   // leaders: who takes part
   bool strict = false;                // check: warnings count as damage
   std::string player;                 // player: as stored, like team names

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -23,10 +24,14 @@
 #include "reports/export_text.h"
 #include "reports/game_log.h"
 #include "reports/game_log_export.h"
+#include "reports/plain_table.h"
+#include "reports/results_tables.h"
 #include "reports/site_pages.h"
+#include "reports/standings.h"
 #include "store/index.h"
 #include "store/league_games.h"
 #include "store/league_reader.h"
+#include "store/league_schedule.h"
 
 namespace dugout {
 
@@ -189,6 +194,22 @@ std::string teams_report(const ToolRequest& request, int teams) {
   return teams_text(lines);
 }
 
+// What check tells of the games against the lines, when the games file
+// and the index can be read (check has named them otherwise).
+void add_game_findings(std::vector<Finding>& findings) {
+  for (const Finding& finding : findings)
+    if (finding.damage && (finding.file == kGamesFile || finding.file == kIndexFile)) return;
+  try {
+    const std::optional<LeagueSchedule> schedule = read_schedule();
+    if (!schedule) return;
+    reset_globals();
+    const int teams = read_league_index();
+    for (Finding& finding : game_findings(*schedule, teams, read_date_runs(teams))) findings.push_back(std::move(finding));
+  } catch (const LeagueReadError&) {
+    // A file check could not read is among its findings already.
+  }
+}
+
 std::string games(const ToolRequest& request, int teams, std::string& err) {
   GamesFilter filter;
   if (!request.team.empty()) filter.slot = slot_of(request.team, teams);
@@ -200,10 +221,65 @@ std::string games(const ToolRequest& request, int teams, std::string& err) {
     const TeamFileSize size = team_file_size(slot);
     warn_stray_bytes(slot, size.games, size.stray_bytes, err);
   }
-  const std::vector<GameLineRow> rows = gather_games(teams, filter);
-  if (request.format == ToolFormat::kCsv) return games_csv(rows);
-  if (request.format == ToolFormat::kJson) return games_json(rows);
-  return games_text(rows);
+  std::vector<GameLineRow> rows = gather_games(teams, filter);
+  const std::optional<LeagueSchedule> schedule = read_schedule();
+  if (schedule) mark_games(rows, *schedule);
+  const bool game_columns = schedule.has_value();
+  if (request.format == ToolFormat::kCsv) return games_csv(rows, game_columns);
+  if (request.format == ToolFormat::kJson) return games_json(rows, game_columns);
+  return games_text(rows, game_columns);
+}
+
+// The league's games; a folder without them is a league of no games.
+LeagueSchedule league_schedule() { return read_schedule().value_or(LeagueSchedule{}); }
+
+LeagueResults results_of(const LeagueSchedule& schedule, int teams) {
+  return league_results(schedule, teams, read_date_runs(teams, slots_without_typed_scores(schedule, teams)));
+}
+
+std::optional<long> day_of(const std::string& date) {
+  long day = 0;
+  if (date.empty() || !calendar_day(date, day)) return std::nullopt;
+  return day;
+}
+
+// Tables in the format asked for; CSV, being one table, gives each row its
+// table's title in a first column when there are titles.
+std::string format_tables(const char* report, const std::vector<PlainTable>& tables, ToolFormat format,
+                          const char* title_column) {
+  switch (format) {
+    case ToolFormat::kJson: return plain_json(report, tables);
+    case ToolFormat::kHtml: return html_page(report, plain_html_tables(tables));
+    case ToolFormat::kText: return plain_text(tables);
+    case ToolFormat::kCsv: break;
+  }
+  const bool titled = std::any_of(tables.begin(), tables.end(), [](const PlainTable& t) { return !t.title.empty(); });
+  if (!titled || tables.empty()) return plain_csv(tables.empty() ? PlainTable{} : tables.front());
+  PlainTable all;
+  all.columns.push_back({title_column, false});
+  all.columns.insert(all.columns.end(), tables.front().columns.begin(), tables.front().columns.end());
+  for (const PlainTable& table : tables)
+    for (const auto& row : table.rows) {
+      all.rows.push_back({table.title});
+      all.rows.back().insert(all.rows.back().end(), row.begin(), row.end());
+    }
+  return plain_csv(all);
+}
+
+std::string standings(const ToolRequest& request, int teams) {
+  const LeagueSchedule schedule = league_schedule();
+  const LeagueResults results = results_of(schedule, teams);
+  return format_tables("standings", standings_tables(team_standings(results, teams, day_of(request.as_of)), schedule),
+                       request.format, "GROUP");
+}
+
+std::string results(const ToolRequest& request, int teams) {
+  ResultsFilter filter;
+  if (!request.team.empty()) filter.slot = slot_of(request.team, teams);
+  filter.from = day_of(request.from);
+  filter.to = day_of(request.to);
+  const LeagueSchedule schedule = league_schedule();
+  return format_tables("results", {results_table(results_of(schedule, teams), filter)}, request.format, "");
 }
 
 int run(const ToolRequest& request, std::string& out, std::string& err) {
@@ -218,7 +294,8 @@ int run(const ToolRequest& request, std::string& out, std::string& err) {
   if (!request.folder.empty() && ::chdir(request.folder.c_str()) != 0)
     throw FatalError{"cannot open the league folder \"" + printable_input(request.folder) + "\": " + std::strerror(errno)};
   if (request.command == ToolCommand::kCheck) {
-    const std::vector<Finding> findings = check_league();
+    std::vector<Finding> findings = check_league();
+    add_game_findings(findings);
     out = request.format == ToolFormat::kJson ? check_json(findings) : check_text(findings, request.strict);
     return check_damage(findings, request.strict) > 0 ? kToolFailed : kToolOk;
   }
@@ -231,6 +308,9 @@ int run(const ToolRequest& request, std::string& out, std::string& err) {
     case ToolCommand::kTeams: out = teams_report(request, teams); break;
     case ToolCommand::kGames: out = games(request, teams, err); break;
     case ToolCommand::kPlayer: out = player(request, teams, err); break;
+    case ToolCommand::kStandings: out = standings(request, teams); break;
+    case ToolCommand::kResults: out = results(request, teams); break;
+    case ToolCommand::kSchedule: out = schedule_csv(league_schedule()); break;
     case ToolCommand::kDates: out = dates(request, teams, err); break;
     case ToolCommand::kSite:
       for (int slot = 0; slot < teams; ++slot) warn_file_stray_bytes(slot, err);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "model/name_field.h"
 #include "reports/export_csv.h"
@@ -17,6 +18,11 @@ namespace dugout {
 namespace {
 
 constexpr int kTextColumns = 4;  // DATE TEAM NAME POS
+
+// The texts: the first four, and the game id after the counts.
+bool text_column(std::size_t i) {
+  return i < static_cast<std::size_t>(kTextColumns) || i == static_cast<std::size_t>(kTextColumns + kLineCounts);
+}
 
 bool in_range(const GamesFilter& filter, std::string_view date) {
   if (!filter.from && !filter.to) return true;
@@ -60,7 +66,7 @@ std::vector<GameLineRow> gather_games(int teams, const GamesFilter& filter) {
         const std::string_view player = field_text(record, name_offset(r));
         if (player == kEmptyMark) continue;
         GameLineRow row{std::string(date), team, std::string(player),
-                        std::string(field_text(record, position_offset(r))), {}};
+                        std::string(field_text(record, position_offset(r))), {}, {}, {}};
         for (int c = 0; c < kStats; ++c) row.values[static_cast<std::size_t>(c)] = get_f32_le(record.data() + stat_offset(r, c));
         rows.push_back(std::move(row));
       }
@@ -69,13 +75,37 @@ std::vector<GameLineRow> gather_games(int teams, const GamesFilter& filter) {
   return rows;
 }
 
-std::vector<std::string> games_headings() {
+void mark_games(std::vector<GameLineRow>& rows, const LeagueSchedule& schedule) {
+  // The games each team plays on each date that are not called off.
+  std::map<std::pair<std::string, std::string>, std::vector<const LeagueGame*>> of;
+  for (const LeagueGame& game : schedule.games) {
+    if (game.status == GameStatus::kPostponed || game.status == GameStatus::kCancelled) continue;
+    of[{game.away, game.date}].push_back(&game);
+    of[{game.home, game.date}].push_back(&game);
+  }
+  for (GameLineRow& row : rows) {
+    const auto found = of.find({row.team, row.date});
+    if (found == of.end()) continue;
+    const std::vector<const LeagueGame*>& games = found->second;
+    const bool home = games.front()->home == row.team;
+    bool same_side = true;
+    for (const LeagueGame* game : games) same_side = same_side && (game->home == row.team) == home;
+    if (same_side) row.home = home ? "1" : "0";
+    if (games.size() == 1) row.game_id = games.front()->id;
+  }
+}
+
+std::vector<std::string> games_headings(bool game_columns) {
   std::vector<std::string> headings = {kDateColumn, kTeamColumn, kNameColumn, kPositionColumn};
   for (const CountColumn& count : kCountColumns) headings.push_back(count.heading);
+  if (game_columns) {
+    headings.push_back(kGameIdColumn);
+    headings.push_back(kHomeColumn);
+  }
   return headings;
 }
 
-std::vector<std::vector<std::string>> games_lines(const GameLineRow& row) {
+std::vector<std::vector<std::string>> games_lines(const GameLineRow& row, bool game_columns) {
   std::array<long, kLineCounts> counts{};
   bool whole = true;
   long lines = 1;
@@ -97,27 +127,33 @@ std::vector<std::vector<std::string>> games_lines(const GameLineRow& row) {
       counts[c] -= part;
       fields.push_back(std::to_string(part));
     }
+    if (game_columns) {
+      fields.push_back(row.game_id);
+      fields.push_back(row.home);
+    }
     out.push_back(std::move(fields));
   }
   return out;
 }
 
-std::string games_csv(const std::vector<GameLineRow>& rows) {
-  std::string out = csv_record(games_headings());
+std::string games_csv(const std::vector<GameLineRow>& rows, bool game_columns) {
+  std::string out = csv_record(games_headings(game_columns));
   for (const GameLineRow& row : rows)
-    for (std::vector<std::string>& fields : games_lines(row)) {
+    for (std::vector<std::string>& fields : games_lines(row, game_columns)) {
       for (int t = 0; t < kTextColumns; ++t) fields[t] = csv_text(fields[t]);
+      if (game_columns) fields[kTextColumns + kLineCounts] = csv_text(fields[kTextColumns + kLineCounts]);
       out += csv_record(fields);
     }
   return out;
 }
 
-std::string games_text(const std::vector<GameLineRow>& rows) {
-  const std::vector<std::string> headings = games_headings();
+std::string games_text(const std::vector<GameLineRow>& rows, bool game_columns) {
+  const std::vector<std::string> headings = games_headings(game_columns);
   std::vector<std::vector<std::string>> table = {headings};
   for (const GameLineRow& row : rows)
-    for (std::vector<std::string>& fields : games_lines(row)) {
+    for (std::vector<std::string>& fields : games_lines(row, game_columns)) {
       for (int t = 0; t < kTextColumns; ++t) fields[t] = display_text(fields[t]);
+      if (game_columns) fields[kTextColumns + kLineCounts] = display_text(fields[kTextColumns + kLineCounts]);
       table.push_back(std::move(fields));
     }
   // Widths in characters: a glyph of the screen is one, however many
@@ -134,7 +170,7 @@ std::string games_text(const std::vector<GameLineRow>& rows) {
     for (std::size_t i = 0; i < line.size(); ++i) {
       const std::string pad(widths[i] - width(line[i]), ' ');
       if (i) text += ' ';
-      text += i < static_cast<std::size_t>(kTextColumns) ? line[i] + pad : pad + line[i];
+      text += text_column(i) ? line[i] + pad : pad + line[i];
     }
     while (!text.empty() && text.back() == ' ') text.pop_back();
     out += text + "\n";
@@ -142,17 +178,18 @@ std::string games_text(const std::vector<GameLineRow>& rows) {
   return out;
 }
 
-std::string games_json(const std::vector<GameLineRow>& rows) {
-  const std::vector<std::string> headings = games_headings();
+std::string games_json(const std::vector<GameLineRow>& rows, bool game_columns) {
+  const std::vector<std::string> headings = games_headings(game_columns);
   std::string out = "{\"report\": \"games\", \"lines\": [";
   std::size_t n = 0;
   for (const GameLineRow& row : rows)
-    for (const std::vector<std::string>& fields : games_lines(row)) {
+    for (const std::vector<std::string>& fields : games_lines(row, game_columns)) {
       out += n++ ? ",\n  {" : "\n  {";
       for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i) out += ", ";
         out += json_string(headings[i]) + ": ";
-        out += i < static_cast<std::size_t>(kTextColumns) ? json_string(fields[i]) : (fields[i].empty() ? "null" : fields[i]);
+        if (text_column(i)) out += json_string(fields[i]);
+        else out += fields[i].empty() ? "null" : fields[i];
       }
       out += "}";
     }

@@ -146,6 +146,8 @@ std::string report_title(const ExportReport& report) {
 
 }  // namespace
 
+std::string html_page(const std::string& title, const std::string& body) { return page(title, body); }
+
 std::string html_text(const std::string& bytes) { return html_escape(display_text(bytes)); }
 
 std::string html_escape(std::string_view text) {

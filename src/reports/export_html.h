@@ -32,6 +32,9 @@ std::string html_report(const ExportReport& report);
 // stat, the league leaders, then the season lists of every team.
 std::string html_league(const ExportReport& leaders, const std::vector<ExportReport>& seasons);
 
+// A whole page of the body (HTML) under `title` (HTML), with the style
+// of every report page.
+std::string html_page(const std::string& title, const std::string& body);
 // A stored text as HTML text.
 std::string html_text(const std::string& bytes);
 // UTF-8 text (a title given on the command line) as HTML text; a control
