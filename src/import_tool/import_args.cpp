@@ -21,6 +21,9 @@ const char kImportUsageText[] =
     "  H AB RBI HR SO BB 2B 3B R SF    hitting counts\n"
     "  ER IPOUTS PSO PBB    pitching: earned runs, outs, strike-outs, walks\n"
     "  IP                   innings instead of IPOUTS: 6 or 6.2 (6 2/3)\n"
+    "  GAME_ID or GAME      the game a line is of: the lines of both teams share it\n"
+    "  HOME                 1, Y or H at home; 0, N or V the visitor (without it,\n"
+    "                       the team whose lines come first is the visitor)\n"
     "Counts are whole numbers from 0 to 9999; a missing count column counts 0.\n"
     "\n"
     "Options:\n"
@@ -28,6 +31,10 @@ const char kImportUsageText[] =
     "      --add            add lines to games the league already holds\n"
     "      --replace        make each team and date of the input exactly its lines\n"
     "  -n, --dry-run        show what would change, change nothing\n"
+    "      --schedule       the inputs are the league's games: DATE, AWAY (or\n"
+    "                       VISITOR), HOME, and GAME (1 or 2), AWAY_R, HOME_R,\n"
+    "                       STATUS (scheduled played postponed cancelled\n"
+    "                       forfeit), GROUP where wanted\n"
     "  -h, --help           show this text\n"
     "      --version        show the version\n"
     "\n"
@@ -38,12 +45,13 @@ const char kImportUsageText[] =
 
 namespace {
 
-enum ImportOption : int { kAddOption, kReplaceOption, kDryRunOption };
+enum ImportOption : int { kAddOption, kReplaceOption, kDryRunOption, kScheduleOption };
 
 constexpr OptionSpec kImportOptions[] = {
     {kAddOption, '\0', "add", false},
     {kReplaceOption, '\0', "replace", false},
     {kDryRunOption, 'n', "dry-run", false},
+    {kScheduleOption, '\0', "schedule", false},
 };
 
 ParsedImportArgs usage_error(const std::string& message) { return {std::nullopt, message}; }
@@ -63,9 +71,11 @@ ParsedImportArgs parse_import_args(const std::vector<std::string>& args) {
     add = add || option.id == kAddOption;
     replace = replace || option.id == kReplaceOption;
     request.dry_run = request.dry_run || option.id == kDryRunOption;
+    request.schedule = request.schedule || option.id == kScheduleOption;
   }
   if (request.help || request.version) return {request, ""};
   if (add && replace) return usage_error("--add and --replace exclude each other");
+  if (request.schedule && (add || replace)) return usage_error("--schedule takes no --add or --replace");
   if (request.inputs.empty()) return usage_error("no input given (a CSV file, or - for standard input)");
   request.mode = add ? ImportMode::kAdd : replace ? ImportMode::kReplace : ImportMode::kNewGames;
   return {request, ""};

@@ -17,6 +17,7 @@ struct ImportRequest {
   std::string folder;               // empty: the working directory
   ImportMode mode = ImportMode::kNewGames;
   bool dry_run = false;
+  bool schedule = false;            // the inputs are the league's games, not lines
 };
 
 // The request, or a message in plain words (for a usage error, exit 2).

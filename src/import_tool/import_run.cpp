@@ -18,6 +18,7 @@
 #include "import_tool/import_line.h"
 #include "import_tool/import_plan.h"
 #include "import_tool/import_write.h"
+#include "import_tool/schedule_import.h"
 #include "base/fatal.h"
 #include "base/league_files.h"
 #include "base/utf8.h"
@@ -158,7 +159,18 @@ void warn_left_out(const ImportPlan& plan, std::string& err) {
   }
 }
 
-int run(const ImportRequest& request, std::string& out, std::string& err, ProgressLine& progress) {
+// Into the league's folder, locked, with no save left half made.
+void enter_league(const ImportRequest& request) {
+  if (!request.folder.empty() && ::chdir(request.folder.c_str()) != 0)
+    throw ImportFailure{"cannot open the league folder " + printable_input(request.folder) + ": " + std::strerror(errno)};
+  reset_globals();
+  lock_league();
+  if (::access(kDeletionJournal, F_OK) == 0)
+    throw ImportFailure{"a team deletion in this folder was cut short; start dugout here once to finish it"};
+  if (!request.dry_run) remove_stale_temporaries();
+}
+
+int run_lines(const ImportRequest& request, std::string& out, std::string& err, ProgressLine& progress) {
   const auto start = std::chrono::steady_clock::now();
   ImportPlan plan;
   ProblemList problems(plan);
@@ -185,14 +197,7 @@ int run(const ImportRequest& request, std::string& out, std::string& err, Progre
     return kImportFailed;
   };
   if (problems.count() > 0) return refuse();
-
-  if (!request.folder.empty() && ::chdir(request.folder.c_str()) != 0)
-    throw ImportFailure{"cannot open the league folder " + printable_input(request.folder) + ": " + std::strerror(errno)};
-  reset_globals();
-  lock_league();
-  if (::access(kDeletionJournal, F_OK) == 0)
-    throw ImportFailure{"a team deletion in this folder was cut short; start dugout here once to finish it"};
-  if (!request.dry_run) remove_stale_temporaries();
+  enter_league(request);
   load_league_index();
   for (const PlanProblem& problem : place_in_league(plan, request.mode))
     problems.add(problem.where, problem.column, shown(problem.what));
@@ -230,6 +235,16 @@ int run(const ImportRequest& request, std::string& out, std::string& err, Progre
   std::snprintf(time, sizeof time, "%.2f s", seconds);
   out += "stored " + summary(plan, request.mode) + " in " + time + "\n";
   return kImportOk;
+}
+
+int run(const ImportRequest& request, std::string& out, std::string& err, ProgressLine& progress) {
+  if (request.schedule) {
+    ScheduleImport schedule;
+    if (!schedule.read(request.inputs, err)) return kImportFailed;
+    enter_league(request);
+    return schedule.store(request.dry_run, out, err);
+  }
+  return run_lines(request, out, err, progress);
 }
 
 }  // namespace
