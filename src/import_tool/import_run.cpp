@@ -210,6 +210,7 @@ int run_lines(const ImportRequest& request, std::string& out, std::string& err, 
     for (const IdProblem& problem : merge_id_games(plan.id_games.games, request.mode, *schedule))
       problems.add({problem.source, problem.line}, problem.column, problem.what);
     if (problems.count() > 0) return refuse();
+    sort_games(*schedule);
     games_line = std::string(kGamesFile) + ": " + plural(plan.id_games.games.size(), "game") + " of the lines (" +
                  std::to_string(schedule->games.size() - before) + " new), " +
                  plural(schedule->games.size(), "game") + " in all\n";

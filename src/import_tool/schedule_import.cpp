@@ -28,7 +28,7 @@ namespace {
 constexpr char kTool[] = "dugout-import: ";
 constexpr std::size_t kGroupChars = 30;
 
-enum Column { kDate, kNumber, kAway, kHome, kAwayRuns, kHomeRuns, kStatus, kGroup, kColumns };
+enum Column { kDate, kNumber, kAway, kHome, kAwayRuns, kHomeRuns, kStatus, kGroup, kId, kColumns };
 
 struct Where {
   std::string source;
@@ -70,7 +70,8 @@ class Problems {
   std::size_t count_ = 0;
 };
 
-const char* const kHeadings[kColumns] = {"DATE", "GAME", "AWAY", "HOME", "AWAY_R", "HOME_R", "STATUS", "GROUP"};
+const char* const kHeadings[kColumns] = {"DATE",   "GAME",   "AWAY",  "HOME",   "AWAY_R",
+                                         "HOME_R", "STATUS", "GROUP", "GAME_ID"};
 
 // The place of each column in the header, -1 where not given.
 bool map_header(const CsvRecord& record, const Where& where, std::array<int, kColumns>& at, Problems& problems) {
@@ -157,6 +158,9 @@ bool read_schedule_line(const CsvRecord& record, const std::array<int, kColumns>
     problems.add(line.where, "STATUS", std::string("a game ") + status_name(game.status) + " has no score");
   if (game.status == GameStatus::kForfeit && (!game.score || game.score->away == game.score->home))
     problems.add(line.where, "STATUS", "a forfeit needs a score that names the winner (as 9-0 or 0-9)");
+  if (!typed_text(field(kId), game.id, problem)) problems.add(line.where, "GAME_ID", "the game id " + problem);
+  else if (game.id.size() > kGameIdChars)
+    problems.add(line.where, "GAME_ID", "a game id holds at most " + std::to_string(kGameIdChars) + " characters");
   if (!typed_text(field(kGroup), line.group, problem)) problems.add(line.where, "GROUP", "the group " + problem);
   else if (line.group.size() > kGroupChars)
     problems.add(line.where, "GROUP", "a group's name holds at most " + std::to_string(kGroupChars) + " characters");
@@ -252,9 +256,11 @@ int ScheduleImport::store(bool dry_run, std::string& out, std::string& err) {
         problems.add(line.where, "", "the game is given twice, here and on line " +
                                          std::to_string(from_line[found->second].line) + " of " +
                                          from_line[found->second].source);
-      if (stored.score != game.score || stored.status != game.status) ++changed;
+      if (stored.score != game.score || stored.status != game.status || (!game.id.empty() && stored.id != game.id))
+        ++changed;
       stored.score = game.score;
       stored.status = game.status;
+      if (!game.id.empty()) stored.id = game.id;
       from_line[found->second] = line.where;
     } else {
       held.emplace(key, schedule.games.size());
@@ -287,6 +293,7 @@ int ScheduleImport::store(bool dry_run, std::string& out, std::string& err) {
     out += std::string("would store ") + kGamesFile + ": " + counts + "; nothing was changed (--dry-run)\n";
     return kImportOk;
   }
+  sort_games(schedule);
   write_schedule(schedule);
   out += std::string("stored ") + kGamesFile + ": " + counts + "\n";
   return kImportOk;

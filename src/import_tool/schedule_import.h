@@ -1,7 +1,8 @@
 // dugout-import --schedule: the league's games from CSV, made in a
 // spreadsheet before the season or typed after it, with the columns DATE,
 // AWAY (or VISITOR), HOME and, where wanted, GAME (1 or 2), AWAY_R and
-// HOME_R (a score typed), STATUS and GROUP (the group of both teams). A
+// HOME_R (a score typed), STATUS, GROUP (the group of both teams) and
+// GAME_ID (the id the game's lines carry). A
 // game already held (its date, number and teams) takes the line's status
 // and score; any other is added. All lines are checked before anything is
 // written, and then all of them are stored or none.

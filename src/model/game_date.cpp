@@ -48,4 +48,13 @@ bool date_order(std::string_view date, DateOrder& order) {
   return true;
 }
 
+bool calendar_day(std::string_view date, long& day) {
+  DateOrder order;
+  if (!date_order(date, order)) return false;
+  int year = order.year;
+  if (date.size() - date.rfind('/') - 1 <= 2) year += year >= 50 ? 1900 : 2000;
+  day = (static_cast<long>(year) * 12 + order.month) * 31 + order.day;
+  return true;
+}
+
 }  // namespace dugout

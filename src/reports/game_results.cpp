@@ -99,16 +99,6 @@ DateRuns read_date_runs(int teams, const std::vector<bool>& wanted) {
   return runs;
 }
 
-bool calendar_day(std::string_view date, long& day) {
-  DateOrder order;
-  if (!date_order(date, order)) return false;
-  const std::size_t last = date.rfind('/');
-  int year = order.year;
-  if (date.size() - last - 1 <= 2) year += year >= 50 ? 1900 : 2000;
-  day = (static_cast<long>(year) * 12 + order.month) * 31 + order.day;
-  return true;
-}
-
 std::vector<bool> slots_without_typed_scores(const LeagueSchedule& schedule, int teams) {
   std::vector<bool> wanted(static_cast<std::size_t>(teams), false);
   for (const LeagueGame& game : schedule.games) {
@@ -133,9 +123,8 @@ LeagueResults league_results(const LeagueSchedule& schedule, int teams, const Da
     results.games.push_back(result);
   }
   if (results.calendar)
-    std::stable_sort(results.games.begin(), results.games.end(), [](const GameResult& a, const GameResult& b) {
-      return a.day != b.day ? a.day < b.day : a.game->number < b.game->number;
-    });
+    std::stable_sort(results.games.begin(), results.games.end(),
+                     [](const GameResult& a, const GameResult& b) { return a.day < b.day; });
   const std::map<TeamDate, int> playable = playable_games(results.games);
   for (GameResult& result : results.games) {
     const LeagueGame& game = *result.game;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/game_date.h"
 #include "store/league_reader.h"
 #include "store/league_schedule.h"
 
@@ -23,11 +24,6 @@ using DateRuns = std::vector<std::unordered_map<std::string, long>>;
 // The runs of the slots whose `wanted` is true (all when it is empty);
 // the files are read side by side.
 DateRuns read_date_runs(int teams, const std::vector<bool>& wanted = {});
-
-// A day of the calendar for a date that reads as month/day/year (a year of
-// two digits is 1950 to 2049), comparable across dates; false for a text
-// that is no such date.
-bool calendar_day(std::string_view date, long& day);
 
 enum class Outcome { kNone, kWin, kLoss, kTie };
 
@@ -46,7 +42,7 @@ struct GameResult {
 };
 
 struct LeagueResults {
-  std::vector<GameResult> games;  // by date, then game of the date; stored order where a date is no calendar day
+  std::vector<GameResult> games;  // by calendar day, stored order within a day and where a date is no calendar day
   bool calendar = false;          // every date read as a calendar day
 };
 

@@ -35,7 +35,7 @@ std::string schedule_csv(const LeagueSchedule& schedule) {
     out += csv_record({csv_text(game.date), std::to_string(game.number), csv_text(game.away), csv_text(game.home),
                        game.score ? std::to_string(game.score->away) : "",
                        game.score ? std::to_string(game.score->home) : "", status_name(game.status),
-                       one_group ? csv_text(away->second) : ""});
+                       one_group ? csv_text(away->second) : "", csv_text(game.id)});
   }
   return out;
 }

@@ -21,8 +21,11 @@ struct ResultsFilter {
 // DATE GAME AWAY AWAY_R HOME HOME_R STATUS, in the order of the results.
 PlainTable results_table(const LeagueResults& results, const ResultsFilter& filter);
 
-// The columns of the schedule: DATE GAME AWAY HOME AWAY_R HOME_R STATUS GROUP.
-inline constexpr const char* kScheduleColumns[] = {"DATE", "GAME", "AWAY", "HOME", "AWAY_R", "HOME_R", "STATUS", "GROUP"};
+// The columns of the schedule: DATE GAME AWAY HOME AWAY_R HOME_R STATUS
+// GROUP GAME_ID (the id of the lines a game was imported from, so that
+// lines imported again find it).
+inline constexpr const char* kScheduleColumns[] = {"DATE",   "GAME",   "AWAY",  "HOME",   "AWAY_R",
+                                                   "HOME_R", "STATUS", "GROUP", "GAME_ID"};
 
 // The games as stored, with their typed scores only, each in the group of
 // its two teams when they have one group.

@@ -1,11 +1,13 @@
 #include "store/league_schedule.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <tuple>
 
 #include "base/file_descriptor.h"
+#include "model/game_date.h"
 #include "store/atomic_file.h"
 #include "store/league_reader.h"
 
@@ -123,6 +125,23 @@ bool status_of_name(std::string_view text, GameStatus& status) {
     return true;
   }
   return false;
+}
+
+void sort_games(LeagueSchedule& schedule) {
+  std::vector<std::pair<long, const LeagueGame*>> keyed;
+  for (const LeagueGame& game : schedule.games) {
+    long day = 0;
+    if (!calendar_day(game.date, day)) return;
+    keyed.push_back({day, &game});
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.first, a.second->away, a.second->home, a.second->number) <
+           std::tie(b.first, b.second->away, b.second->home, b.second->number);
+  });
+  std::vector<LeagueGame> sorted;
+  sorted.reserve(keyed.size());
+  for (const auto& entry : keyed) sorted.push_back(*entry.second);
+  schedule.games = std::move(sorted);
 }
 
 std::string schedule_text(const LeagueSchedule& schedule) {

@@ -57,6 +57,13 @@ struct LeagueSchedule {
 // Runs a score field holds: whole numbers from 0 to this.
 inline constexpr int kMostRuns = 999;
 
+// Puts the games in the order the file keeps them: by calendar day, then
+// visitor, home team and game of the day (the two of a doubleheader one
+// after the other), where every date reads as a day (the order as given
+// otherwise), so that the same games make the same file whatever order
+// they came in.
+void sort_games(LeagueSchedule& schedule);
+
 // The text of the file.
 std::string schedule_text(const LeagueSchedule& schedule);
 

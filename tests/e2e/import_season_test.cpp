@@ -156,10 +156,16 @@ TEST_F(ImportSeason, TheSameInputGivesTheSameBytesAndTheExportImportsBackIntoThe
 
   const import_test::Run exported = report_tool::report({"-C", folder_->path(), "games", "--format", "csv"});
   ASSERT_EQ(exported.status, 0) << exported.err;
+  // A doubleheader's lines are one record of the date: its two games come
+  // back with the schedule.
+  const import_test::Run schedule = report_tool::report({"-C", folder_->path(), "schedule"});
+  ASSERT_EQ(schedule.status, 0) << schedule.err;
   ScratchDir fresh;
   const import_test::Run back = import_test::import({"-"}, exported.out);
   ASSERT_EQ(back.status, 0) << back.err;
-  EXPECT_EQ(import_test::league_bytes("."), imported);
+  const import_test::Run games = import_test::import({"--schedule", "-"}, schedule.out);
+  ASSERT_EQ(games.status, 0) << games.err;
+  EXPECT_TRUE(import_test::league_bytes(".") == imported) << "the league exported and imported is not the same";
 }
 
 }  // namespace
