@@ -220,9 +220,7 @@ bool ScheduleImport::read(const std::vector<std::string>& inputs, std::string& e
     }
     if (fd != STDIN_FILENO) ::close(fd);
   }
-  if (problems.count() == 0) return true;
-  err += problems.text() + kTool + plural(problems.count(), "problem") + " found; nothing was changed\n";
-  return false;
+  return true;
 }
 
 int ScheduleImport::store(bool dry_run, std::string& out, std::string& err) {

@@ -19,12 +19,13 @@ class ScheduleImport {
   ScheduleImport();
   ~ScheduleImport();
   // Reads the inputs ("-" standard input), named from the folder the
-  // command was given in; false, with the problems or the failure in
-  // `err`, when any is wrong.
+  // command was given in, keeping the problems of their lines for store();
+  // false, with what failed in `err`, for an input that cannot be read.
   bool read(const std::vector<std::string>& inputs, std::string& err);
-  // Puts the games into the league of the working directory (locked) and
-  // returns the exit status; the summary goes into `out`, the problems
-  // into `err`. Throws LeagueReadError for a league file that cannot be
+  // Puts the games into the league of the working directory (locked), or,
+  // with any problem of the lines or against the league, nothing; returns
+  // the exit status; the summary goes into `out`, the problems into
+  // `err`. Throws LeagueReadError for a league file that cannot be
   // read and FatalError for a write that fails.
   int store(bool dry_run, std::string& out, std::string& err);
 
