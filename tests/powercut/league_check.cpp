@@ -56,11 +56,13 @@ LeagueView league_view(const FolderImage& image) {
 }
 
 Expectation expect_run(const StartingFolder& before, const FolderImage& after, const std::vector<FileOp>& ops) {
-  Expectation expected{league_view(before.image), league_view(after), {}, {}, {}, ops.size()};
+  Expectation expected{league_view(before.image), league_view(after), {}, {}, {}, {}, ops.size()};
   for (const auto& [name, bytes] : after) {
     if (league_file(name) || name.ends_with(".tmp") || name == kJournal) continue;
     expected.kept_files[name] = bytes;
     expected.kept_from[name] = name_durable_from(before, ops, name);
+    const auto was = before.image.find(name);
+    if (was != before.image.end() && was->second != bytes) expected.kept_before[name] = was->second;
   }
   std::set<std::string> teams;
   for (const auto& entry : expected.before) teams.insert(entry.first);
@@ -80,13 +82,17 @@ std::string check_league(const FolderImage& started, int status, const std::stri
                          const Expectation& expected, std::size_t cut) {
   if (status != 0) return "start-up ended with status " + std::to_string(status) + ": " + errors;
   if (!errors.empty()) return "start-up wrote on standard error: " + errors;
+  const bool ended = cut >= expected.run_end;
   for (const auto& [name, bytes] : started) {
     if (league_file(name)) continue;
     const auto kept = expected.kept_files.find(name);
     if (kept == expected.kept_files.end()) return name + " is left in the folder after start-up";
-    if (kept->second != bytes) return name + " is not as the run left it";
+    if (kept->second == bytes) continue;
+    const auto was = expected.kept_before.find(name);
+    if (was == expected.kept_before.end() || was->second != bytes) return name + " is neither as it was nor as the run left it";
+    if (cut >= expected.kept_from.at(name) || ended)
+      return name + " is as it was, though the run had made its new bytes durable or ended";
   }
-  const bool ended = cut >= expected.run_end;
   for (const auto& [name, from] : expected.kept_from)
     if ((cut >= from || ended) && !started.count(name))
       return name + (cut >= from ? " is missing, though the run had made it durable"

@@ -34,6 +34,10 @@ struct Expectation {
   // which it is durable.
   FolderImage kept_files;
   std::map<std::string, std::size_t> kept_from;
+  // Of those, the ones the folder held before the run (a file of our own
+  // the run replaces, as the games file): each may also stand as it was
+  // until its new bytes are durable.
+  FolderImage kept_before = {};
   // The cut after the run's last op: the program had ended, and so all it
   // did must be on disk (kNever: no such cut is checked).
   std::size_t run_end = kNever;

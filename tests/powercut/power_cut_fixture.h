@@ -32,6 +32,7 @@ class PowerCutFixture {
     TestLeague league = league_of(scenario.teams, extra_games_);
     std::filesystem::create_directory(folder("league"));
     if (!league.empty()) write_league(folder("league"), league);
+    for (const auto& [name, bytes] : scenario.files_before) write_file(folder("league") + "/" + name, bytes);
     if (!scenario.cubs_tail.empty()) {
       const std::string cubs_file = folder("league") + "/" + lf::team_file_name(2);
       write_file(cubs_file, read_file(cubs_file) + scenario.cubs_tail);

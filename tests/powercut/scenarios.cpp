@@ -19,6 +19,32 @@ constexpr char kImportInput[] =
     "6/2/93,frogs,lee,P,0,0,0,0,0,0,0,0,0,0,2,18,4,1\n"
     "6/3/93,frogs,diaz,CF,3,4,1,1,0,0,0,0,1,0,0,0,0,0\n";
 
+// Lines with game ids: BEARS at DOGS on a new date, and a new team FROGS
+// at BEARS the day after.
+constexpr char kGameIdInput[] =
+    "DATE,TEAM,NAME,POS,H,AB,R,GAME_ID\n"
+    "6/2/93,bears,kim,1B,2,4,1,D1\n"
+    "6/2/93,dogs,lopez,SS,1,3,2,D1\n"
+    "6/3/93,frogs,diaz,CF,1,4,0,B1\n"
+    "6/3/93,bears,kim,1B,3,4,1,B1\n";
+constexpr char kGamesAfterGameIds[] =
+    "dugout games 1\n"
+    "game\t6/2/93\t1\tBEARS\tDOGS\tplayed\t1\t2\tD1\n"
+    "game\t6/3/93\t1\tFROGS\tBEARS\tplayed\t0\t1\tB1\n";
+
+// A schedule over a games file that holds one game already.
+constexpr char kScheduleInput[] =
+    "DATE,AWAY,HOME,GAME,AWAY_R,HOME_R,STATUS,GROUP\n"
+    "5/7/93,bears,cubs,,4,2,,EAST\n"
+    "7/1/93,ants,eels,,,,,\n";
+constexpr char kGamesBefore[] = "dugout games 1\ngame\t5/7/93\t1\tBEARS\tCUBS\tscheduled\t\t\t\n";
+constexpr char kGamesAfterSchedule[] =
+    "dugout games 1\n"
+    "group\tBEARS\tEAST\n"
+    "group\tCUBS\tEAST\n"
+    "game\t5/7/93\t1\tBEARS\tCUBS\tplayed\t4\t2\t\n"
+    "game\t7/1/93\t1\tANTS\tEELS\tscheduled\t\t\t\n";
+
 lf::Record game(const std::string& date, const std::vector<lf::Row>& players) { return lf::make_record(date, players); }
 
 lf::Record& record_of(TestLeague& league, const std::string& team, const std::string& date) {
@@ -134,6 +160,16 @@ const std::vector<Scenario>& scenarios() {
      {"dugout-edit", "set", "cubs", "5/7/93", "smith", "H=3"}},
     {"dugout-edit rename-team", "", [](TestLeague& league) { league[2].team = "CATS"; },
      {"dugout-edit", "rename-team", "cubs", "cats"}},
+    {"an import of lines with game ids", kGameIdInput,
+     [](TestLeague& league) {
+       league[1].games.push_back(game("6/2/93", {lf::player("KIM", "1B", {2, 4, 0, 0, 0, 0, 0, 0, 1, 0, 0.5f})}));
+       league[3].games.push_back(game("6/2/93", {lf::player("LOPEZ", "SS", {1, 3, 0, 0, 0, 0, 0, 0, 2, 0, 1.0f / 3})}));
+       league[1].games.push_back(game("6/3/93", {lf::player("KIM", "1B", {3, 4, 0, 0, 0, 0, 0, 0, 1, 0, 0.75f})}));
+       league.push_back({"FROGS", {game("6/3/93", {lf::player("DIAZ", "CF", {1, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0.25f})})}});
+     },
+     {"dugout-import", "-"}, 5, "", {{"games.txt", kGamesAfterGameIds}}},
+    {"a schedule imported over the games file", kScheduleInput, [](TestLeague&) {},
+     {"dugout-import", "--schedule", "-"}, 5, "", {{"games.txt", kGamesAfterSchedule}}, {{"games.txt", kGamesBefore}}},
     {"player deletion", "x4\n2\n5\n7\n93\nbears\nsmith\ny\ny\ny\n",
      [](TestLeague& league) {
        auto& rows = record_of(league, "BEARS", "5/7/93").rows;

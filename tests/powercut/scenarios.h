@@ -30,6 +30,8 @@ struct Scenario {
   // the files besides the league's own that the run must leave.
   std::string cubs_tail = "";
   FolderImage kept_files = {};
+  // Files of our own the folder holds before the run.
+  FolderImage files_before = {};
 };
 void PrintTo(const Scenario& scenario, std::ostream* out);
 
