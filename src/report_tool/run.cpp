@@ -22,6 +22,7 @@
 #include "reports/export_json.h"
 #include "reports/export_teams.h"
 #include "reports/export_text.h"
+#include "reports/game_box.h"
 #include "reports/game_log.h"
 #include "reports/game_log_export.h"
 #include "reports/plain_table.h"
@@ -38,6 +39,9 @@ namespace dugout {
 namespace {
 
 constexpr char kTool[] = "dugout-report: ";
+
+LeagueSchedule league_schedule();
+LeagueResults results_of(const LeagueSchedule& schedule, int teams);
 
 std::string quoted(const std::string& text) { return "\"" + display_text(text) + "\""; }
 
@@ -100,6 +104,16 @@ std::unique_ptr<SeasonTotals> team_season(int slot, std::string& err) {
   return season;
 }
 
+std::string format_game_box(const GameBox& box, ToolFormat format) {
+  switch (format) {
+    case ToolFormat::kCsv: return game_box_csv(box);
+    case ToolFormat::kJson: return game_box_json(box);
+    case ToolFormat::kHtml: return game_box_html(box);
+    case ToolFormat::kText: break;
+  }
+  return game_box_text(box);
+}
+
 std::string box(const ToolRequest& request, int teams, std::string& err) {
   const int slot = slot_of(request.team, teams);
   const TeamFileSize size = team_file_size(slot);
@@ -112,7 +126,24 @@ std::string box(const ToolRequest& request, int teams, std::string& err) {
     throw FatalError{"team " + quoted(request.team) + " has no game dated " + quoted(request.date) +
                       " (its dates: " + (dates.empty() ? "none" : dates) + ")"};
   }
-  return format_report(report, request.format);
+  // With the league's games, both sides of the game under its score.
+  const LeagueSchedule schedule = league_schedule();
+  const LeagueResults results = results_of(schedule, teams);
+  const GameResult* game = game_of(results, slot, request.date, request.game);
+  if (request.game != 0 && !game)
+    throw FatalError{"team " + quoted(request.team) + " has no game " + std::to_string(request.game) + " of " +
+                      quoted(request.date) + " in the league's games"};
+  const int other = !game ? -1 : game->away_slot == slot ? game->home_slot : game->away_slot;
+  if (other < 0) return format_report(report, request.format);
+  GameBox both;
+  both.result = game;
+  bool other_found = false;
+  ExportReport opponent = gather_box(other, request.date, request.lists, &other_found);
+  if (!other_found) opponent.lists.clear();
+  const bool home = game->home_slot == slot;
+  both.away = home ? std::move(opponent) : std::move(report);
+  both.home = home ? std::move(report) : std::move(opponent);
+  return format_game_box(both, request.format);
 }
 
 std::string season(const ToolRequest& request, int teams, std::string& err) {

@@ -148,6 +148,12 @@ std::string report_title(const ExportReport& report) {
 
 std::string html_page(const std::string& title, const std::string& body) { return page(title, body); }
 
+std::string html_game(const std::string& title, const std::string& head, const std::vector<ExportReport>& boxes) {
+  std::string body = head;
+  for (const ExportReport& box : boxes) body += "<section>\n" + report_sections(box, 2) + "</section>\n";
+  return page(title, body);
+}
+
 std::string html_text(const std::string& bytes) { return html_escape(display_text(bytes)); }
 
 std::string html_escape(std::string_view text) {

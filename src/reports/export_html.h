@@ -35,6 +35,9 @@ std::string html_league(const ExportReport& leaders, const std::vector<ExportRep
 // A whole page of the body (HTML) under `title` (HTML), with the style
 // of every report page.
 std::string html_page(const std::string& title, const std::string& body);
+// A page of one game's box scores under `title` (HTML), each team's lists
+// in a section under its name.
+std::string html_game(const std::string& title, const std::string& head, const std::vector<ExportReport>& boxes);
 // A stored text as HTML text.
 std::string html_text(const std::string& bytes);
 // UTF-8 text (a title given on the command line) as HTML text; a control

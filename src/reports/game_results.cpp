@@ -99,6 +99,18 @@ DateRuns read_date_runs(int teams, const std::vector<bool>& wanted) {
   return runs;
 }
 
+const GameResult* game_of(const LeagueResults& results, int slot, std::string_view date, int number) {
+  const GameResult* found = nullptr;
+  for (const GameResult& result : results.games) {
+    const LeagueGame& game = *result.game;
+    if (game.date != date || (result.away_slot != slot && result.home_slot != slot)) continue;
+    if (game.status == GameStatus::kPostponed || game.status == GameStatus::kCancelled) continue;
+    if (game.number == number) return &result;
+    if (number == 0 && (!found || game.number < found->game->number)) found = &result;
+  }
+  return found;
+}
+
 std::vector<bool> slots_without_typed_scores(const LeagueSchedule& schedule, int teams) {
   std::vector<bool> wanted(static_cast<std::size_t>(teams), false);
   for (const LeagueGame& game : schedule.games) {

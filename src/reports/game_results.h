@@ -50,6 +50,10 @@ struct LeagueResults {
 // the slots of every game without a typed score.
 LeagueResults league_results(const LeagueSchedule& schedule, int teams, const DateRuns& runs);
 
+// The game of `slot` on `date` that is not called off: game `number` of the
+// date, or with 0 its first; nullptr for none.
+const GameResult* game_of(const LeagueResults& results, int slot, std::string_view date, int number);
+
 // The slots whose lines a game of the schedule needs for its score.
 std::vector<bool> slots_without_typed_scores(const LeagueSchedule& schedule, int teams);
 

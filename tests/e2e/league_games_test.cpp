@@ -134,6 +134,24 @@ TEST_F(LeagueGames, ResultsShowEveryGameWithItsScoreAndStatus) {
             "5/6/93    1 CUBS         BEARS        scheduled\n");
 }
 
+TEST_F(LeagueGames, ABoxScoreOfAKnownGameShowsBothSidesUnderItsScore) {
+  ASSERT_EQ(import({"--schedule", "-"}, kSchedule).status, 0);
+  const Outcome text = report({"box", "cubs", "5/1/93", "--hitting"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out.rfind("BEARS 3, CUBS 2 (game 1 of 5/1/93)\n\n", 0), 0u) << text.out;
+  const std::size_t bears = text.out.find("for BEARS"), cubs = text.out.find("for CUBS");
+  EXPECT_TRUE(bears != std::string::npos && cubs != std::string::npos && bears < cubs) << text.out;
+  const Outcome csv = report({"box", "bears", "5/1/93", "--format", "csv"});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_NE(csv.out.find("\nBEARS,5/1/93,SMITH,"), std::string::npos) << csv.out;
+  EXPECT_NE(csv.out.find("\nCUBS,5/1/93,SMITH,"), std::string::npos) << csv.out;
+  // No second game that day; and a date no game names is the team's own box score.
+  EXPECT_EQ(report({"box", "bears", "5/1/93", "--game", "2"}).status, 1);
+  const Outcome alone = report({"box", "dogs", "5/3/93"});
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  EXPECT_EQ(alone.out.find("BEARS"), std::string::npos) << alone.out;
+}
+
 // Lines with game ids: who is at home, a game of three teams or of one.
 TEST(GameIdLines, TheLinesOfAGameIdAreOneGameOfTwoTeamsAndAHomeColumnSaysWhoIsAtHome) {
   ScratchDir dir;
