@@ -5,9 +5,9 @@
 #include <cmath>
 #include <exception>
 #include <map>
-#include <thread>
 
 #include "base/file_descriptor.h"
+#include "base/workers.h"
 #include "base/league_files.h"
 #include "model/game_date.h"
 #include "model/name_field.h"
@@ -80,7 +80,8 @@ DateRuns read_date_runs(int teams, const std::vector<bool>& wanted) {
     }
   std::vector<std::exception_ptr> failures(slots.size());
   std::atomic<std::size_t> next{0};
-  auto work = [&] {
+  const int threads = slots.empty() ? 1 : league_threads(static_cast<int>(slots.size()), bytes);
+  run_workers(threads, [&](int) {
     for (std::size_t k; (k = next++) < slots.size();) {
       try {
         runs[static_cast<std::size_t>(slots[k])] = runs_of_slot(slots[k]);
@@ -88,12 +89,8 @@ DateRuns read_date_runs(int teams, const std::vector<bool>& wanted) {
         failures[k] = std::current_exception();
       }
     }
-  };
-  const int threads = slots.empty() ? 0 : league_threads(static_cast<int>(slots.size()), bytes);
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& thread : pool) thread.join();
+  });
+  // A file that cannot be read fails the report as a read in slot order would.
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
   return runs;
