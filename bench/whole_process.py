@@ -17,8 +17,14 @@ at the stat menu: what is left is the league read, the merge and the page.
 Leagues: 20 teams of 10, 162 and 1000 games (bench/make_league.cpp) and
 the real 1993 season of data/1993-nl.
 
+The league's games: the standings of the 1993 season imported with its
+game ids (its team files and games.txt against cat of those files), and
+the import of the season with its GAME_ID column against the import of the
+same lines without it (each into a fresh folder, the pair's order drawn at
+random as above).
+
   bench/whole_process.py [--build build] [--runs 41] [--games 10,162,1000]
-                         [--work FOLDER] [--no-season]
+                         [--work FOLDER] [--no-season] [--games-only]
 """
 
 import argparse
@@ -158,11 +164,20 @@ def main():
     parser.add_argument("--work", help="folder for the leagues (default: a new temporary folder)")
     parser.add_argument("--no-season", action="store_true", help="leave out the real 1993 season")
     parser.add_argument("--only", help="measure only the commands whose label holds this text")
+    parser.add_argument("--games-only", action="store_true", help="only the figures of the league's games")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     work = os.path.abspath(args.work) if args.work else tempfile.mkdtemp(prefix="dugout-whole-")
     random.seed(1993)
     cat = "/bin/cat" if os.path.exists("/bin/cat") else "/usr/bin/cat"
+
+    base_env = {k: v for k, v in os.environ.items() if k != "DUGOUT_THREADS"}
+    base_env.setdefault("TERM", "xterm")
+    if args.games_only:
+        print("| league | command | time (ms) | cat of the same files (ms) | ratio, median of pairs | peak RSS (KiB) |")
+        print("| --- | --- | --- | --- | --- | --- |")
+        games_figures(build, work, args.runs, base_env, cat)
+        return
 
     leagues = []
     for games in [int(g) for g in args.games.split(",") if g]:
@@ -179,8 +194,6 @@ def main():
         out.write(LEADERS_KEYS)
     with open(os.path.join(work, "bare.keys"), "wb") as out:
         out.write(BARE_KEYS)
-    base_env = {k: v for k, v in os.environ.items() if k != "DUGOUT_THREADS"}
-    base_env.setdefault("TERM", "xterm")
 
     print("| league | command | time (ms) | cat of the same files (ms) | ratio, median of pairs | peak RSS (KiB) |")
     print("| --- | --- | --- | --- | --- | --- |")
@@ -193,6 +206,95 @@ def main():
             spent, plain, ratio, peak = run_pairs(measure, args.runs, base_env, cat, build)
             print("| %s (%.1f MB) | %s | %.2f | %.2f | %.2fx | %d |" %
                   (league, size / 1e6, measure.label, spent * 1e3, plain * 1e3, ratio, peak), flush=True)
+    if not args.no_season:
+        games_figures(build, work, args.runs, base_env, cat)
+
+
+def write_schedule(season, schedule):
+    """The season's games from its lines: visitors first, the games of a
+    doubleheader (a game id ending in 1 or 2) with their scores."""
+    games, order = {}, []
+    with open(season) as source:
+        header = source.readline().rstrip("\n").split(",")
+        date, team, runs = header.index("DATE"), header.index("TEAM_NAME"), header.index("R")
+        for line in source:
+            fields = line.rstrip("\n").split(",")
+            if fields[-1] not in games:
+                order.append(fields[-1])
+            game = games.setdefault(fields[-1], {"date": fields[date], "teams": [], "runs": {}})
+            if fields[team] not in game["teams"]:
+                game["teams"].append(fields[team])
+            game["runs"][fields[team]] = game["runs"].get(fields[team], 0) + int(fields[runs])
+    with open(schedule, "w") as out:
+        out.write("DATE,AWAY,HOME,GAME,AWAY_R,HOME_R\n")
+        for game_id in order:
+            game = games[game_id]
+            away, home = game["teams"]
+            if game_id.endswith("0"):
+                out.write("%s,%s,%s,,,\n" % (game["date"], away, home))
+            else:
+                out.write("%s,%s,%s,%s,%d,%d\n" % (game["date"], away, home, game_id[-1], game["runs"][away],
+                                                   game["runs"][home]))
+
+
+def games_figures(build, work, runs, base_env, cat):
+    """The standings of the season imported with game ids, and the import
+    with game ids against the import of the same lines without them."""
+    importer = os.path.join(build, "dugout-import")
+    report = os.path.join(build, "dugout-report")
+    season = os.path.join(SOURCE, "data", "1993-nl", "games.csv")
+    without = os.path.join(work, "games-without-ids.csv")
+    with open(season) as source, open(without, "w") as out:
+        for line in source:
+            out.write(line.rstrip("\n").rsplit(",", 1)[0] + "\n")
+    folder = os.path.join(work, "season-1993-games")
+    os.makedirs(folder, exist_ok=True)
+    if os.spawnv(os.P_WAIT, importer, [importer, "-C", folder, season]) != 0:
+        sys.exit("the import of the season failed")
+    files = team_files(folder)[0] + [os.path.join(folder, "games.txt")]
+    size = sum(os.path.getsize(f) for f in files)
+    standings = Measure("dugout-report standings", [report, "-C", folder, "standings"], files)
+    spent, plain, ratio, peak = run_pairs(standings, runs, base_env, cat, build)
+    print("| 1993 NL imported with game ids (%.1f MB with games.txt) | %s | %.2f | %.2f | %.2fx | %d |" %
+          (size / 1e6, standings.label, spent * 1e3, plain * 1e3, ratio, peak), flush=True)
+
+    # The same season typed as a league would be: lines without ids, a
+    # schedule of its own dates and teams (doubleheaders with their scores
+    # typed); the standings then read every team file for the runs.
+    typed = os.path.join(work, "season-1993-typed")
+    os.makedirs(typed, exist_ok=True)
+    schedule = os.path.join(work, "season-schedule.csv")
+    write_schedule(season, schedule)
+    for argv in ([importer, "-C", typed, without], [importer, "-C", typed, "--schedule", schedule]):
+        if os.spawnv(os.P_WAIT, importer, argv) != 0:
+            sys.exit("the import of the typed season failed")
+    files = team_files(typed)[0] + [os.path.join(typed, "games.txt")]
+    size = sum(os.path.getsize(f) for f in files)
+    standings = Measure("dugout-report standings", [report, "-C", typed, "standings"], files)
+    spent, plain, ratio, peak = run_pairs(standings, runs, base_env, cat, build)
+    print("| 1993 NL typed, the runs from the lines (%.1f MB with games.txt) | %s | %.2f | %.2f | %.2fx | %d |" %
+          (size / 1e6, standings.label, spent * 1e3, plain * 1e3, ratio, peak), flush=True)
+
+    shell = "/bin/sh"
+    fresh = os.path.join(work, "import-fresh")
+    def importing(source):
+        return [shell, "-c", 'rm -rf "$0" && mkdir "$0" && exec "$1" -C "$0" "$2"', fresh, importer, source]
+    ratios, with_ids, without_ids = [], [], []
+    for run in range(runs + 1):
+        order = ["with", "without"]
+        random.shuffle(order)
+        got = {which: spawn_timed(importing(season if which == "with" else without), base_env) for which in order}
+        if run == 0:
+            continue
+        ratios.append(got["with"] / got["without"])
+        with_ids.append(got["with"])
+        without_ids.append(got["without"])
+    print()
+    print("| command | with GAME_ID (ms) | the same lines without it (ms) | ratio, median of pairs |")
+    print("| --- | --- | --- | --- |")
+    print("| dugout-import of the 1993 season into a fresh folder | %.2f | %.2f | %.2fx |" %
+          (statistics.median(with_ids) * 1e3, statistics.median(without_ids) * 1e3, statistics.median(ratios)),
+          flush=True)
 
 
 if __name__ == "__main__":

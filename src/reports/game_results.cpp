@@ -14,30 +14,51 @@
 #include "model/stat_columns.h"
 #include "store/league_fold.h"
 #include "store/record.h"
+#include "store/team_file.h"
 
 namespace dugout {
 
 namespace {
 
+// The file is read in place, record by record, as the season fold reads
+// it: only the date and the runs of the rows in use are wanted.
 std::unordered_map<std::string, long> runs_of_slot(int slot) {
   std::unordered_map<std::string, double> sums;
-  read_games(slot, [&](const RecordBytes& record) {
+  RecordReader reader(data_file_name(slot), kCantOpenDataFileForRead);
+  while (const unsigned char* record = reader.next_in_place()) {
     // Used rows come first; a hole in a damaged record is passed over.
     double runs = 0;
     for (int r = 0; r < kRows; ++r) {
-      if (field_text(record, name_offset(r)) == kEmptyMark) continue;
-      const float value = get_f32_le(record.data() + stat_offset(r, kRunsScored));
+      const unsigned char* name = record + name_offset(r);
+      if (name[0] == kEmptyMark[0] && name[1] == '\0') continue;
+      const float value = get_f32_le(record + stat_offset(r, kRunsScored));
       if (std::isfinite(value)) runs += value;
     }
     // As a load shows a date: its last record.
     sums[std::string(record_date(record))] = runs;
-  });
+  }
   std::unordered_map<std::string, long> whole;
   for (const auto& [date, runs] : sums) whole[date] = std::lround(runs);
   return whole;
 }
 
 using TeamDate = std::pair<int, std::string>;
+
+// The slot of each team in use, found once rather than by a search of the
+// index for every game.
+class SlotOf {
+ public:
+  explicit SlotOf(int teams) {
+    for (int slot = teams - 1; slot >= 0; --slot) slots_[std::string(name_text(team_index[slot]))] = slot;
+  }
+  int operator()(const std::string& team) const {
+    const auto found = slots_.find(team);
+    return found == slots_.end() ? -1 : found->second;
+  }
+
+ private:
+  std::unordered_map<std::string, int> slots_;
+};
 
 // The games of each slot and date that may be played (not postponed or
 // cancelled), by their place in the schedule.
@@ -110,10 +131,11 @@ const GameResult* game_of(const LeagueResults& results, int slot, std::string_vi
 
 std::vector<bool> slots_without_typed_scores(const LeagueSchedule& schedule, int teams) {
   std::vector<bool> wanted(static_cast<std::size_t>(teams), false);
+  const SlotOf find_slot(teams);
   for (const LeagueGame& game : schedule.games) {
     if (game.score) continue;
     for (const std::string* team : {&game.away, &game.home}) {
-      const int slot = find_team(*team, teams);
+      const int slot = find_slot(*team);
       if (slot >= 0) wanted[static_cast<std::size_t>(slot)] = true;
     }
   }
@@ -123,11 +145,13 @@ std::vector<bool> slots_without_typed_scores(const LeagueSchedule& schedule, int
 LeagueResults league_results(const LeagueSchedule& schedule, int teams, const DateRuns& runs) {
   LeagueResults results;
   results.calendar = true;
+  const SlotOf find_slot(teams);
+  results.games.reserve(schedule.games.size());
   for (const LeagueGame& game : schedule.games) {
     GameResult result;
     result.game = &game;
-    result.away_slot = find_team(game.away, teams);
-    result.home_slot = find_team(game.home, teams);
+    result.away_slot = find_slot(game.away);
+    result.home_slot = find_slot(game.home);
     results.calendar = results.calendar && calendar_day(game.date, result.day);
     results.games.push_back(result);
   }
