@@ -80,8 +80,11 @@ SiteFolder::SiteFolder(const std::string& target) : target_(target) {
   try {
     folder_fd_ = FileDescriptor(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder_fd_.is_open()) fail("cannot open " + quoted_path(folder_) + ": " + cause(errno) + unchanged);
-    // The mark goes first, so that no folder of pages is ever without it.
+    // The mark goes first, and on disk before any page, so that no folder
+    // of pages is ever without it, also after a power failure.
     add(kSiteMark, kMarkText);
+    if (::fsync(folder_fd_.get()) != 0)
+      fail("cannot flush " + quoted_path(folder_) + ": " + cause(errno) + unchanged);
   } catch (...) {
     remove_own();
     throw;

@@ -114,7 +114,9 @@ bool remove_site_folder(const std::string& path, std::string& failed) {
     failed = path;
     return false;
   }
-  if (marked && ::unlinkat(fd, kSiteMark, 0) != 0) {
+  // The pages' removal on disk before the mark's: a power failure never
+  // leaves pages without their mark.
+  if (marked && (::fsync(fd) != 0 || ::unlinkat(fd, kSiteMark, 0) != 0)) {
     failed = path + "/" + kSiteMark;
     return false;
   }

@@ -27,9 +27,10 @@ struct FolderLook {
 FolderLook look_at(const std::string& path);
 
 // Removes the folder `path`, which look_at found empty or a site: its pages
-// first, its mark last, so that a folder left with files and without the
-// mark (a removal cut short) is never taken for a site. False with errno
-// set, and `failed` naming the file, when something could not be removed.
+// first and flushed, its mark last, so that a folder with files and without
+// the mark is never what a removal cut short, even by a power failure.
+// False with errno set, and `failed` naming the file, when something could
+// not be removed.
 bool remove_site_folder(const std::string& path, std::string& failed);
 
 // A path named in the site's messages, in quotes: its name is text, never
