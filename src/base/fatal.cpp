@@ -1,5 +1,8 @@
 #include "base/fatal.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace dugout {
 
 namespace {
@@ -15,5 +18,12 @@ std::string without_line_end(const std::string& message) {
 FatalError::FatalError(const std::string& message) : std::runtime_error(without_line_end(message)) {}
 
 void fail(const std::string& message) { throw FatalError(message); }
+
+void fail_on(const std::string& message, const std::string& detail) { throw FileFailure(message, detail); }
+
+void fail_on_errno(const std::string& message, const std::string& doing, const std::string& file) {
+  const int cause = errno;
+  fail_on(message, "cannot " + doing + " " + file + ": " + std::strerror(cause));
+}
 
 }  // namespace dugout

@@ -9,6 +9,7 @@
 
 #include "base/fatal.h"
 #include "base/file_descriptor.h"
+#include "base/utf8.h"
 
 namespace dugout {
 
@@ -16,10 +17,21 @@ namespace {
 
 constexpr char kSpoolMessage[] = "Can't write the import's temporary file.\n";
 
+// Where the lines wait: TMPDIR, or /tmp without it.
+std::string spool_folder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder && *folder ? folder : "/tmp";
+}
+
+// What the messages call it.
+std::string spool_name() {
+  return "the import's temporary file in " + printable_input(spool_folder()) +
+         (std::getenv("TMPDIR") && *std::getenv("TMPDIR") ? " (TMPDIR)" : " (TMPDIR is not set)");
+}
+
 // A file without a name in the temporary folder: nothing is left behind.
 int unnamed_file() {
-  const char* folder = std::getenv("TMPDIR");
-  const std::string dir = folder && *folder ? folder : "/tmp";
+  const std::string dir = spool_folder();
   const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0) return fd;
   // A file system without O_TMPFILE: a named file, unlinked at once.
@@ -39,10 +51,10 @@ CountSpool::~CountSpool() {
 
 void CountSpool::write_block(Team& team) {
   if (fd_ < 0) fd_ = unnamed_file();
-  if (fd_ < 0) fail(kSpoolMessage);
+  if (fd_ < 0) fail_on_errno(kSpoolMessage, "make", spool_name());
   // Blocks go one after another: reads never move the file's position.
   const std::size_t bytes = kBlockLines * sizeof(SpooledLine);
-  if (!write_all(fd_, team.open.get(), bytes)) fail(kSpoolMessage);
+  if (!write_all(fd_, team.open.get(), bytes)) fail_on_errno(kSpoolMessage, "write", spool_name());
   team.blocks.push_back(end_);
   end_ += bytes;
   team.filled = 0;
@@ -62,7 +74,8 @@ void CountSpool::read_team(std::size_t team, const std::function<void(const Spoo
   std::unique_ptr<SpooledLine[]> block(new SpooledLine[kBlockLines]);
   const std::size_t bytes = kBlockLines * sizeof(SpooledLine);
   for (const std::uint64_t at : spooled.blocks) {
-    if (!read_all_at(fd_, block.get(), bytes, at)) fail("Can't read the import's temporary file.\n");
+    if (!read_all_at(fd_, block.get(), bytes, at))
+      fail_on_errno("Can't read the import's temporary file.\n", "read", spool_name());
     for (std::size_t i = 0; i < kBlockLines; ++i) visit(block[i]);
   }
   for (std::size_t i = 0; i < spooled.filled; ++i) visit(spooled.open[i]);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -9,7 +10,10 @@ namespace dugout {
 
 namespace {
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-}
+constexpr char kTooLong[] =
+    "the line is longer than 65536 bytes, which no file of game lines holds; nothing after it is read";
+constexpr char kFieldTooLong[] = "the field is longer than 1024 bytes, which no field of a game line holds";
+}  // namespace
 
 CsvReader::CsvReader(int fd, std::string source)
     : fd_(fd), source_(std::move(source)), buffer_(new char[kBufferSize]) {}
@@ -36,12 +40,22 @@ int CsvReader::get() {
   const int c = peek();
   if (c < 0) return c;
   ++at_;
+  ++taken_;
   if (c == '\n') ++line_;
   return c;
 }
 
+void CsvReader::end_line_at_cr() {
+  if (peek() == '\n') get();
+  else ++line_;
+}
+
 void CsvReader::skip_rest_of_line() {
-  for (int c = get(); c >= 0 && c != '\n'; c = get()) {
+  for (int c = get(); c >= 0 && c != '\n' && within_limit(); c = get()) {
+    if (c == '\r') {
+      end_line_at_cr();
+      return;
+    }
   }
 }
 
@@ -50,6 +64,7 @@ void CsvReader::skip_byte_order_mark() {
   bool mark = true;
   for (int i = 0; i < 3 && mark; ++i) mark = peek() == static_cast<unsigned char>(kByteOrderMark[i]) && (++at_, true);
   if (!mark) at_ = 0;
+  else taken_ = 3;
 }
 
 bool CsvReader::skip_empty_lines() {
@@ -60,9 +75,8 @@ bool CsvReader::skip_empty_lines() {
     if (c == '\n') {
       get();
     } else if (c == '\r') {
-      // A CR alone (a line end of old Macintosh files) is taken as one too.
       get();
-      if (peek() == '\n') get();
+      end_line_at_cr();
     } else {
       return true;
     }
@@ -74,19 +88,25 @@ CsvReader::FieldEnd CsvReader::read_quoted(std::string& field) {
   for (;;) {
     const int c = get();
     if (c < 0) return {c, "a quoted field is not closed: its closing quote is missing"};
+    if (!within_limit()) return {-1, kTooLong};
     if (c == '"' && peek() != '"') break;
-    field += static_cast<char>(c == '"' ? get() : c);
+    if (field.size() < kFieldLimit) field += static_cast<char>(c == '"' ? get() : c);
+    else if (c == '"') get();
   }
   int c = get();
-  if (c == '\r' && peek() == '\n') c = get();
+  if (c == '\r') {
+    end_line_at_cr();
+    c = '\n';
+  }
   if (c != ',' && c != '\n' && c >= 0) {
     skip_rest_of_line();
     return {c, "text after the closing quote of a quoted field"};
   }
-  return {c, nullptr};
+  return {c, field.size() < kFieldLimit ? nullptr : kFieldTooLong};
 }
 
 CsvReader::FieldEnd CsvReader::read_plain(std::string& field) {
+  const char* too_long = nullptr;
   for (;;) {
     // The plain bytes up to the next comma, line end or quote in one append.
     if (at_ == size_) fill();
@@ -94,27 +114,35 @@ CsvReader::FieldEnd CsvReader::read_plain(std::string& field) {
     const char* stop = begin;
     const char* end = buffer_.get() + size_;
     while (stop < end && *stop != ',' && *stop != '\n' && *stop != '\r' && *stop != '"') ++stop;
-    field.append(begin, static_cast<std::size_t>(stop - begin));
-    at_ += static_cast<std::size_t>(stop - begin);
+    const auto length = static_cast<std::size_t>(stop - begin);
+    // A field past the limit keeps its start; the rest is only counted.
+    field.append(begin, std::min(length, kFieldLimit + 1 - std::min(field.size(), kFieldLimit + 1)));
+    at_ += length;
+    taken_ += length;
+    if (!within_limit()) return {-1, kTooLong};
+    if (field.size() > kFieldLimit) {
+      too_long = kFieldTooLong;
+      field.resize(kFieldLimit);
+    }
     if (stop == end && !ended_) continue;
     // A comma or a line end, by far the most common, ends the field here.
     if (stop < end && (*stop == ',' || *stop == '\n')) {
       const int c = *stop;
       ++at_;
+      ++taken_;
       if (c == '\n') ++line_;
-      return {c, nullptr};
+      return {c, too_long};
     }
     const int c = get();
     if (c == '\r') {
-      if (peek() == '\n') return {get(), nullptr};
-      field += '\r';
-      continue;
+      end_line_at_cr();
+      return {'\n', too_long};
     }
     if (c == '"') {
       skip_rest_of_line();
       return {c, "a quote inside a field that does not begin with one (quote the whole field and double the quote)"};
     }
-    return {c, nullptr};
+    return {c, too_long};
   }
 }
 
@@ -125,11 +153,12 @@ bool CsvReader::next(CsvRecord& record) {
   }
   record.error.clear();
   record.error_field = 0;
-  if (!skip_empty_lines()) {
+  if (stopped_ || !skip_empty_lines()) {
     record.fields.clear();
     return false;
   }
   record.line = line_;
+  record_start_ = taken_;
   // Fields are read into the strings of the last record, so that their
   // memory is taken once rather than for every line.
   std::size_t count = 0;
@@ -138,11 +167,15 @@ bool CsvReader::next(CsvRecord& record) {
     std::string& field = record.fields[count++];
     field.clear();
     const FieldEnd end = peek() == '"' ? read_quoted(field) : read_plain(field);
-    if (end.error) {
+    if (end.error && record.error.empty()) {
       record.error = end.error;
       record.error_field = count - 1;
     }
-    if (end.error || end.c != ',') {
+    if (end.error == kTooLong) {
+      record.error = kTooLong;
+      stopped_ = true;
+    }
+    if ((end.error && end.error != kFieldTooLong) || end.c != ',') {
       record.fields.resize(count);
       return true;
     }

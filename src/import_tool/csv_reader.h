@@ -1,17 +1,25 @@
 // Comma-separated text as RFC 4180 writes it, read one record at a time
 // from a file descriptor: fields split at commas, quoted fields may hold
-// commas, doubled quotes and line breaks, lines end in CR LF or LF, and a
-// byte-order mark at the very start is skipped. Only one record and one
-// read buffer are held, whatever the size of the input.
+// commas, doubled quotes and line breaks, lines end in CR LF, LF or a CR
+// alone (as old spreadsheets write them), and a byte-order mark at the
+// very start is skipped. Only one record and one read buffer are held,
+// whatever the size of the input: a field keeps at most kFieldLimit bytes,
+// and a record longer than kRecordLimit ends the reading of its input,
+// which is then no file of game lines (a device, a binary file).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace dugout {
+
+// Far past any field and line of a real file of game lines.
+inline constexpr std::size_t kFieldLimit = 1024;
+inline constexpr std::size_t kRecordLimit = 64 * 1024;
 
 struct CsvRecord {
   std::vector<std::string> fields;
@@ -35,7 +43,8 @@ class CsvReader {
   // The next record; false at the end of the input. Empty lines are no
   // records. A broken record comes back with `error` set, and reading goes
   // on at the next line, so one call per record finds every broken one.
-  // A failing read throws CsvReadError.
+  // A failing read throws CsvReadError. A record past kRecordLimit comes
+  // back broken, and is the last.
   bool next(CsvRecord& record);
 
  private:
@@ -44,6 +53,10 @@ class CsvReader {
   int get();
   int peek();
   bool fill();
+  // Takes the LF of a CR LF after a CR just read, and counts the line.
+  void end_line_at_cr();
+  // False when the record has grown past kRecordLimit.
+  bool within_limit() const { return taken_ - record_start_ <= kRecordLimit; }
   void skip_rest_of_line();
   void skip_byte_order_mark();
   // False at the end of the input.
@@ -64,7 +77,10 @@ class CsvReader {
   std::size_t size_ = 0, at_ = 0;
   bool ended_ = false;
   bool started_ = false;
+  bool stopped_ = false;  // a record past the limit: nothing more is read
   long line_ = 1;
+  std::uint64_t taken_ = 0;         // bytes of the input taken so far
+  std::uint64_t record_start_ = 0;  // where the current record began
 };
 
 }  // namespace dugout

@@ -1,10 +1,9 @@
 #include "import_tool/import_league.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <optional>
 
+#include "base/file_descriptor.h"
 #include "base/league_files.h"
 #include "model/globals.h"
 #include "model/name_field.h"
@@ -52,20 +51,93 @@ std::optional<LineRef> player_without_row(const TeamPlan& team, const std::vecto
   return std::nullopt;
 }
 
-bool file_exists(const std::string& path) {
-  struct stat info;
-  return ::lstat(path.c_str(), &info) == 0;
+// Every whole number up to 2^24, and none past it, is held exactly by a
+// stored value (single precision): a sum past it would be stored as
+// another number.
+constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 24;
+
+// The first count of the player's summed lines, on top of `stored` (the
+// row's values in the stored game, for added lines), that a stored value
+// cannot hold exactly.
+std::optional<PlanProblem> inexact_sum(const TeamPlan& team, const GamePlan& game, const PlayerGame& player,
+                                       const float* stored) {
+  for (int c = 0; c < kLineCounts; ++c) {
+    const int stat = kCountColumns[c].stat;
+    const float before = stored ? stored[stat] : 0.0f;
+    std::uint64_t total = player.counts[c];
+    bool exact;
+    if (c == kOutsCount) {
+      // Innings hold exact thirds only up to a point.
+      const long before_outs = outs_of_innings(before);
+      total += before_outs > 0 ? static_cast<std::uint64_t>(before_outs) : 0;
+      exact = total <= kExactLimit && outs_of_innings(innings_of_outs(static_cast<long>(total))) == static_cast<long>(total);
+    } else {
+      total += before > 0.0f && before <= static_cast<float>(kExactLimit) ? static_cast<std::uint64_t>(before) : 0;
+      exact = total <= kExactLimit;
+    }
+    if (exact) continue;
+    return PlanProblem{player.first, kCountColumns[c].heading,
+                       "the lines of player " + team.names[player.name] + " of team " + game_of(team, game) + " add up to " +
+                           std::to_string(total) + (stored && before != 0.0f ? " with the stored game" : "") +
+                           ", more than a stored value holds exactly (" + std::to_string(kExactLimit) +
+                           (c == kOutsCount ? " outs, in exact thirds" : "") + "); nothing is stored of such a sum"};
+  }
+  return std::nullopt;
+}
+
+// The stored values of the player's row in `record`, or null without one.
+const float* stored_row(const TeamPlan& team, const PlayerGame& player, const unsigned char* record, float (&values)[kStats]) {
+  for (int r = 0; r < kPlayerRows; ++r) {
+    if (field_text(record, name_offset(r)) != team.names[player.name]) continue;
+    for (int c = 0; c < kStats; ++c) values[c] = get_f32_le(record + stat_offset(r, c));
+    return values;
+  }
+  return nullptr;
+}
+
+// A new team's slot must be free of games: a file left there (an index
+// removed or cut short, a file copied in) would give its games to the new
+// team. Its words say what the file holds.
+std::optional<std::string> taken_slot(const TeamPlan& team) {
+  const std::string file = data_file_name(team.slot);
+  const FileFacts facts = file_facts(file);
+  if (!facts.exists || (facts.regular && facts.size == 0)) return std::nullopt;
+  std::string holds;
+  if (!facts.regular) {
+    holds = "is no file but a folder or a device";
+  } else {
+    RecordReader reader(file, kCantOpenDataFileForRead);
+    std::vector<std::string> dates;
+    for (const unsigned char* record = reader.next_in_place(); record; record = reader.next_in_place())
+      if (dates.size() < 3) dates.emplace_back(record_date(record));
+    const std::size_t games = reader.records();
+    if (games == 0) {
+      holds = "holds " + std::to_string(reader.tail_size()) + " bytes that are no whole game";
+    } else {
+      holds = "holds " + std::to_string(games) + (games == 1 ? " game" : " games") + " (dated ";
+      for (std::size_t d = 0; d < dates.size(); ++d) holds += (d ? ", " : "") + dates[d];
+      holds += games > dates.size() ? ", ...)" : ")";
+    }
+  }
+  const FileFacts index = file_facts(kIndexFile);
+  const std::string why = !index.exists ? std::string(kIndexFile) + " is missing"
+                          : index.size < static_cast<std::size_t>(kSlots) * kNameSize
+                              ? std::string(kIndexFile) + " is cut short (" + std::to_string(index.size) + " bytes of " +
+                                    std::to_string(kSlots * kNameSize) + ")"
+                              : std::string(kIndexFile) + " gives the slot no team";
+  return "team " + team.name + " would be a new team in " + file + ", but " + file + " " + holds + " and " + why +
+         "; they are not given to " + team.name + ": put the index back, or move " + file + " away";
 }
 
 // Reads the team's file once: how many records each planned date has and
 // which is the last, and for added lines whether the game has room for
-// every new player (the last record of the date is the one a load shows).
+// every new player and whether each sum can be stored (the last record of
+// the date is the one a load shows).
 void find_stored_games(TeamPlan& team, const TeamGames& players, ImportMode mode,
-                       std::vector<std::optional<LineRef>>& crowded) {
-  const std::string file = data_file_name(team.slot);
-  if (team.created && !file_exists(file)) return;
+                       std::vector<std::optional<LineRef>>& crowded, std::vector<std::optional<PlanProblem>>& inexact) {
+  if (team.created) return;
   team.file_found = true;
-  RecordReader reader(file, kCantOpenDataFileForRead);
+  RecordReader reader(data_file_name(team.slot), kCantOpenDataFileForRead);
   std::uint32_t index = 0;
   for (const unsigned char* record = reader.next_in_place(); record; record = reader.next_in_place(), ++index) {
     const auto found = team.game_of_date.find(std::string(record_date(record)));
@@ -77,6 +149,11 @@ void find_stored_games(TeamPlan& team, const TeamGames& players, ImportMode mode
     std::vector<std::string> rows;
     for (int r = 0; r < kPlayerRows; ++r) rows.emplace_back(field_text(record, name_offset(r)));
     crowded[found->second] = player_without_row(team, players[found->second], rows);
+    inexact[found->second].reset();
+    float values[kStats];
+    for (const PlayerGame& player : players[found->second])
+      if (!inexact[found->second])
+        inexact[found->second] = inexact_sum(team, game, player, stored_row(team, player, record, values));
   }
 }
 
@@ -89,6 +166,8 @@ std::vector<PlanProblem> place_in_league(ImportPlan& plan, ImportMode mode) {
     if (team.slot < 0)
       problems.push_back({team.first, "", "team " + team.name + " would be a new team, and the league already holds " +
                                               std::to_string(kSlots) + " teams, as many as it can"});
+    else if (team.created)
+      if (const auto taken = taken_slot(team)) problems.push_back({team.first, "", *taken});
   }
   for (std::size_t t = 0; t < plan.teams.size(); ++t) {
     TeamPlan& team = plan.teams[t];
@@ -96,8 +175,13 @@ std::vector<PlanProblem> place_in_league(ImportPlan& plan, ImportMode mode) {
     // One team's lines at a time.
     const TeamGames players = plan.players_of(t);
     std::vector<std::optional<LineRef>> crowded(team.games.size());
-    for (std::size_t g = 0; g < team.games.size(); ++g) crowded[g] = player_without_row(team, players[g], {});
-    find_stored_games(team, players, mode, crowded);
+    std::vector<std::optional<PlanProblem>> inexact(team.games.size());
+    for (std::size_t g = 0; g < team.games.size(); ++g) {
+      crowded[g] = player_without_row(team, players[g], {});
+      for (const PlayerGame& player : players[g])
+        if (!inexact[g]) inexact[g] = inexact_sum(team, team.games[g], player, nullptr);
+    }
+    find_stored_games(team, players, mode, crowded, inexact);
     for (std::size_t g = 0; g < team.games.size(); ++g) {
       const GamePlan& game = team.games[g];
       if (mode == ImportMode::kNewGames && game.stored > 0) {
@@ -109,6 +193,7 @@ std::vector<PlanProblem> place_in_league(ImportPlan& plan, ImportMode mode) {
         problems.push_back({*crowded[g], kNameColumn,
                             "the game of " + game_of(team, game) + " would get a 49th player; a game holds " +
                                 std::to_string(kPlayerRows)});
+      if (inexact[g]) problems.push_back(*inexact[g]);
     }
   }
   return problems;

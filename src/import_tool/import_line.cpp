@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "base/formula_guard.h"
 #include "base/typed_text.h"
 #include "base/utf8.h"
 #include "model/game_date.h"
@@ -20,16 +21,24 @@ std::string heading_key(const std::string& heading) {
   return key;
 }
 
-std::string quoted(std::string_view text) { return "'" + printable_input(text) + "'"; }
+// At most the start of a long text: a message quotes enough of a field to
+// find it, never a whole field of any length.
+constexpr std::size_t kQuotedBytes = 24;
 
-// A text a spreadsheet would take for a formula is written with an
-// apostrophe before it (dugout-report does so, as spreadsheets themselves
-// mark a text); the apostrophe is no part of the text.
-std::string_view unguarded(std::string_view field) {
-  if (field.size() >= 2 && field[0] == '\'' && std::string_view("=+-@").find(field[1]) != std::string_view::npos)
-    return field.substr(1);
-  return field;
+// The start of `text` that a message shows, never ending inside a character.
+std::string_view shown_start(std::string_view text) {
+  if (text.size() <= kQuotedBytes) return text;
+  std::size_t cut = kQuotedBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut);
 }
+
+std::string cut_note(std::string_view text) {
+  return text.size() <= kQuotedBytes ? "" : "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string excerpt(std::string_view text) { return printable_input(shown_start(text)) + cut_note(text); }
+std::string quoted(std::string_view text) { return "'" + printable_input(shown_start(text)) + "'" + cut_note(text); }
 
 using TypedConversion = bool (*)(std::string_view, std::string&, std::string&);
 
@@ -66,7 +75,7 @@ ColumnMap map_columns(const std::vector<std::string>& header, std::vector<LinePr
   int team = -1, team_name_column = -1, game_short = -1;
   for (std::size_t i = 0; i < header.size(); ++i) {
     const std::string key = heading_key(header[i]);
-    map.headings.push_back(key.empty() ? "number " + std::to_string(i + 1) : printable_input(key));
+    map.headings.push_back(key.empty() ? "number " + std::to_string(i + 1) : excerpt(key));
     int* slot = nullptr;
     if (key == kDateColumn) slot = &map.date;
     else if (key == kTeamColumn) slot = &team;
@@ -99,7 +108,7 @@ bool read_line(const CsvRecord& record, const ColumnMap& columns, ImportLine& li
                                 std::to_string(columns.width)});
     return false;
   }
-  auto field = [&](int column) { return unguarded(record.fields[static_cast<std::size_t>(column)]); };
+  auto field = [&](int column) { return formula_unguarded(record.fields[static_cast<std::size_t>(column)]); };
   auto heading = [&](int column) { return columns.headings[static_cast<std::size_t>(column)]; };
   std::string problem;
 
@@ -141,10 +150,25 @@ bool read_line(const CsvRecord& record, const ColumnMap& columns, ImportLine& li
       problems.push_back({heading(column), quoted(field(column)) + " is not a whole number from 0 to " +
                                                std::to_string(kMaxCount)});
   }
-  if (!outs_given && columns.innings >= 0 && !read_innings(field(columns.innings), line.counts[kOutsCount]))
-    problems.push_back({heading(columns.innings), quoted(field(columns.innings)) +
-                                                      " is not innings pitched (whole innings from 0 to 9999, or "
-                                                      "6.1 and 6.2 for 6 1/3 and 6 2/3)"});
+  // IP and IPOUTS are two ways of giving one count: either may be given,
+  // and both only when they agree.
+  if (columns.innings >= 0) {
+    const std::string_view innings = field(columns.innings);
+    std::uint32_t outs = 0;
+    if (!read_innings(innings, outs))
+      problems.push_back({heading(columns.innings), quoted(innings) +
+                                                        " is not innings pitched (whole innings from 0 to 9999, or "
+                                                        "6.1 and 6.2 for 6 1/3 and 6 2/3)"});
+    else if (!innings.empty() && outs_given && !field(columns.counts[kOutsCount]).empty() &&
+             outs != line.counts[kOutsCount])
+      problems.push_back({heading(columns.innings), quoted(innings) + " innings are " + std::to_string(outs) +
+                                                        " outs, and column " +
+                                                        heading(columns.counts[kOutsCount]) + " gives " +
+                                                        std::to_string(line.counts[kOutsCount]) +
+                                                        ": give one of them, or both alike"});
+    else if (!innings.empty())
+      line.counts[kOutsCount] = outs;
+  }
 
   const std::string_view game_id = columns.game_id >= 0 ? field(columns.game_id) : std::string_view();
   if (columns.game_id >= 0 && (game_id.empty() || game_id != line.game_id_field)) {

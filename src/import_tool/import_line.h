@@ -24,7 +24,7 @@ struct ColumnMap {
   int team = -1;
   int name = -1;
   int position = -1;
-  int innings = -1;  // IP, read only without IPOUTS
+  int innings = -1;  // IP: the outs of IPOUTS in innings, beside it or instead
   int game_id = -1;  // GAME_ID, or GAME
   int home = -1;
   std::array<int, kLineCounts> counts{};

@@ -30,7 +30,7 @@ struct PlayerGame {
   std::uint32_t name = 0;      // index into TeamPlan::names
   std::uint32_t position = 0;  // index into ImportPlan::positions
   LineRef first;
-  std::array<std::uint32_t, kLineCounts> counts{};
+  std::array<std::uint64_t, kLineCounts> counts{};  // never wraps: 2^64 is far past any input
 };
 
 // The players of each game of one team, each game's in the order they first come.

@@ -43,17 +43,23 @@ struct ImportFailure {
 };
 
 // Problems, in input order, one line each: "FILE:LINE: column X: what".
+// The first kShownProblems are told; the rest only counted, so that an
+// input of a million bad lines is told in a screenful.
 class ProblemList {
  public:
+  static constexpr std::size_t kShownProblems = 100;
   explicit ProblemList(const ImportPlan& plan) : plan_(plan) {}
   void add(LineRef where, const std::string& column, const std::string& what) {
+    if (++count_ > kShownProblems) return;
     text_ += plan_.sources[where.source] + ":" + std::to_string(where.line) + ": ";
     if (!column.empty()) text_ += "column " + column + ": ";
     text_ += what + "\n";
-    ++count_;
   }
   std::size_t count() const { return count_; }
-  const std::string& text() const { return text_; }
+  std::string text() const {
+    if (count_ <= kShownProblems) return text_;
+    return text_ + "... and " + std::to_string(count_ - kShownProblems) + " more\n";
+  }
 
  private:
   const ImportPlan& plan_;
@@ -83,12 +89,15 @@ void read_input(int fd, std::uint32_t source, ImportPlan& plan, ProblemList& pro
   }
   std::vector<LineProblem> found;
   const ColumnMap columns = map_columns(record.fields, found);
+  // A broken header's columns are no columns: the break alone is told.
+  if (!record.error.empty()) found = {{"", record.error}};
   for (const LineProblem& problem : found) problems.add(at(), problem.column, problem.what);
-  if (!record.error.empty()) problems.add(at(), "", record.error);
   // Without its columns no line can be read; the next input still is.
-  if (!found.empty() || !record.error.empty()) return;
+  if (!found.empty()) return;
   ImportLine line;
   long records = 0;
+  const std::uint64_t lines_before = plan.lines;
+  const std::size_t problems_before = problems.count();
   while (reader.next(record)) {
     progress.lines_read(++records);
     if (!record.error.empty()) {
@@ -100,6 +109,10 @@ void read_input(int fd, std::uint32_t source, ImportPlan& plan, ProblemList& pro
     if (read_line(record, columns, line, found)) plan.add(line, at());
     for (const LineProblem& problem : found) problems.add(at(), problem.column, problem.what);
   }
+  // A header alone stores nothing, which is never what was meant (a file
+  // whose line ends were not read as such looks like that too).
+  if (plan.lines == lines_before && problems.count() == problems_before)
+    problems.add({source, 1}, "", "the input holds a header line and no game line after it");
 }
 
 // The league's index, or an empty one in a folder without one yet.
@@ -164,13 +177,14 @@ void enter_league(const ImportRequest& request) {
   if (!request.folder.empty() && ::chdir(request.folder.c_str()) != 0)
     throw ImportFailure{"cannot open the league folder " + printable_input(request.folder) + ": " + std::strerror(errno)};
   reset_globals();
-  lock_league();
+  lock_league(LockHolder::kImport);
   if (::access(kDeletionJournal, F_OK) == 0)
     throw ImportFailure{"a team deletion in this folder was cut short; start dugout here once to finish it"};
   if (!request.dry_run) remove_stale_temporaries();
 }
 
-int run_lines(const ImportRequest& request, std::string& out, std::string& err, ProgressLine& progress) {
+int run_lines(const ImportRequest& request, std::string& out, std::string& err, ProgressLine& progress,
+              bool& stored) {
   const auto start = std::chrono::steady_clock::now();
   ImportPlan plan;
   ProblemList problems(plan);
@@ -230,6 +244,7 @@ int run_lines(const ImportRequest& request, std::string& out, std::string& err, 
       },
       schedule ? &*schedule : nullptr);
   progress.clear();
+  stored = true;
   warn_left_out(plan, err);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   char time[32];
@@ -238,19 +253,22 @@ int run_lines(const ImportRequest& request, std::string& out, std::string& err, 
   return kImportOk;
 }
 
-int run(const ImportRequest& request, std::string& out, std::string& err, ProgressLine& progress) {
+int run(const ImportRequest& request, std::string& out, std::string& err, ProgressLine& progress, bool& stored) {
   if (request.schedule) {
     ScheduleImport schedule;
     if (!schedule.read(request.inputs, err)) return kImportFailed;
     enter_league(request);
-    return schedule.store(request.dry_run, out, err);
+    const int status = schedule.store(request.dry_run, out, err);
+    stored = status == kImportOk && !request.dry_run;
+    return status;
   }
-  return run_lines(request, out, err, progress);
+  return run_lines(request, out, err, progress, stored);
 }
 
 }  // namespace
 
-int run_import(const std::vector<std::string>& args, std::string& out, std::string& err, ProgressLine& progress) {
+int run_import(const std::vector<std::string>& args, std::string& out, std::string& err, ProgressLine& progress,
+               bool* league_stored) {
   const ParsedImportArgs parsed = parse_import_args(args);
   if (!parsed.request) {
     err = std::string(kTool) + printable_input(parsed.error) + "\nTry 'dugout-import --help'.\n";
@@ -265,16 +283,23 @@ int run_import(const std::vector<std::string>& args, std::string& out, std::stri
     out = "dugout-import " DUGOUT_VERSION "\n";
     return kImportOk;
   }
+  // Every failure says what became of the league.
+  bool stored = false;
+  auto league = [&stored] { return stored ? "; the lines were stored" : "; nothing was changed"; };
   try {
-    return run(request, out, err, progress);
+    const int status = run(request, out, err, progress, stored);
+    if (league_stored) *league_stored = stored;
+    return status;
   } catch (const ImportFailure& failure) {
-    err += kTool + failure.message + "; nothing was changed\n";
+    err += kTool + failure.message + league() + "\n";
+  } catch (const StoreFailure& failure) {
+    err += kTool + printable_input(failure.what) + "\n";
   } catch (const LeagueReadError& error) {
-    err += kTool + printable_input(error.what()) + "\n";
+    err += kTool + printable_input(error.what()) + league() + "\n";
   } catch (const FatalError& error) {
-    err += kTool + std::string(error.what()) + "\n";
+    err += kTool + printable_input(failure_text(error)) + league() + "\n";
   } catch (const std::bad_alloc&) {
-    err += std::string(kTool) + "out of memory\n";
+    err += kTool + std::string("out of memory") + league() + "\n";
   }
   out.clear();
   return kImportFailed;

@@ -14,6 +14,8 @@ inline constexpr int kImportOk = 0;
 inline constexpr int kImportFailed = 1;  // a bad input, or a file that could not be used
 inline constexpr int kImportUsage = 2;
 
-int run_import(const std::vector<std::string>& args, std::string& out, std::string& err, ProgressLine& progress);
+// `stored`, when given, tells whether the league was changed.
+int run_import(const std::vector<std::string>& args, std::string& out, std::string& err, ProgressLine& progress,
+               bool* stored = nullptr);
 
 }  // namespace dugout

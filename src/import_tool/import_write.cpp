@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include <unistd.h>
+
 #include "base/fatal.h"
 #include "base/file_descriptor.h"
 #include "base/league_files.h"
@@ -39,7 +41,7 @@ void clear_page(SnapshotRecord& page) {
 
 // Innings after adding outs: exact thirds while the stored value is a
 // whole number of thirds, else added as the value stands.
-float innings_after(float stored, std::uint32_t outs) {
+float innings_after(float stored, std::uint64_t outs) {
   const long stored_outs = outs_of_innings(stored);
   if (stored_outs >= 0) return innings_of_outs(stored_outs + static_cast<long>(outs));
   return stored + innings_of_outs(static_cast<long>(outs));
@@ -52,13 +54,13 @@ float innings_after(float stored, std::uint32_t outs) {
 // players.
 void add_player(SnapshotRecord& page, const ImportPlan& plan, const TeamPlan& team, const PlayerGame& player,
                 int from_row) {
-  const std::array<std::uint32_t, kLineCounts>& counts = player.counts;
+  const std::array<std::uint64_t, kLineCounts>& counts = player.counts;
   const std::string& player_name_text = team.names[player.name];
   int j = -1;
   for (int r = from_row; r < kPlayerRows && j < 0; ++r)
     if (name_text(page.temp_name[r]) == player_name_text || is_empty_row_name(page.temp_name[r])) j = r;
   // The plan was checked for room: a game without it never gets here.
-  if (j < 0) fail(kCantWriteDataFile);
+  if (j < 0) fail_on(kCantWriteDataFile, "no row is free for " + player_name_text + " in " + data_file_name(team.slot));
   name_copy(page.temp_name[j], player_name_text);
   if (is_empty_row_name(page.temp_pos[j])) name_copy(page.temp_pos[j], plan.positions[player.position]);
   for (int c = 0; c < kLineCounts; ++c) {
@@ -87,8 +89,9 @@ void page_over_record(const SnapshotRecord& page, RecordBytes& bytes) {
 // Record `index` of a team file (counted from 0), read on its own.
 void read_record_at(const std::string& file, std::uint32_t index, RecordBytes& bytes) {
   const FileDescriptor fd = open_for_reading(file);
-  if (!is_regular_file(fd)) fail(kCantOpenDataFileForRead);
-  if (!read_all_at(fd.get(), bytes.data(), kRecordSize, std::uint64_t{index} * kRecordSize)) fail(kCantReadDataFile);
+  if (!is_regular_file(fd)) fail_on_errno(kCantOpenDataFileForRead, "open", file);
+  if (!read_all_at(fd.get(), bytes.data(), kRecordSize, std::uint64_t{index} * kRecordSize))
+    fail_on_errno(kCantReadDataFile, "read", file);
 }
 
 // The game's page: the input's lines over the stored game (added lines)
@@ -152,19 +155,21 @@ std::unique_ptr<AtomicFile> write_team(const ImportPlan& plan, std::size_t team_
 // to be raised once the work has ended.
 struct Beside {
   SideJob job;
-  std::string failure;
+  std::string failure, detail;
   void start(std::function<void()> work) {
     job.start([this, work = std::move(work)] {
       try {
         work();
       } catch (const FatalError& error) {
         failure = error.what();
+        detail = failure_text(error);
       }
     });
   }
+  void join() { job.wait(); }
   void finish() {
-    job.wait();
-    if (!failure.empty()) fail(failure);
+    join();
+    if (!failure.empty()) fail_on(failure, detail);
   }
 };
 
@@ -188,55 +193,169 @@ WriteTotals team_totals(const TeamPlan& team, ImportMode mode) {
   return totals;
 }
 
+namespace {
+
+// The index as it was, to put back when the league cannot be changed
+// whole; absent in a folder that had none.
+std::optional<std::string> index_before() {
+  const FileFacts facts = file_facts(kIndexFile);
+  if (!facts.exists) return std::nullopt;
+  std::string bytes(facts.size, '\0');
+  const FileDescriptor fd = open_for_reading(kIndexFile);
+  if (!is_regular_file(fd) || !read_all_at(fd.get(), bytes.data(), bytes.size(), 0))
+    fail_on_errno(kCantOpenIndexFileForRead, "read", kIndexFile);
+  return bytes;
+}
+
+// What the changes of the league have done so far, and their undoing:
+// the data files made for new teams go, the index gets its old bytes back.
+// Only until the first team file replaces its old one: from then on the
+// new games stand in their files, and the index must keep naming them.
+class LeagueChanges {
+ public:
+  explicit LeagueChanges(std::optional<std::string> index) : index_(std::move(index)) {}
+  void made_files(const std::vector<int>& slots) { made_ = slots; }
+  void changed_index() { index_changed_ = true; }
+  void kept_tail(const std::string& bad_file, bool was_there) {
+    if (!was_there) new_bad_files_.push_back(bad_file);
+  }
+  // "" when the league is as it was again, else what stands changed.
+  std::string undo() const {
+    std::string left;
+    if (index_changed_) {
+      try {
+        if (index_) {
+          AtomicFile index(kIndexFile, kCantOpenIndexFileForWrite, kCantWriteIndexFile);
+          index.write(index_->data(), index_->size());
+          index.commit();
+        } else if (::unlink(kIndexFile) != 0) {
+          left += std::string(kIndexFile) + " names the new teams";
+        }
+      } catch (const FatalError&) {
+        left += std::string(kIndexFile) + " names the new teams";
+      }
+    }
+    for (const int slot : made_) {
+      const std::string file = data_file_name(slot);
+      if (file_size(file) == 0 && ::unlink(file.c_str()) != 0)
+        left += (left.empty() ? "" : ", ") + file + " stands empty";
+    }
+    for (const std::string& bad : new_bad_files_) ::unlink(bad.c_str());
+    (void)flush_directory_of(kIndexFile);
+    return left;
+  }
+
+ private:
+  std::optional<std::string> index_;
+  std::vector<int> made_;
+  bool index_changed_ = false;
+  std::vector<std::string> new_bad_files_;
+};
+
+}  // namespace
+
+std::string failure_text(const FatalError& error) {
+  if (const auto* file = dynamic_cast<const FileFailure*>(&error)) return file->detail;
+  std::string text = error.what();
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
 void write_plan(const ImportPlan& plan, ImportMode mode, const std::function<void(int done, int total)>& teams_done,
                 const std::function<void(const std::string& data_file, const std::string& bad_file)>& kept,
                 const LeagueSchedule* schedule) {
-  // New teams get their files and then their names in the index beside the
-  // building of the team files; no team file replaces its old one before
-  // the index is on disk, so no game ever lies in a slot the index does not
-  // give its team.
+  // Every file the import changes is first built whole beside its old
+  // self and flushed to disk: a check or a write that fails there leaves
+  // the league as it was. Only then is anything put in place, in the order
+  // a power cut allows: the new teams' empty files, the index naming them,
+  // the kept damaged ends, the team files and the league's games.
   std::vector<int> new_slots;
   for (const TeamPlan& team : plan.teams)
     if (team.created) new_slots.push_back(team.slot);
+  LeagueChanges changes(index_before());
+  std::unique_ptr<AtomicFile> index_file;
   Beside index;
-  if (!new_slots.empty()) index.start([new_slots] {
-      create_data_files(new_slots);
-      save_index();
-    });
+  if (!new_slots.empty()) index.start([&index_file] { index_file = prepare_index(); });
   // Slot order: the order in which the files are read.
   std::vector<const TeamPlan*> order;
   for (const TeamPlan& team : plan.teams) order.push_back(&team);
   std::sort(order.begin(), order.end(), [](const TeamPlan* a, const TeamPlan* b) { return a->slot < b->slot; });
   // Destroyed before the files, so that every thread is joined before a
   // temporary file it writes is removed.
+  std::vector<KeptTail> tails;
   std::vector<std::unique_ptr<PendingFile>> pending;
+  std::vector<std::string> names;  // of the pending files, for messages
   int done = 0;
-  for (const TeamPlan* team : order) {
-    const std::string file = data_file_name(team->slot);
-    const std::string bad = keep_damaged_tail(file);
-    if (!bad.empty()) kept(file, bad);
-    auto next = std::make_unique<PendingFile>();
-    next->file = write_team(plan, static_cast<std::size_t>(team - plan.teams.data()), mode);
-    AtomicFile* flushing = next->file.get();
-    next->flush.start([flushing] { flushing->flush_to_disk(); });
-    pending.push_back(std::move(next));
-    teams_done(++done, static_cast<int>(order.size()));
-  }
-  if (schedule) {
-    auto games = std::make_unique<PendingFile>();
-    games->file = std::make_unique<AtomicFile>(kGamesFile, kCantWriteGamesFile, kCantWriteGamesFile);
-    const std::string text = schedule_text(*schedule);
-    games->file->write(text.data(), text.size());
-    AtomicFile* flushing = games->file.get();
-    games->flush.start([flushing] { flushing->flush_to_disk(); });
-    pending.push_back(std::move(games));
+  try {
+    for (const TeamPlan* team : order) {
+      tails.push_back(prepare_damaged_tail(data_file_name(team->slot)));
+      auto next = std::make_unique<PendingFile>();
+      next->file = write_team(plan, static_cast<std::size_t>(team - plan.teams.data()), mode);
+      AtomicFile* flushing = next->file.get();
+      next->flush.start([flushing] { flushing->flush_to_disk(); });
+      pending.push_back(std::move(next));
+      names.push_back(data_file_name(team->slot));
+      teams_done(++done, static_cast<int>(order.size()));
+    }
+    if (schedule) {
+      auto games = std::make_unique<PendingFile>();
+      games->file = std::make_unique<AtomicFile>(kGamesFile, kCantWriteGamesFile, kCantWriteGamesFile);
+      const std::string text = schedule_text(*schedule);
+      games->file->write(text.data(), text.size());
+      AtomicFile* flushing = games->file.get();
+      games->flush.start([flushing] { flushing->flush_to_disk(); });
+      pending.push_back(std::move(games));
+      names.push_back(kGamesFile);
+    }
+  } catch (const FatalError&) {
+    // The threads still write into the temporary files: joined first.
+    index.join();
+    for (auto& file : pending) file->flush.join();
+    throw;
   }
   index.finish();
   for (auto& file : pending) file->flush.finish();
-  // Only once the index and every file are on disk does any of them
-  // replace its old one; the folder is flushed once, after the last rename.
-  for (auto& file : pending) file->file->commit_without_folder_flush();
-  if (!pending.empty() && !flush_directory_of(kIndexFile)) fail(kCantWriteDataFile);
+
+  std::size_t replaced = 0;
+  try {
+    if (!new_slots.empty()) {
+      std::vector<int> missing;
+      for (const int slot : new_slots)
+        if (!file_facts(data_file_name(slot)).exists) missing.push_back(slot);
+      changes.made_files(missing);
+      create_data_files(missing);
+      changes.changed_index();
+      index_file->commit();
+    }
+    for (KeptTail& tail : tails) {
+      if (!tail.file) continue;
+      changes.kept_tail(tail.bad_file, file_facts(tail.bad_file).exists);
+      tail.file->commit_without_folder_flush();
+    }
+    for (auto& file : pending) {
+      file->file->commit_without_folder_flush();
+      ++replaced;
+    }
+    // The folder is flushed once, after the last rename.
+    if (!pending.empty() && !flush_directory_of(kIndexFile))
+      fail_on_errno(kCantWriteDataFile, "flush to disk the folder of", names.front());
+  } catch (const FatalError& error) {
+    const std::string what = failure_text(error);
+    if (replaced == 0) {
+      const std::string left = changes.undo();
+      throw StoreFailure{what + (left.empty() ? "; what the import had changed is undone, the league is as it was"
+                                              : "; the import's changes could not all be undone: " + left)};
+    }
+    std::string stored, as_before;
+    for (std::size_t k = 0; k < pending.size(); ++k) {
+      std::string& list = k < replaced ? stored : as_before;
+      list += (list.empty() ? "" : ", ") + names[k];
+    }
+    throw StoreFailure{what + "; the league is stored in part: " + stored + " hold what the import stored, " + as_before +
+                       " are as they were"};
+  }
+  for (std::size_t k = 0; k < tails.size(); ++k)
+    if (!tails[k].bad_file.empty()) kept(data_file_name(order[k]->slot), tails[k].bad_file);
 }
 
 }  // namespace dugout

@@ -1,15 +1,11 @@
 #include "reports/export_csv.h"
 
+#include "base/formula_guard.h"
 #include "reports/export_text.h"
 
 namespace dugout {
 
-std::string csv_text(const std::string& bytes) {
-  std::string text = display_text(bytes);
-  if (!text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@'))
-    text.insert(text.begin(), '\'');
-  return text;
-}
+std::string csv_text(const std::string& bytes) { return formula_guarded(display_text(bytes)); }
 
 std::string csv_field(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;

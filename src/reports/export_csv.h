@@ -22,8 +22,9 @@ std::string csv_report(const ExportReport& report);
 // One CSV field, quoted when it must be.
 std::string csv_field(const std::string& text);
 // A stored text as a field's content: UTF-8, and a text that a spreadsheet
-// would take for a formula (starting with =, +, - or @) gets a
-// leading apostrophe, so opening the file never runs one.
+// would take for a formula (starting with =, +, - or @, after any
+// apostrophes) gets a leading apostrophe, so opening the file never runs
+// one; dugout-import takes exactly that apostrophe off again.
 std::string csv_text(const std::string& bytes);
 // One record from its fields, CR LF included.
 std::string csv_record(const std::vector<std::string>& fields);

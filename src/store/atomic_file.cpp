@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -46,14 +47,15 @@ AtomicFile::AtomicFile(std::string target, std::string open_message, std::string
       buffer_(new unsigned char[kBufferSize]) {
   // A file the user has made read-only stays as it is, as it would if it
   // were opened for writing: the rename alone would replace it.
-  if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0) fail(open_message);
+  if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0)
+    fail_on_errno(open_message, "replace", target_);
   // Whatever already stands at the temporary name (a file left by a killed
   // run, or a link someone put there to a file outside the league) is
   // removed, and the temporary file is made afresh: never opened through a
   // link, which would write the league's bytes into the file it points to.
   ::unlink(temp_.c_str());
   fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd_ < 0) fail(open_message);
+  if (fd_ < 0) fail_on_errno(open_message, "make", temp_);
   // The new file keeps the permissions the user gave the old one.
   struct stat old_file;
   if (::stat(target_.c_str(), &old_file) == 0) (void)::fchmod(fd_, old_file.st_mode & 07777);
@@ -77,10 +79,18 @@ void AtomicFile::abandon(const std::string& message) {
   fail(message);
 }
 
+void AtomicFile::abandon_on_errno(const std::string& doing, const std::string& file) {
+  const int cause = errno;
+  const std::string named = file;  // often temp_, which discard() clears
+  discard();
+  errno = cause;
+  fail_on_errno(write_message_, doing, named);
+}
+
 void AtomicFile::write_out(const unsigned char* bytes, std::size_t size) {
   // A full disk shows as a short write first and ENOSPC on the next try;
   // either way the new file is not whole, so nothing of it may be used.
-  if (!write_all(fd_, bytes, size)) abandon(write_message_);
+  if (!write_all(fd_, bytes, size)) abandon_on_errno("write", temp_);
 }
 
 void AtomicFile::drain() {
@@ -107,13 +117,13 @@ void AtomicFile::commit() {
   commit_without_folder_flush();
   // The new content is in place; only its survival of a power cut depends
   // on the directory flush, so a failure here is reported like a failed write.
-  if (!flush_directory_of(target_)) fail(write_message_);
+  if (!flush_directory_of(target_)) fail_on_errno(write_message_, "flush to disk the folder of", target_);
 }
 
 void AtomicFile::flush_to_disk() {
   drain();
   buffer_.reset();
-  if (flush_enabled && ::fsync(fd_) != 0) abandon(write_message_);
+  if (flush_enabled && ::fsync(fd_) != 0) abandon_on_errno("flush to disk", temp_);
   flushed_ = true;
 }
 
@@ -121,8 +131,8 @@ void AtomicFile::commit_without_folder_flush() {
   if (!flushed_) flush_to_disk();
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) abandon(write_message_);
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) abandon(write_message_);
+  if (::close(fd) != 0) abandon_on_errno("close", temp_);
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) abandon_on_errno("rename " + temp_ + " to", target_);
   committed_ = true;
   temp_.clear();
 }

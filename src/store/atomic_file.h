@@ -46,6 +46,9 @@ class AtomicFile {
  private:
   static constexpr std::size_t kBufferSize = 64 * 1024;
   void discard();
+  // abandon() with the store's write message and, for the tools, the
+  // file and errno's cause.
+  [[noreturn]] void abandon_on_errno(const std::string& doing, const std::string& file);
   void write_out(const unsigned char* bytes, std::size_t size);
   void drain();
 

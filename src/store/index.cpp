@@ -21,7 +21,10 @@ void load_index() {
   // no index.
   FileDescriptor opened = open_for_reading(kIndexFile);
   std::FILE* file = is_regular_file(opened) ? ::fdopen(opened.get(), "rb") : nullptr;
-  if (!file) fail(kCantOpenIndexFileForRead);
+  if (!file) {
+    if (!opened.is_open()) fail_on_errno(kCantOpenIndexFileForRead, "open", kIndexFile);
+    fail_on(kCantOpenIndexFileForRead, std::string(kIndexFile) + " is not a file");
+  }
   opened.release();  // the stream owns it now
   // A short file fills only the slots it reaches (a last partial field only
   // the start of its slot); bytes past the 20 fields are never read.

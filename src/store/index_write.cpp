@@ -12,12 +12,15 @@
 
 namespace dugout {
 
-void save_index() {
-  AtomicFile index(kIndexFile, kCantOpenIndexFileForWrite, kCantWriteIndexFile);
+std::unique_ptr<AtomicFile> prepare_index() {
+  auto index = std::make_unique<AtomicFile>(kIndexFile, kCantOpenIndexFileForWrite, kCantWriteIndexFile);
   // Each slot goes out as memory holds it, bytes after the NUL included.
-  for (int k = 0; k < kSlots; ++k) index.write(team_index[k], kNameSize);
-  index.commit();
+  for (int k = 0; k < kSlots; ++k) index->write(team_index[k], kNameSize);
+  index->flush_to_disk();
+  return index;
 }
+
+void save_index() { prepare_index()->commit(); }
 
 void create_data_file(int slot) { create_data_files({slot}); }
 
@@ -27,9 +30,10 @@ void create_data_files(const std::vector<int>& slots) {
     // O_NONBLOCK: a named pipe at this name is refused at once (no reader)
     // instead of waiting for one.
     FileDescriptor created(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666));
-    if (!created.is_open() || !created.close()) fail(kCantOpenDataFile);
+    if (!created.is_open() || !created.close()) fail_on_errno(kCantOpenDataFile, "make", file);
   }
-  if (!slots.empty() && !flush_directory_of(kIndexFile)) fail(kCantOpenDataFile);
+  if (!slots.empty() && !flush_directory_of(kIndexFile))
+    fail_on_errno(kCantOpenDataFile, "flush to disk the folder of", kIndexFile);
 }
 
 }  // namespace dugout

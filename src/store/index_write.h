@@ -3,7 +3,10 @@
 // reads the league carries no code that writes it.
 #pragma once
 
+#include <memory>
 #include <vector>
+
+#include "store/atomic_file.h"
 
 namespace dugout {
 
@@ -11,6 +14,10 @@ namespace dugout {
 // rename): the old file stays whole on any failure, which ends the program
 // with "Can't open index file for write.\n" or "Can't write index file.\n".
 void save_index();
+// The same file built and flushed beside the old one, not yet in place
+// (commit() puts it there): for a writer that makes every file before it
+// changes any.
+std::unique_ptr<AtomicFile> prepare_index();
 
 // Makes the data file of `slot` exist, leaving an existing one as it is (a
 // free slot's old file is taken over with its records), and flushes the

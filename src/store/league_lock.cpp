@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "base/fatal.h"
 
@@ -16,11 +17,31 @@ namespace dugout {
 // that a crash could leave behind, and the kernel drops it when the process
 // ends however it ends. The descriptor stays open for the whole run on
 // purpose, and is not passed on to programs this one might start.
+//
+// An import also holds a shared record lock on the folder's first byte,
+// which no other program takes: a copy refused the folder can ask for it
+// and so tell an import from the interactive program.
 namespace {
+
 int held_folder = -1;
+
+struct flock import_mark(short type) {
+  struct flock mark{};
+  mark.l_type = type;
+  mark.l_whence = SEEK_SET;
+  mark.l_start = 0;
+  mark.l_len = 1;
+  return mark;
 }
 
-void lock_league() {
+bool held_by_an_import(int folder) {
+  struct flock mark = import_mark(F_WRLCK);
+  return ::fcntl(folder, F_OFD_GETLK, &mark) == 0 && mark.l_type != F_UNLCK;
+}
+
+}  // namespace
+
+void lock_league(LockHolder holder) {
   // A second call (tests run the program more than once in one process)
   // moves the lock to the current folder.
   if (held_folder >= 0) {
@@ -28,14 +49,24 @@ void lock_league() {
     held_folder = -1;
   }
   const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) fail("Can't open league folder.\n");
+  if (folder < 0) fail_on_errno("Can't open league folder.\n", "open", "the league folder");
   while (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     if (error == EINTR) continue;
+    const bool import = held_by_an_import(folder);
     ::close(folder);
+    errno = error;
     if (error == EWOULDBLOCK)
-      fail("The league in this folder is in use by another copy of Dugout.\n");
-    fail("Can't lock league folder.\n");
+      fail_on("The league in this folder is in use by another copy of Dugout.\n",
+              import ? "the league in this folder is in use by another dugout-import; try again once it has ended"
+                     : "the league in this folder is in use by Dugout (or by another of its programs); try "
+                       "again once it has ended");
+    fail_on_errno("Can't lock league folder.\n", "lock", "the league folder");
+  }
+  if (holder == LockHolder::kImport) {
+    struct flock mark = import_mark(F_RDLCK);
+    // Only the message of a refused copy depends on it.
+    (void)::fcntl(folder, F_OFD_SETLK, &mark);
   }
   held_folder = folder;
 }

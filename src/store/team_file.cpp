@@ -18,12 +18,14 @@ RecordReader::RecordReader(const std::string& path, const std::string& open_mess
     : own_buffer_(buffer ? nullptr : new unsigned char[kBufferSize]),
       buffer_(buffer ? buffer : own_buffer_.get()),
       lead_end_(buffer_ + (kPage - reinterpret_cast<std::uintptr_t>(buffer_) % kPage) % kPage + kLead),
-      read_message_(path == kWorkingCopy ? kCantReadTempdFile : kCantReadDataFile) {
+      read_message_(path == kWorkingCopy ? kCantReadTempdFile : kCantReadDataFile),
+      path_(path) {
   // A folder opens for reading but every read of it fails, which would pass
   // for an empty file: a team with no games, a working copy with none. A
   // pipe or a device is no file of records either.
   file_ = open_for_reading(path);
-  if (!is_regular_file(file_)) fail(open_message);
+  if (!file_.is_open()) fail_on_errno(open_message, "open", path);
+  if (!is_regular_file(file_)) fail_on(open_message, path + " is not a file");
 }
 
 RecordReader::~RecordReader() = default;
@@ -42,7 +44,7 @@ const unsigned char* RecordReader::next_in_place() {
     if (got < 0 && errno == EINTR) continue;
     // A read error (a failing disk) is not the end of the games: a season
     // list summed from the first half of a file would look right and be wrong.
-    if (got < 0) fail(read_message_);
+    if (got < 0) fail_on_errno(read_message_, "read", path_);
     if (got == 0) {
       tail_size_ = buffered_ - taken_;
       std::memcpy(tail_.data(), start + taken_, tail_size_);

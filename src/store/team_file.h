@@ -54,6 +54,7 @@ class RecordReader {
   unsigned char* buffer_;
   unsigned char* lead_end_;  // the page where reads begin, after the lead area
   std::string read_message_;
+  std::string path_;
   std::size_t buffered_ = kLead + kReadSize;  // end of the bytes read, from the lead area's start
   std::size_t taken_ = kLead + kReadSize;     // end of the bytes handed out already
   std::size_t records_ = 0;

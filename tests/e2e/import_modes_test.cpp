@@ -125,7 +125,7 @@ TEST_F(ImportModes, AFullDiskEndsTheImportAndLeavesTheLeagueAsItWas) {
   const import_test::Run run = report_tool::run_program(
       {"/bin/sh", "-c", "trap '' XFSZ; ulimit -f 40; exec \"$0\" in.csv", import_test::binary()});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "dugout-import: Can't write data file.\n");
+  EXPECT_EQ(run.err, "dugout-import: cannot write team00.sta.tmp: File too large; nothing was changed\n");
   EXPECT_EQ(import_test::league_bytes("."), before) << "no file changed, no temporary file left";
 }
 
@@ -136,7 +136,9 @@ TEST_F(ImportModes, WhileDugoutRunsOnTheLeagueTheImportSaysSoAndChangesNothing) 
     PtySession dugout = start_dugout(dir_.path());
     const import_test::Run run = import({"in.csv"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "dugout-import: The league in this folder is in use by another copy of Dugout.\n");
+    EXPECT_EQ(run.err,
+              "dugout-import: the league in this folder is in use by Dugout (or by another of its programs); try "
+              "again once it has ended; nothing was changed\n");
     EXPECT_EQ(import_test::league_bytes("."), before);
   }
   EXPECT_EQ(import({"in.csv"}).status, 0) << "the lock goes with the program";

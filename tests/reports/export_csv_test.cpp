@@ -33,6 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvText,
                          ::testing::Values(FieldCase{"GANT", "GANT"}, FieldCase{"=1+1", "'=1+1"},
                                            FieldCase{"+SUM(A1)", "'+SUM(A1)"}, FieldCase{"-2", "'-2"},
                                            FieldCase{"@CMD", "'@CMD"}, FieldCase{"A=B", "A=B"},
+                                           FieldCase{"'=X", "''=X"}, FieldCase{"''+X", "'''+X"},
+                                           FieldCase{"'A", "'A"},
                                            FieldCase{"CAF\x82", "CAF\u00e9"}, FieldCase{"\x1b[1m", "\u2190[1m"}));
 
 ExportRow player(const char* name, const char* pos, std::vector<std::pair<int, float>> values) {
