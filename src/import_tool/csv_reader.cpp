@@ -119,11 +119,11 @@ CsvReader::FieldEnd CsvReader::read_plain(std::string& field) {
     field.append(begin, std::min(length, kFieldLimit + 1 - std::min(field.size(), kFieldLimit + 1)));
     at_ += length;
     taken_ += length;
-    if (!within_limit()) return {-1, kTooLong};
     if (field.size() > kFieldLimit) {
       too_long = kFieldTooLong;
       field.resize(kFieldLimit);
     }
+    if (!within_limit()) return {-1, kTooLong};
     if (stop == end && !ended_) continue;
     // A comma or a line end, by far the most common, ends the field here.
     if (stop < end && (*stop == ',' || *stop == '\n')) {

@@ -178,5 +178,27 @@ TEST(ImportRoundTrip, RandomLeaguesImportedExportedAndImportedAgainAreTheSameByt
   }
 }
 
+// The export marks a text that a spreadsheet would take for a formula, and
+// the import takes exactly that mark off: a text that starts with an
+// apostrophe itself comes back with it, and stays apart from the text
+// without it.
+TEST(ImportRoundTrip, TextsThatLookLikeFormulasComeBackAsTheyWere) {
+  ScratchDir first;
+  const import_test::Run imported = import_test::import(
+      {"-"}, std::string(import_test::kHeader) + import_test::line("5/2/93", "''+TEAM", "''=X", "C", {1, 1}) +
+                 import_test::line("5/2/93", "''+TEAM", "'=X", "C", {2, 2}) +
+                 import_test::line("5/2/93", "'+TEAM", "'@A", "C", {3, 3}));
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  ASSERT_EQ(lf::parse_index(read_file(first.file("index.sta")))[0], "'+TEAM");
+  ASSERT_EQ(lf::parse_index(read_file(first.file("index.sta")))[1], "+TEAM");
+  const auto games = lf::read_team_file(first.file("team00.sta"));
+  ASSERT_EQ(games.size(), 1u);
+  EXPECT_EQ(games[0].rows[0].name, "'=X");
+  EXPECT_EQ(games[0].rows[1].name, "=X") << "two players, not one with summed counts";
+  ScratchDir second;
+  export_and_import(first.path(), second.path());
+  EXPECT_EQ(import_test::league_bytes(second.path()), import_test::league_bytes(first.path()));
+}
+
 }  // namespace
 }  // namespace dugout

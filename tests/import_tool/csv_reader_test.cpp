@@ -51,6 +51,10 @@ TEST(CsvReader, RecordsAndTheirLines) {
       {"quoted comma and doubled quote", "\"x,y\",\"say \"\"hi\"\"\"\n", {{"x,y", "say \"hi\""}}, {1}},
       {"quoted line break", "\"two\r\nlines\",z\nnext\n", {{"two\r\nlines", "z"}, {"next"}}, {1, 3}},
       {"UTF-8 kept as bytes", "PE\xC3\x91" "A\n", {{"PE\xC3\x91" "A"}}, {1}},
+      {"CR alone", "a,b\r1,2\r3,4", {{"a", "b"}, {"1", "2"}, {"3", "4"}}, {1, 2, 3}},
+      {"CR alone after a quoted field", "\"a\"\r\"b\"\r", {{"a"}, {"b"}}, {1, 2}},
+      {"empty lines of CRs alone", "a\r\r\rb\r", {{"a"}, {"b"}}, {1, 4}},
+      {"a field of the most bytes kept", std::string(kFieldLimit, 'x') + "\n", {{std::string(kFieldLimit, 'x')}}, {1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -77,6 +81,11 @@ TEST(CsvReader, BrokenRecordsAreNamedAndReadingGoesOn) {
       {"quote inside an unquoted field", "a,b\nx,5\"6,7\nok,1\n", 2, 1, "a quote inside a field", 3},
       {"text after the closing quote", "a,b\n\"x\"y,1\nok,1\n", 2, 0, "text after the closing quote", 3},
       {"quote never closed", "a,b\nok,1\n\"open,1\nmore,2\n", 3, 0, "not closed", 3},
+      {"a quote inside a field, CR line ends", "a,b\rx,5\"6,7\rok,1\r", 2, 1, "a quote inside a field", 3},
+      {"a plain field too long", "a,b\nx," + std::string(kFieldLimit + 1, 'y') + "\nok,1\n", 2, 1,
+       "longer than 1024 bytes", 3},
+      {"a quoted field too long", "a,b\n\"" + std::string(kFieldLimit + 1, 'y') + "\",1\nok,1\n", 2, 0,
+       "longer than 1024 bytes", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -91,6 +100,26 @@ TEST(CsvReader, BrokenRecordsAreNamedAndReadingGoesOn) {
       EXPECT_NE(record.error.find(c.words), std::string::npos) << record.error;
     }
     EXPECT_EQ(broken, 1u);
+  }
+}
+
+TEST(CsvReader, ARecordPastTheLimitIsTheLastAndKeepsAFieldAtMostOfItsBytes) {
+  struct Case {
+    const char* what;
+    std::string input;
+  };
+  const Case cases[] = {
+      {"one long plain field", "a\n" + std::string(kRecordLimit + 1, 'x') + "\nnot read\n"},
+      {"many short fields", "a\n" + std::string(kRecordLimit + 1, ',') + "\nnot read\n"},
+      {"one long quoted field", "a\n\"" + std::string(kRecordLimit + 1, 'x') + "\"\nnot read\n"},
+      {"NUL bytes and no line end", "a\n" + std::string(3 * kRecordLimit, '\0')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto records = read_all(c.input);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_NE(records[1].error.find("longer than 65536 bytes"), std::string::npos) << records[1].error;
+    for (const std::string& field : records[1].fields) EXPECT_LE(field.size(), kFieldLimit);
   }
 }
 
