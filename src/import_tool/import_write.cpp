@@ -222,7 +222,8 @@ class LeagueChanges {
   // "" when the league is as it was again, else what stands changed.
   std::string undo() const {
     std::string left;
-    if (index_changed_) {
+    // An index whose rename failed is as it was, and is not written again.
+    if (index_changed_ && index_before() != index_) {
       try {
         if (index_) {
           AtomicFile index(kIndexFile, kCantOpenIndexFileForWrite, kCantWriteIndexFile);

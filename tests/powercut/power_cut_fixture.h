@@ -42,10 +42,14 @@ class PowerCutFixture {
       command = scenario.tool;
       command[0] = (std::filesystem::path(DUGOUT_BINARY).parent_path() / command[0]).string();
     }
-    RecordedRun run = record_run(folder("league"), command, scenario.input, folder("trace"));
+    RecordedRun run = record_run(folder("league"), command, scenario.input, folder("trace"), scenario.faults);
     scenario.change(league);
-    EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.status, scenario.status) << run.errors;
+    if (scenario.status == 0) EXPECT_EQ(run.errors, "");
+    else
+      EXPECT_TRUE(run.errors.ends_with("; nothing was changed\n") ||
+                  run.errors.ends_with("; what the import had changed is undone, the league is as it was\n"))
+          << run.errors;
     EXPECT_EQ(league_differs(run.after, league), "") << "the run did not make the change the scenario is about";
     for (const auto& [name, bytes] : scenario.kept_files) {
       const auto kept = run.after.find(name);

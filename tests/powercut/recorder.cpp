@@ -44,7 +44,7 @@ std::string unexplained(const StartingFolder& before, const std::vector<FileOp>&
 }
 
 RecordedRun record_run(const std::string& folder, const std::vector<std::string>& command, const std::string& keys,
-                       const std::string& trace_file) {
+                       const std::string& trace_file, const std::vector<std::string>& faults) {
   const std::string canonical = fs::canonical(folder).string();
   RecordedRun run;
   run.before = starting_folder(read_folder(canonical));
@@ -54,7 +54,9 @@ RecordedRun record_run(const std::string& folder, const std::vector<std::string>
   const char* asan = std::getenv("ASAN_OPTIONS");
   const std::string asan_options = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0";
   std::vector<std::string> args = {"-f", "-qq", "-yy", "-xx", "-s", std::to_string(kStringLimit),
-                                   "-E", asan_options, "-o", trace_file, "--"};
+                                   "-E", asan_options, "-o", trace_file};
+  args.insert(args.end(), faults.begin(), faults.end());
+  args.push_back("--");
   args.insert(args.end(), command.begin(), command.end());
   const PipedResult result = run_piped(canonical, args, keys, kRunTimeoutMs, program_on_path("strace"));
   run.status = result.status;

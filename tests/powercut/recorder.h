@@ -25,8 +25,9 @@ struct RecordedRun {
 // outside the folder. Throws TraceError when strace cannot trace, when the
 // trace holds no call on the folder, or when its replay differs from the
 // folder after the run.
+// `faults` are strace's options that make calls fail ("-e", "inject=...").
 RecordedRun record_run(const std::string& folder, const std::vector<std::string>& command, const std::string& keys,
-                       const std::string& trace_file);
+                       const std::string& trace_file, const std::vector<std::string>& faults = {});
 
 // Every op applied in full: the folder the run leaves when nothing is lost.
 FolderImage replay(const StartingFolder& before, const std::vector<FileOp>& ops);

@@ -127,6 +127,13 @@ const std::vector<Scenario>& scenarios() {
                           game("6/3/93", {lf::player("DIAZ", "CF", {3, 4, 1, 1, 0, 0, 0, 0, 1, 0, 0.75f})})}});
      },
      {"dugout-import", "--add", "-"}},
+    // The first change (the new team's empty file) made, then the index's
+    // rename fails: the file goes again, and the index is never touched.
+    {kImportFailingAtTheIndex, kImportInput, [](TestLeague&) {}, {"dugout-import", "--add", "-"}, 5, "", {}, {},
+     {"-e", "inject=rename:error=EIO:when=1"}, 1},
+    // Every file built, none flushed: each temporary file goes.
+    {kImportFailingAtAFlush, kImportInput, [](TestLeague&) {}, {"dugout-import", "--add", "-"}, 5, "", {}, {},
+     {"-e", "inject=fsync:error=EIO:when=1"}, 1},
     {"dugout-edit delete-game", "",
      [](TestLeague& league) { league[2].games.erase(league[2].games.begin() + 1); },
      {"dugout-edit", "delete-game", "cubs", "5/7/93"}},

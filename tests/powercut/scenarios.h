@@ -32,6 +32,11 @@ struct Scenario {
   FolderImage kept_files = {};
   // Files of our own the folder holds before the run.
   FolderImage files_before = {};
+  // strace's faults for the run (a call made to fail), and the exit
+  // status the run then ends with: a run that fails must leave the league
+  // as it was.
+  std::vector<std::string> faults = {};
+  int status = 0;
 };
 void PrintTo(const Scenario& scenario, std::ostream* out);
 
@@ -42,5 +47,7 @@ inline constexpr char kHitterSave[] = "hitter save into a team with stored games
 inline constexpr char kTeamDeletion[] = "team deletion in the middle of five teams";
 inline constexpr char kFirstOfTwentyDeletion[] = "deletion of the first of twenty teams";
 inline constexpr char kImport[] = "an import into two teams and a new one";
+inline constexpr char kImportFailingAtTheIndex[] = "an import whose index fails after the new team's file is made";
+inline constexpr char kImportFailingAtAFlush[] = "an import whose new files cannot be flushed";
 
 }  // namespace dugout::powercut
