@@ -65,7 +65,7 @@ TEST_F(LeagueLockTest, ASecondCopyIsRefusedSayingWhoHoldsTheLeague) {
         lock_league(asking);
         ADD_FAILURE() << "the lock was taken twice";
       } catch (const FileFailure& failure) {
-        EXPECT_STREQ(failure.what(), "The league in this folder is in use by another copy of Dugout.\n");
+        EXPECT_STREQ(failure.what(), "The league in this folder is in use by another copy of Dugout.");
         EXPECT_NE(failure.detail.find(c.detail), std::string::npos) << failure.detail;
       }
     }
