@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 
 #include "e2e/report_tool_fixture.h"
@@ -263,28 +264,37 @@ TEST_F(ReportToolSeason, AGameLogIsThePlayersLinesOfTheSeasonFile) {
   }
 }
 
-// The whole site of the season in headless Chromium, driven through its
-// DevTools protocol by a script of ours (tests/e2e/browser): every page at
-// 1280 and at 390 pixels, the leader boards, a header click and a table
-// scrolled sideways on a phone. The site and the screenshots stay in the
-// build folder.
-TEST_F(ReportToolSeason, TheSiteInChromiumAtBothWidths) {
+// The site of the season in headless Chromium, driven through its DevTools
+// protocol by a script of ours (tests/e2e/browser): the pages at 1280 and at
+// 390 pixels (every page, or one page of each kind), the leader boards, a
+// header click and a table scrolled sideways on a phone. The site and the
+// screenshots stay in the build folder, under `name`.
+void expect_the_site_in_chromium(const std::vector<Team>& teams, const std::string& name, bool one_of_each_kind) {
   NEEDS_PROGRAM("chromium", "chromium");
   NEEDS_PROGRAM("python3", "python3");
   NEEDS_PROGRAM("jq", "jq");
-  const auto folder = artefact_folder();
+  const auto folder = artefact_folder() / name;
+  std::filesystem::create_directories(folder);
   const std::string site = (folder / "site").string();
   const auto built = report_tool::report({"site", site});
   ASSERT_EQ(built.status, 0) << built.err;
-  std::size_t pages = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(site))
-    if (entry.path().extension() == ".html") ++pages;
+  // A page's kind is its name without its numbers (team-NN-game-NNN.html).
+  std::set<std::string> pages;
+  for (const auto& entry : std::filesystem::directory_iterator(site)) {
+    if (entry.path().extension() != ".html") continue;
+    std::string page = entry.path().filename().string();
+    if (one_of_each_kind)
+      page = std::regex_replace(page, std::regex("[0-9]+"), "N");
+    pages.insert(page);
+  }
+  ASSERT_GE(pages.size(), 4u);  // the home page, a team's, a game's and a player's at least
   const std::string shots = (folder / "site-screenshots").string();
   std::filesystem::remove_all(shots);
-  const auto seen = report_tool::run_program({program_on_path("python3"),
-                                              std::string(DUGOUT_SOURCE_DIR) + "/tests/e2e/browser/site_in_chromium.py",
-                                              program_on_path("chromium"), site, shots},
-                                             "", std::chrono::seconds(900));
+  std::vector<std::string> argv = {program_on_path("python3"),
+                                   std::string(DUGOUT_SOURCE_DIR) + "/tests/e2e/browser/site_in_chromium.py"};
+  if (one_of_each_kind) argv.push_back("--one-of-each-kind");
+  argv.insert(argv.end(), {program_on_path("chromium"), site, shots});
+  const auto seen = report_tool::run_program(argv, "", std::chrono::seconds(900));
   ASSERT_EQ(seen.status, 0) << seen.err;
   write_file((folder / "site-in-chromium.json").string(), seen.out);
   auto facts = [&](const std::string& filter) {
@@ -303,7 +313,7 @@ TEST_F(ReportToolSeason, TheSiteInChromiumAtBothWidths) {
                     "(map(select(.loads != [\"style.css\"])) | length), (map(select(.unheaded > 0)) | length), "
                     "(map(select(.styled | not)) | length), (map(select(.page_wider)) | length), "
                     "(map(select(.tables > 0 and .sort_buttons == 0)) | length)] | @tsv"),
-              std::to_string(pages) + "\t0\t0\t0\t0\t0\t0\t0\n");
+              std::to_string(pages.size()) + "\t0\t0\t0\t0\t0\t0\t0\n");
   }
 
   // Six boards of ten bars, each as long as the best's or shorter.
@@ -313,7 +323,7 @@ TEST_F(ReportToolSeason, TheSiteInChromiumAtBothWidths) {
   std::set<std::string> qualified;
   std::string best;
   double lowest = 1e9;
-  for (const Team& team : *teams_) {
+  for (const Team& team : teams) {
     auto players = expected_season(team);
     players.resize(std::min<std::size_t>(players.size(), 50));
     for (const auto& p : players) {
@@ -348,6 +358,13 @@ TEST_F(ReportToolSeason, TheSiteInChromiumAtBothWidths) {
   for (const auto& entry : std::filesystem::directory_iterator(shots))
     EXPECT_EQ(read_file(entry.path().string()).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << entry.path();
 }
+
+TEST_F(ReportToolSeason, OnePageOfEachKindInChromiumAtBothWidths) {
+  expect_the_site_in_chromium(*teams_, "kinds", true);
+}
+
+// Label slow: the crawl opens the season's thousands of pages twice.
+TEST_F(ReportToolSeason, TheSiteInChromiumAtBothWidths) { expect_the_site_in_chromium(*teams_, "all", false); }
 
 }  // namespace
 

@@ -3,14 +3,16 @@
 reports what the browser saw, as one JSON document on standard output; the
 test that runs it judges the facts.
 
-    site_in_chromium.py CHROMIUM SITE_DIR SHOT_DIR
+    site_in_chromium.py [--one-of-each-kind] CHROMIUM SITE_DIR SHOT_DIR
 
 The browser is driven through its DevTools protocol over a pipe
 (--remote-debugging-pipe: file descriptors 3 and 4, messages ended by NUL),
 so nothing but Chromium itself is needed. For each width (1280 and 390
 pixels) every page reachable from index.html is opened and its links
-followed (a crawl); on the home page the charts and the leader boards are
-read, on a team page a header is clicked with the mouse and the rows read
+followed (a crawl); with --one-of-each-kind a link is followed only to a
+page of a kind not yet seen (the kind of team-03-game-017.html is that of
+every team-NN-game-NNN.html). On the home page the charts and the leader
+boards are read, on a team page a header is clicked with the mouse and the rows read
 again, and at 390 a table is scrolled sideways to see whether its name
 column stays in view. Screenshots go to SHOT_DIR.
 """
@@ -19,6 +21,7 @@ import base64
 import collections
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -204,10 +207,14 @@ STICKY = """(() => {
 TABS = 8
 
 
-def crawl(browser, site, width, report):
-    """Every page reachable from the home page, opened in several tabs at
-    once: each tab opens a page, waits for its load event, reads its facts
-    and takes the next page of the queue."""
+def kind(page):
+    return re.sub(r"[0-9]+", "N", page)
+
+
+def crawl(browser, site, width, report, one_of_each_kind):
+    """Every page reachable from the home page (or one of each kind), opened
+    in several tabs at once: each tab opens a page, waits for its load
+    event, reads its facts and takes the next page of the queue."""
     tabs = []
     for _ in range(TABS):
         tab = browser.new_tab()
@@ -216,6 +223,7 @@ def crawl(browser, site, width, report):
         tabs.append(tab)
     start = "index.html"
     seen, queue, pages = {start}, collections.deque([start]), {}
+    kinds = {kind(start)}
     waiting = {}  # message id -> (tab, page, what the answer is)
     loading = {}  # tab -> page whose load event is due
     idle = list(tabs)
@@ -250,9 +258,11 @@ def crawl(browser, site, width, report):
         facts = result.get("result", {}).get("value") or {"error": json.dumps(result)}
         pages[page] = facts
         for link in facts.get("links", []):
-            if link not in seen:
-                seen.add(link)
-                queue.append(link)
+            if link in seen or (one_of_each_kind and kind(link) in kinds):
+                continue
+            seen.add(link)
+            kinds.add(kind(link))
+            queue.append(link)
         idle.append(tab)
         next_pages()
     for tab in tabs:
@@ -261,14 +271,18 @@ def crawl(browser, site, width, report):
 
 
 def main():
-    chromium, site, shots = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]
+    args = sys.argv[1:]
+    one_of_each_kind = args[:1] == ["--one-of-each-kind"]
+    if one_of_each_kind:
+        args = args[1:]
+    chromium, site, shots = args[0], os.path.abspath(args[1]), args[2]
     os.makedirs(shots, exist_ok=True)
     report = {"crawl": {}, "shots": [], "boards": None, "sorting": None, "sticky": None}
     browser = Browser(chromium)
     try:
         for width in WIDTHS:
             browser.width(width)
-            crawl(browser, site, width, report)
+            crawl(browser, site, width, report, one_of_each_kind)
             for page in SHOT_PAGES:
                 browser.open("file://" + urllib.parse.quote(os.path.join(site, page)))
                 shot = os.path.join(shots, "%s-%d.png" % (page[:-5], width))
