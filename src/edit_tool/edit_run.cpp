@@ -15,7 +15,6 @@
 #include "model/globals.h"
 #include "store/league_lock.h"
 #include "store/league_reader.h"
-#include "store/stale_temporaries.h"
 
 namespace dugout {
 
@@ -66,7 +65,6 @@ int run(const EditRequest& request, std::string& out, std::string& err) {
     out += "would change " + files_text(plan) + "; nothing was changed (--dry-run)\n";
     return kEditOk;
   }
-  remove_stale_temporaries();
   write_edit(plan, [&](const std::string& file, const std::string& bad) {
     err += std::string(kTool) + "warning: " + file + " ended in bytes that are not a whole game; they are kept in " +
            bad + "\n";

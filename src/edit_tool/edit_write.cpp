@@ -20,11 +20,7 @@ void write_edit(const EditPlan& plan,
     const std::string bad = keep_damaged_tail(file);
     if (!bad.empty()) kept(file, bad);
     auto out = std::make_unique<AtomicFile>(file, kCantOpenDataFileForWrite, kCantWriteDataFile);
-    RecordBytes bytes;
-    for (const auto& record : games.records) {
-      encode_record(*record, bytes);
-      out->write(bytes.data(), bytes.size());
-    }
+    for (const RecordBytes& record : games.records) out->write(record.data(), record.size());
     out->flush_to_disk();
     files.push_back(std::move(out));
   }

@@ -45,12 +45,7 @@ void erase_records(TeamGames& games, const std::vector<std::size_t>& indexes) {
 // The page a load shows for a date (its last record), to be worked on and
 // written over every record of the date, as a save writes it.
 SnapshotRecord page_of(const TeamGames& games, const std::vector<std::size_t>& indexes) {
-  return *games.records[indexes.back()];
-}
-
-void put_page(TeamGames& games, const std::vector<std::size_t>& indexes, const SnapshotRecord& page) {
-  for (std::size_t at : indexes) put_rows(page, *games.records[at]);
-  games.changed = true;
+  return games.game(indexes.back());
 }
 
 }  // namespace
@@ -77,8 +72,7 @@ void plan_move_game(const EditRequest& request, int teams, EditPlan& plan) {
   if (targets.empty()) {
     plan.changes.push_back({game_where(games, date), game_text(moved) + " of " + display_text(date),
                             "the same game of " + display_text(new_date)});
-    for (std::size_t at : records) name_copy(games.records[at]->date, new_date);
-    games.changed = true;
+    for (std::size_t at : records) games.redate(at, new_date);
     plan.teams.push_back(std::move(games));
     return;
   }
@@ -99,7 +93,7 @@ void plan_move_game(const EditRequest& request, int teams, EditPlan& plan) {
   }
   plan.changes.push_back(
       {game_where(games, date), game_text(moved), "no game: its lines are added to " + display_text(new_date)});
-  put_page(games, targets, page);
+  games.put_page(targets, page);
   erase_records(games, records);
   plan.teams.push_back(std::move(games));
 }
@@ -183,7 +177,7 @@ void plan_set(const EditRequest& request, int teams, EditPlan& plan) {
     recompute_era(page.temp_data, row);
   }
   plan.changes.push_back({game_where(games, date) + " " + display_text(player), before, line_text(page, row)});
-  put_page(games, records, page);
+  games.put_page(records, page);
   plan.teams.push_back(std::move(games));
 }
 

@@ -24,17 +24,12 @@ std::vector<PlayerGame> games_of_player(const TeamGames& games, const std::strin
   for (const std::string& date : games.dates()) {
     if (!in_range(request, date)) continue;
     PlayerGame game{date, games.records_of(date), {}};
-    game.page = *games.records[game.records.back()];
+    game.page = games.game(game.records.back());
     if (player_row(game.page, player) >= 0) found.push_back(std::move(game));
   }
   if (found.empty())
     throw EditRefused(quoted(player) + " has no line in a game of " + display_text(games.team) + range_note(request));
   return found;
-}
-
-void put_page(TeamGames& games, const PlayerGame& game) {
-  for (std::size_t at : game.records) put_rows(game.page, *games.records[at]);
-  games.changed = true;
 }
 
 std::string named_line(const SnapshotRecord& game, int row) {
@@ -65,7 +60,7 @@ void plan_rename_player(const EditRequest& request, int teams, EditPlan& plan) {
       plan.changes.push_back(
           {where, before, named_line(game.page, now) + " (the two lines of " + display_text(game.date) + " add up)"});
     }
-    put_page(games, game);
+    games.put_page(game.records, game.page);
   }
   plan.teams.push_back(std::move(games));
 }
@@ -85,7 +80,7 @@ void plan_move_player(const EditRequest& request, int teams, EditPlan& plan) {
     throw EditRefused(display_text(to.team) + " has no game of " + missing + ": a line moves only to a game of its date");
   for (PlayerGame& game : moving) {
     PlayerGame target{game.date, to.records_of(game.date), {}};
-    target.page = *to.records[target.records.back()];
+    target.page = to.game(target.records.back());
     const int row = player_row(game.page, player);
     const int into = line_row(target.page, player);
     if (into < 0)
@@ -99,8 +94,8 @@ void plan_move_player(const EditRequest& request, int teams, EditPlan& plan) {
     plan.changes.push_back({display_text(to.team) + " " + display_text(game.date) + " " + display_text(player), before,
                             line_text(target.page, into)});
     remove_row(game.page, row);
-    put_page(from, game);
-    put_page(to, target);
+    from.put_page(game.records, game.page);
+    to.put_page(target.records, target.page);
   }
   plan.teams.push_back(std::move(from));
   plan.teams.push_back(std::move(to));
