@@ -35,6 +35,8 @@ const char kImportUsageText[] =
     "                       VISITOR), HOME, and GAME (1 or 2), AWAY_R, HOME_R,\n"
     "                       STATUS (scheduled played postponed cancelled\n"
     "                       forfeit), GROUP where wanted\n"
+    "      --restore        the one input is a backup (dugout-report backup): it\n"
+    "                       becomes the league of a folder that holds none\n"
     "  -h, --help           show this text\n"
     "      --version        show the version\n"
     "\n"
@@ -45,13 +47,14 @@ const char kImportUsageText[] =
 
 namespace {
 
-enum ImportOption : int { kAddOption, kReplaceOption, kDryRunOption, kScheduleOption };
+enum ImportOption : int { kAddOption, kReplaceOption, kDryRunOption, kScheduleOption, kRestoreOption };
 
 constexpr OptionSpec kImportOptions[] = {
     {kAddOption, '\0', "add", false},
     {kReplaceOption, '\0', "replace", false},
     {kDryRunOption, 'n', "dry-run", false},
     {kScheduleOption, '\0', "schedule", false},
+    {kRestoreOption, '\0', "restore", false},
 };
 
 ParsedImportArgs usage_error(const std::string& message) { return {std::nullopt, message}; }
@@ -72,11 +75,15 @@ ParsedImportArgs parse_import_args(const std::vector<std::string>& args) {
     replace = replace || option.id == kReplaceOption;
     request.dry_run = request.dry_run || option.id == kDryRunOption;
     request.schedule = request.schedule || option.id == kScheduleOption;
+    request.restore = request.restore || option.id == kRestoreOption;
   }
   if (request.help || request.version) return {request, ""};
   if (add && replace) return usage_error("--add and --replace exclude each other");
   if (request.schedule && (add || replace)) return usage_error("--schedule takes no --add or --replace");
   if (request.inputs.empty()) return usage_error("no input given (a CSV file, or - for standard input)");
+  if (request.restore && (add || replace)) return usage_error("--restore makes a whole league: it takes no --add or --replace");
+  if (request.restore && request.inputs.size() != 1) return usage_error("--restore takes one backup");
+  if (request.restore && request.schedule) return usage_error("--restore and --schedule exclude each other");
   request.mode = add ? ImportMode::kAdd : replace ? ImportMode::kReplace : ImportMode::kNewGames;
   return {request, ""};
 }

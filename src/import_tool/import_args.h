@@ -18,6 +18,7 @@ struct ImportRequest {
   ImportMode mode = ImportMode::kNewGames;
   bool dry_run = false;
   bool schedule = false;            // the inputs are the league's games, not lines
+  bool restore = false;  // the one input is a backup of dugout-report, for an empty folder
 };
 
 // The request, or a message in plain words (for a usage error, exit 2).

@@ -19,6 +19,7 @@
 #include "import_tool/import_plan.h"
 #include "import_tool/import_write.h"
 #include "import_tool/schedule_import.h"
+#include "import_tool/restore.h"
 #include "base/fatal.h"
 #include "base/league_files.h"
 #include "base/utf8.h"
@@ -287,6 +288,7 @@ int run_import(const std::vector<std::string>& args, std::string& out, std::stri
   bool stored = false;
   auto league = [&stored] { return stored ? "; the lines were stored" : "; nothing was changed"; };
   try {
+    if (request.restore) return restore_backup(request, out, err);
     const int status = run(request, out, err, progress, stored);
     if (league_stored) *league_stored = stored;
     return status;

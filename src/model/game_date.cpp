@@ -20,30 +20,34 @@ bool date_parts_valid(std::string_view month, std::string_view day, std::string_
 
 namespace {
 
-// The three parts of a date text, each of 1 or 2 characters; false when
-// the text is not made so.
+// The three parts of a date text as the dialog joined them: each of 1 or
+// 2 characters, valid by the dialog's rule. A part may itself hold a "/"
+// (a month typed "5/" gives 5//25/24), so every way of cutting the text
+// into three such parts is tried; the first that is valid counts.
 bool split_date(std::string_view date, std::string_view (&parts)[3]) {
-  for (int p = 0; p < 3; ++p) {
-    const std::size_t slash = p < 2 ? date.find('/') : std::string_view::npos;
-    if (p < 2 && slash == std::string_view::npos) return false;
-    parts[p] = date.substr(0, slash);
-    date = p < 2 ? date.substr(slash + 1) : std::string_view();
-    if (parts[p].empty() || parts[p].size() > kDatePartChars || parts[p].find('/') != std::string_view::npos)
-      return false;
-  }
-  return true;
+  for (std::size_t month = 1; month <= kDatePartChars; ++month)
+    for (std::size_t day = 1; day <= kDatePartChars; ++day) {
+      const std::size_t day_at = month + 1, year_at = day_at + day + 1;
+      if (year_at >= date.size() || date.size() - year_at > kDatePartChars) continue;
+      if (date[month] != '/' || date[day_at + day] != '/') continue;
+      parts[0] = date.substr(0, month);
+      parts[1] = date.substr(day_at, day);
+      parts[2] = date.substr(year_at);
+      if (date_parts_valid(parts[0], parts[1], parts[2])) return true;
+    }
+  return false;
 }
 
 }  // namespace
 
 bool game_date_valid(std::string_view date) {
   std::string_view parts[3];
-  return split_date(date, parts) && date_parts_valid(parts[0], parts[1], parts[2]);
+  return split_date(date, parts);
 }
 
 bool date_order(std::string_view date, DateOrder& order) {
   std::string_view parts[3];
-  if (!split_date(date, parts) || !date_parts_valid(parts[0], parts[1], parts[2])) return false;
+  if (!split_date(date, parts)) return false;
   order = {date_part_value(parts[2]), date_part_value(parts[0]), date_part_value(parts[1])};
   return true;
 }

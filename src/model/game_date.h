@@ -18,7 +18,9 @@ int date_part_value(std::string_view text);
 // unless typed "0" or "00".
 bool date_parts_valid(std::string_view month, std::string_view day, std::string_view year);
 
-// A whole date text: three parts of 1 or 2 characters joined by "/", valid as above.
+// A whole date text as the dialog stores it: three parts of 1 or 2
+// characters joined by "/", valid as above. A part may hold a "/" itself:
+// a month typed "5/" and the day 25 give 5//25/24, a valid date.
 bool game_date_valid(std::string_view date);
 
 // The order of game dates for a range: year, then month, then day, by the

@@ -39,6 +39,8 @@ const char kToolUsageText[] =
     "                       every game of the league's games, played and to come\n"
     "  schedule             the league's games as CSV, as dugout-import --schedule\n"
     "                       reads them back\n"
+    "  backup FILE          writes a backup of the whole league into FILE (- for\n"
+    "                       standard output): dugout-import --restore gives it back\n"
     "\n"
     "Options:\n"
     "  -C, --folder DIR     the league's folder (default: the current folder)\n"
@@ -59,6 +61,8 @@ const char kToolUsageText[] =
     "                       BB + SF) or 1 inning pitched a team game\n"
     "      --strict         check: warnings count as damage\n"
     "      --title TEXT     site: the league's name (default: the folder's name)\n"
+    "      --force          backup: written even when a damaged file holds what it\n"
+    "                       cannot carry (named on standard error all the same)\n"
     "  -h, --help           show this text\n"
     "      --version        show the version\n"
     "\n"
@@ -215,6 +219,10 @@ ParsedArgs command_request(ToolRequest request, const std::vector<std::string>& 
     if (words[1].empty()) return usage_error("'site' needs a folder name");
     request.command = ToolCommand::kSite;
     request.site = words[1];
+  } else if (command == "backup") {
+    if (arguments != 1) return count_error("the file to write the backup into (- for standard output)");
+    request.command = ToolCommand::kBackup;
+    request.backup = words[1];
   } else if (command == "teams" || command == "check") {
     if (arguments != 0) return count_error("no arguments");
     request.command = command == "teams" ? ToolCommand::kTeams : ToolCommand::kCheck;
@@ -231,6 +239,9 @@ ParsedArgs command_request(ToolRequest request, const std::vector<std::string>& 
     return usage_error("--min-ip is for a pitching list; a hitting list takes --min-ab");
   if (request.strict && request.command != ToolCommand::kCheck) return usage_error("--strict is only for 'check'");
   if (!request.title.empty() && request.command != ToolCommand::kSite) return usage_error("--title is only for 'site'");
+  if (request.force && request.command != ToolCommand::kBackup) return usage_error("--force is only for 'backup'");
+  if (request.command == ToolCommand::kBackup && (format_given || request.lists != ListChoice::kBoth))
+    return usage_error("'backup' writes the backup's own format: it takes no --format, --hitting or --pitching");
   if (request.command == ToolCommand::kSite && (format_given || request.lists != ListChoice::kBoth))
     return usage_error("'site' writes web pages: it takes no --format, --hitting or --pitching");
   if (request.command == ToolCommand::kDates && request.format == ToolFormat::kHtml)
@@ -261,7 +272,7 @@ namespace {
 
 enum ReportOption : int {
   kFormatOption, kStatOption, kFromOption, kToOption, kTitleOption, kMinAtBatsOption, kMinInningsOption,
-  kQualifiedOption, kStrictOption, kHittingOption, kPitchingOption, kAsOfOption, kGameOption,
+  kQualifiedOption, kStrictOption, kHittingOption, kPitchingOption, kAsOfOption, kGameOption, kForceOption,
 };
 
 constexpr OptionSpec kReportOptions[] = {
@@ -278,6 +289,7 @@ constexpr OptionSpec kReportOptions[] = {
     {kPitchingOption, '\0', "pitching", false},
     {kAsOfOption, '\0', "as-of", true},
     {kGameOption, '\0', "game", true},
+    {kForceOption, '\0', "force", false},
 };
 
 }  // namespace
@@ -322,6 +334,7 @@ ParsedArgs parse_tool_args(const std::vector<std::string>& args) {
       case kStrictOption: request.strict = true; break;
       case kHittingOption: hitting = true; break;
       case kPitchingOption: pitching = true; break;
+      case kForceOption: request.force = true; break;
     }
   }
   if (scan.operands.empty()) return usage_error("no command given");

@@ -13,7 +13,7 @@ namespace dugout {
 
 enum class ToolCommand {
   kHelp, kVersion, kBox, kSeason, kLeaders, kTeams, kCheck, kGames, kPlayer, kDates, kSite,
-  kStandings, kResults, kSchedule
+  kStandings, kResults, kSchedule, kBackup
 };
 enum class ToolFormat { kText, kCsv, kJson, kHtml };
 
@@ -34,6 +34,8 @@ struct ToolRequest {
   std::string player;                 // player: as stored, like team names
   std::string site;                   // site: the folder to write, as given
   std::string title;                  // site: the league's name; empty: the folder's
+  std::string backup;                 // backup: the file to write, as given; "-" standard output
+  bool force = false;                 // backup: written even when it cannot carry all
 };
 
 // The request, or a message in plain words (for a usage error, exit 2).

@@ -14,6 +14,7 @@
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "report_tool/args.h"
+#include "report_tool/backup.h"
 #include "report_tool/site.h"
 #include "reports/export_csv.h"
 #include "reports/export_games.h"
@@ -322,6 +323,12 @@ int run(const ToolRequest& request, std::string& out, std::string& err) {
     while (site_folder.size() > 1 && site_folder.back() == '/') site_folder.pop_back();
     if (error) throw FatalError{"cannot name the folder \"" + printable_input(request.site) + "\": " + error.message()};
   }
+  std::string backup_file = request.backup;
+  if (request.command == ToolCommand::kBackup && backup_file != "-") {
+    std::error_code error;
+    backup_file = std::filesystem::absolute(request.backup, error).lexically_normal().string();
+    if (error) throw ToolFailure{"cannot name the file \"" + printable_input(request.backup) + "\": " + error.message()};
+  }
   if (!request.folder.empty() && ::chdir(request.folder.c_str()) != 0)
     throw FatalError{"cannot open the league folder \"" + printable_input(request.folder) + "\": " + std::strerror(errno)};
   if (request.command == ToolCommand::kCheck) {
@@ -331,6 +338,7 @@ int run(const ToolRequest& request, std::string& out, std::string& err) {
     return check_damage(findings, request.strict) > 0 ? kToolFailed : kToolOk;
   }
   reset_globals();
+  if (request.command == ToolCommand::kBackup) return write_league_backup(backup_file, request.force, out, err);
   const int teams = read_league_index();
   switch (request.command) {
     case ToolCommand::kBox: out = box(request, teams, err); break;

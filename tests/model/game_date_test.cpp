@@ -16,6 +16,8 @@ TEST(GameDate, TakenAsTheDateDialogTakesThem) {
       {"1x/7/93", true},  {"12/31/-1", true}, {"0/7/93", false}, {"13/7/93", false}, {"5/0/93", false},
       {"5/32/93", false}, {"5/7/x", false},   {"5/7/000", false}, {"5/7", false},    {"5/7/93/1", false},
       {"/7/93", false},   {"5//93", false},   {"", false},
+      // A part typed with a slash in it, as the dialog stores it.
+      {"5//25/24", true}, {"5/1//24", true},  {"1x/3/93", true},  {"5///93", false}, {"13//1/93", false},
   };
   for (const Case& c : cases) EXPECT_EQ(game_date_valid(c.date), c.valid) << c.date;
 }
@@ -31,6 +33,9 @@ TEST(GameDate, OrderIsYearMonthDayOfTheTypedValues) {
   ASSERT_TRUE(date_order("1/02/93", same));
   EXPECT_EQ(same, b) << "a leading zero is another text but the same day";
   EXPECT_FALSE(date_order("13/1/93", same));
+  DateOrder slashed;
+  ASSERT_TRUE(date_order("5//25/24", slashed)) << "a month typed 5/ is month 5";
+  EXPECT_EQ(slashed, (DateOrder{24, 5, 25}));
 }
 
 }  // namespace

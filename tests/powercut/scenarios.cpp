@@ -44,6 +44,19 @@ constexpr char kGamesAfterSchedule[] =
     "group\tCUBS\tEAST\n"
     "game\t5/7/93\t1\tBEARS\tCUBS\tplayed\t4\t2\t\n"
     "game\t7/1/93\t1\tANTS\tEELS\tscheduled\t\t\t\n";
+// A backup of two teams, one without games, as dugout-report writes one.
+constexpr char kBackupInput[] =
+    "KIND,SLOT,NAME,POS,ROW,H,AB,RBI,HR,SO,BB,2B,3B,R,SF,AVE,ER,IP,PSO,PBB,ERA\n"
+    "BACKUP,,1\n"
+    "TEAM,0,ANTS\n"
+    "TEAM,1,BEARS\n"
+    "FILE,0\n"
+    "GAME,0,5//25/24\n"
+    "ROW,0,SMITH,SS,0,2,4,1,0,1,0,1,0,1,0,0.5,0,0,0,0,0\n"
+    "GAME,0,5/26/24\n"
+    "ROW,0,JONES,P,1,0,0,0,0,0,0,0,0,0,0,0,3,7,5,2,3.85714293\n"
+    "FILE,1\n"
+    "END\n";
 
 lf::Record game(const std::string& date, const std::vector<lf::Row>& players) { return lf::make_record(date, players); }
 
@@ -177,6 +190,14 @@ const std::vector<Scenario>& scenarios() {
      {"dugout-import", "-"}, 5, "", {{"games.txt", kGamesAfterGameIds}}},
     {"a schedule imported over the games file", kScheduleInput, [](TestLeague&) {},
      {"dugout-import", "--schedule", "-"}, 5, "", {{"games.txt", kGamesAfterSchedule}}, {{"games.txt", kGamesBefore}}},
+    {"dugout-import --restore into a folder never used", kBackupInput,
+     [](TestLeague& league) {
+       lf::Record second = game("5/26/24", {});
+       second.rows[1] = lf::player("JONES", "P", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 7, 5, 2, 27.0f / 7});
+       league.push_back({"ANTS", {game("5//25/24", {lf::player("SMITH", "SS", {2, 4, 1, 0, 1, 0, 1, 0, 1, 0, 0.5f})}), second}});
+       league.push_back({"BEARS", {}});
+     },
+     {"dugout-import", "--restore", "-"}, 0},
     {"player deletion", "x4\n2\n5\n7\n93\nbears\nsmith\ny\ny\ny\n",
      [](TestLeague& league) {
        auto& rows = record_of(league, "BEARS", "5/7/93").rows;
