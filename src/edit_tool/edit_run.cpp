@@ -4,9 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <new>
 
-#include "base/fatal.h"
+#include "base/run_guard.h"
 #include "base/league_files.h"
 #include "base/utf8.h"
 #include "edit_tool/edit_args.h"
@@ -90,17 +89,8 @@ int run_edit(const std::vector<std::string>& args, std::string& out, std::string
     out = "dugout-edit " DUGOUT_VERSION "\n";
     return kEditOk;
   }
-  try {
-    return run(request, out, err);
-  } catch (const LeagueReadError& error) {
-    err += kTool + printable_input(error.what()) + "; nothing was changed\n";
-  } catch (const FatalError& error) {
-    err += kTool + std::string(error.what()) + "\n";
-  } catch (const std::bad_alloc&) {
-    err += std::string(kTool) + "out of memory\n";
-  }
-  out.clear();
-  return kEditFailed;
+  const RunGuard guard{"dugout-edit", [&out] { out.clear(); }, {}};
+  return run_guarded(guard, err, [&] { return run(request, out, err); });
 }
 
 }  // namespace dugout

@@ -19,6 +19,7 @@
 #include "store/backup_format.h"
 #include "store/index_write.h"
 #include "store/league_lock.h"
+#include "store/league_schedule.h"
 
 namespace dugout {
 
@@ -67,6 +68,20 @@ class BackupParser {
     }
     if (kind == "END") {
       ended_ = true;
+      return;
+    }
+    if (kind == "SCHEDULE") {
+      if (league_.games) return problem("the games file comes twice");
+      league_.games.emplace();
+      games_lines_ = 0;
+      return;
+    }
+    if (kind == "GAMES") {
+      std::string line;
+      if (!league_.games) return problem("a line of the games file before SCHEDULE");
+      if (!games_text(f, 2, line)) return;
+      if (games_lines_++ > 0) *league_.games += '\n';
+      *league_.games += line;
       return;
     }
     int slot = -1;
@@ -134,6 +149,15 @@ class BackupParser {
     return true;
   }
 
+  // A line of the games file: its bytes as they were, of any length.
+  bool games_text(const std::vector<std::string>& f, std::size_t at, std::string& bytes) {
+    std::string why;
+    const std::string field = at < f.size() ? f[at] : "";
+    if (backup_bytes(field, bytes, why)) return true;
+    problem("'" + printable_input(field) + "' " + why);
+    return false;
+  }
+
   void row(const std::vector<std::string>& f, int slot) {
     if (slot != file_slot_ || league_.records[slot].empty()) return problem("a row outside a GAME of its slot");
     if (f.size() != backup_headings().size()) return problem("a ROW line of " + std::to_string(f.size()) + " fields");
@@ -158,6 +182,7 @@ class BackupParser {
   long at_ = 0;
   bool header_seen_ = false, version_seen_ = false, ended_ = false;
   int file_slot_ = -1;
+  std::size_t games_lines_ = 0;
   std::set<int> rows_;
   std::string problems_;
   std::size_t count_ = 0;
@@ -165,7 +190,7 @@ class BackupParser {
 
 // A file of the league already in the folder, or "".
 std::string league_file_present() {
-  for (const char* file : {kIndexFile, kDeletionJournal})
+  for (const char* file : {kIndexFile, kDeletionJournal, kGamesFile})
     if (::access(file, F_OK) == 0) return file;
   for (int slot = 0; slot < kSlots; ++slot)
     if (::access(data_file_name(slot).c_str(), F_OK) == 0) return data_file_name(slot);
@@ -186,6 +211,12 @@ void write_restored(const BackupLeague& league) {
     if (league.records[slot].empty()) continue;
     auto file = std::make_unique<AtomicFile>(data_file_name(slot), kCantOpenDataFileForWrite, kCantWriteDataFile);
     for (const RecordBytes& record : league.records[slot]) file->write(record.data(), record.size());
+    file->flush_to_disk();
+    files.push_back(std::move(file));
+  }
+  if (league.games) {
+    auto file = std::make_unique<AtomicFile>(kGamesFile, kCantWriteGamesFile, kCantWriteGamesFile);
+    file->write(league.games->data(), league.games->size());
     file->flush_to_disk();
     files.push_back(std::move(file));
   }

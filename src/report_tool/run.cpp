@@ -327,7 +327,7 @@ int run(const ToolRequest& request, std::string& out, std::string& err) {
   if (request.command == ToolCommand::kBackup && backup_file != "-") {
     std::error_code error;
     backup_file = std::filesystem::absolute(request.backup, error).lexically_normal().string();
-    if (error) throw ToolFailure{"cannot name the file \"" + printable_input(request.backup) + "\": " + error.message()};
+    if (error) throw FatalError{"cannot name the file \"" + printable_input(request.backup) + "\": " + error.message()};
   }
   if (!request.folder.empty() && ::chdir(request.folder.c_str()) != 0)
     throw FatalError{"cannot open the league folder \"" + printable_input(request.folder) + "\": " + std::strerror(errno)};

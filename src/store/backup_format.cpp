@@ -9,10 +9,12 @@
 #include <cstring>
 
 #include "base/cp437.h"
+#include "base/file_descriptor.h"
 #include "base/league_files.h"
 #include "base/utf8.h"
 #include "model/name_field.h"
 #include "store/league_reader.h"
+#include "store/league_schedule.h"
 #include "store/team_file.h"
 
 namespace dugout {
@@ -110,6 +112,18 @@ BackupLeague gather_backup(std::vector<Uncarried>& uncarried) {
       uncarried.push_back({file, "record " + std::to_string(reader.records() + 1),
                            "the last " + std::to_string(reader.tail_size()) + " bytes are not a whole game"});
   }
+  const FileFacts games = file_facts(kGamesFile);
+  if (games.exists) {
+    const FileDescriptor fd = open_for_reading(kGamesFile);
+    if (!fd.is_open() || !is_regular_file(fd)) {
+      uncarried.push_back({kGamesFile, "", "it is no plain file that can be read"});
+      return league;
+    }
+    std::string text(games.size, '\0');
+    if (!read_all_at(fd.get(), text.data(), text.size(), 0))
+      throw LeagueReadError(std::string("cannot read ") + kGamesFile + ": " + std::strerror(errno));
+    league.games = std::move(text);
+  }
   return league;
 }
 
@@ -132,6 +146,16 @@ std::string backup_text(const BackupLeague& league) {
         for (int c = 0; c < kStats; ++c) fields.push_back(value_field(get_f32_le(record.data() + stat_offset(row, c))));
         put_line(out, fields);
       }
+    }
+  }
+  if (league.games) {
+    put_line(out, {"SCHEDULE"});
+    std::string_view rest = *league.games;
+    for (;;) {
+      const std::size_t end = rest.find('\n');
+      put_line(out, {"GAMES", "", text_field(rest.substr(0, end))});
+      if (end == std::string_view::npos) break;
+      rest = rest.substr(end + 1);
     }
   }
   put_line(out, {"END"});

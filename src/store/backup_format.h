@@ -7,7 +7,8 @@
 //
 // CSV (RFC 4180) under a header naming the columns
 //   KIND,SLOT,NAME,POS,ROW,H,AB,RBI,HR,SO,BB,2B,3B,R,SF,AVE,ER,IP,PSO,PBB,ERA
-// and one line for each of these, in this order:
+// and one line for each of these, in this order (a line may stop after its
+// last field):
 //   BACKUP  the format's mark, NAME holding its version ("1")
 //   TEAM    slot SLOT's name in the index (NAME); a free slot has none
 //   FILE    slot SLOT has its data file; the GAME lines after it are its records
@@ -15,6 +16,9 @@
 //   ROW     row ROW (0 to 49) of the last GAME: player NAME, position POS and
 //           the 16 values in stat column order; a row that is an empty row
 //           exactly (name "*", position "*", every value +0) has no line
+//   SCHEDULE  the league has its games file, "games.txt"; the GAMES lines
+//           after it are its text, one line of the file each (NAME), split
+//           at its line ends, so that the file comes back byte for byte
 //   END     the end mark: a backup cut short is refused
 // Texts are their stored bytes: printable ASCII as itself, a byte from
 // 128 to 255 as its code page 437 letter in UTF-8 (as the screen shows it),
@@ -25,6 +29,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +46,7 @@ struct BackupLeague {
   std::array<std::string, kSlots> index;  // slot texts; "" a free slot
   std::array<bool, kSlots> has_file{};
   std::array<std::vector<RecordBytes>, kSlots> records;
+  std::optional<std::string> games;  // the bytes of "games.txt", when there is one
 };
 
 // What a damaged folder holds that a backup cannot carry, named as the
@@ -52,8 +58,8 @@ struct Uncarried {
 };
 
 // The league of the working directory as a backup carries it. Bytes after
-// the last whole record of a data file, a data file that is no plain file
-// and an index that cannot be read are not carried: each is told in
+// the last whole record of a data file and a data file or games file that
+// is no plain file are not carried: each is told in
 // `uncarried`. A file that cannot be read throws LeagueReadError.
 BackupLeague gather_backup(std::vector<Uncarried>& uncarried);
 

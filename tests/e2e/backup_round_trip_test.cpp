@@ -157,7 +157,10 @@ class BackupOfAHostileLeague : public ::testing::Test {
     lf::write_team_file(dir_.file("team00.sta"), {hostile_game(), hostile_game(), lf::make_record("5/7/93")});
     lf::write_team_file(dir_.file("team01.sta"), {lf::make_record("6/1/93", {lf::player("LEFT", "C", {1})})});
     lf::write_team_file(dir_.file("team02.sta"), {});
+    write_file(dir_.file("games.txt"), kGames);
   }
+  // The games file as the tools write it, with a line no reader takes.
+  static constexpr char kGames[] = "dugout games 1\ngame\t5/7/93\t1\tBEARS\t\x01" "CUBS\tscheduled\t\t\t\n%junk \n";
   ScratchDir dir_;
 };
 
@@ -166,6 +169,7 @@ TEST_F(BackupOfAHostileLeague, EveryValueAndTextComesBack) {
   ScratchDir back;
   restore(backup, back.path());
   EXPECT_TRUE(same_for_readers(dir_.path(), back.path()));
+  EXPECT_EQ(read_file(back.file("games.txt")), kGames) << "the games file comes back byte for byte";
 }
 
 TEST_F(BackupOfAHostileLeague, BytesAfterTheLastWholeGameAreNamedAndNothingIsWrittenUnlessForced) {

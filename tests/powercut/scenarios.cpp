@@ -56,7 +56,12 @@ constexpr char kBackupInput[] =
     "GAME,0,5/26/24\n"
     "ROW,0,JONES,P,1,0,0,0,0,0,0,0,0,0,0,0,3,7,5,2,3.85714293\n"
     "FILE,1\n"
+    "SCHEDULE\n"
+    "GAMES,,dugout games 1\n"
+    "GAMES,,game%095//25/24%091%09ANTS%09BEARS%09scheduled%09%09%09\n"
+    "GAMES,,\n"
     "END\n";
+constexpr char kGamesRestored[] = "dugout games 1\ngame\t5//25/24\t1\tANTS\tBEARS\tscheduled\t\t\t\n";
 
 lf::Record game(const std::string& date, const std::vector<lf::Row>& players) { return lf::make_record(date, players); }
 
@@ -197,7 +202,7 @@ const std::vector<Scenario>& scenarios() {
        league.push_back({"ANTS", {game("5//25/24", {lf::player("SMITH", "SS", {2, 4, 1, 0, 1, 0, 1, 0, 1, 0, 0.5f})}), second}});
        league.push_back({"BEARS", {}});
      },
-     {"dugout-import", "--restore", "-"}, 0},
+     {"dugout-import", "--restore", "-"}, 0, "", {{"games.txt", kGamesRestored}}},
     {"player deletion", "x4\n2\n5\n7\n93\nbears\nsmith\ny\ny\ny\n",
      [](TestLeague& league) {
        auto& rows = record_of(league, "BEARS", "5/7/93").rows;
