@@ -8,6 +8,7 @@
 #include "model/stat_columns.h"
 #include "reports/export_gather.h"
 #include "reports/leader_qualify.h"
+#include "reports/site_games.h"
 #include "reports/league_merge.h"
 #include "store/league_games.h"
 #include "store/league_reader.h"
@@ -58,6 +59,7 @@ SiteLeague gather_site(const std::string& title, int teams) {
     league.teams.push_back(std::move(team));
   }
   league.as_of = latest_game_date(all_dates);
+  league.games = gather_site_games(teams);
 
   for (const BoardChoice& choice : kBoards) {
     const QualifyRule rule = choice.qualified ? QualifyRule{Minimum::kQualified, 0} : QualifyRule{};

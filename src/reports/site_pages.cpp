@@ -12,6 +12,7 @@
 #include "reports/leader_order.h"
 #include "reports/report_rows.h"
 #include "reports/pack_data.h"
+#include "reports/site_games.h"
 #include "reports/site_html.h"
 
 namespace dugout {
@@ -128,6 +129,7 @@ std::string home_page(const SiteLeague& league, const Links& links) {
   std::string body = "<p class=\"lead\">Season statistics";
   if (!league.as_of.empty()) body += " as of " + html_text(league.as_of);
   body += ": " + count(league.teams.size(), "team", "teams") + ", " + count(games, "game", "games") + " stored.</p>\n";
+  if (league.games) body += site_standings(*league.games, league);
   body += "<section aria-labelledby=\"leaders\">\n<h2 id=\"leaders\">League leaders</h2>\n<div class=\"boards\">\n";
   for (const SiteBoard& b : league.boards) board(body, links, b);
   body += "</div>\n</section>\n<section aria-labelledby=\"teams\">\n<h2 id=\"teams\">Teams</h2>\n<ul class=\"teams\">\n";
@@ -162,6 +164,7 @@ std::string team_page_html(const SiteLeague& league, const Links& links, const S
     list_table(body, links, team.slot, list, name + " " + (pitching ? "pitching" : "hitting") + ", season totals");
     body += "</section>\n";
   }
+  if (league.games) body += site_team_games(*league.games, league, team);
   body += "<section aria-labelledby=\"games\">\n<h2 id=\"games\">Games</h2>\n";
   SiteTable table(body, name + " games: the players and the totals of each");
   table.column("Date", "Game date, to its box score", true);
@@ -179,6 +182,38 @@ std::string team_page_html(const SiteLeague& league, const Links& links, const S
   return site_page(frame_of(league, &team), name, body);
 }
 
+// A team's hitting and pitching of one stored game, under `heading`
+// (its name, where a page shows both teams).
+void box_sections(std::string& body, const Links& links, const SiteTeam& team, const StoredGame& game,
+                  const std::string& title, const std::string& heading) {
+  ExportList hitting, pitching;
+  hitting.list_kind = kHittingList;
+  pitching.list_kind = kPitchingList;
+  for (const StoredLine& line : game.lines) {
+    hitting.rows.push_back(row_of(line));
+    if (is_pitcher_line(line.position, line.values[kEarnedRuns])) pitching.rows.push_back(row_of(line));
+  }
+  const std::string prefix = heading.empty() ? "" : "team-" + std::to_string(team.slot) + "-";
+  if (!heading.empty())
+    body += "<h2 id=\"" + prefix + "name\">" + site_link(links.team(team.slot), html_text(team.name)) + "</h2>\n";
+  for (const ExportList* list : {&hitting, &pitching}) {
+    const bool is_pitching = list->list_kind == kPitchingList;
+    const std::string id = prefix + (is_pitching ? "pitching" : "hitting");
+    const char* level = heading.empty() ? "h2" : "h3";
+    body += "<section aria-labelledby=\"" + id + "\">\n<" + level + " id=\"" + id + "\">" +
+            (is_pitching ? "Pitching" : "Hitting") + "</" + level + ">\n";
+    list_table(body, links, team.slot, *list, title + ", " + (is_pitching ? "pitching" : "hitting"));
+    body += "</section>\n";
+  }
+}
+
+// The stored game of `date` of a team: the last of the date, as a load shows it.
+const StoredGame* stored_game(const SiteTeam& team, const std::string& date) {
+  for (auto it = team.games.rbegin(); it != team.games.rend(); ++it)
+    if (it->date == date) return &*it;
+  return nullptr;
+}
+
 std::string game_page_html(const SiteLeague& league, const Links& links, const SiteTeam& team, std::size_t g) {
   const StoredGame& game = team.games[g - 1];
   const std::string name = html_text(team.name);
@@ -187,21 +222,19 @@ std::string game_page_html(const SiteLeague& league, const Links& links, const S
   if (g > 1) body += " &#183; " + site_link(links.game(team.slot, g - 1), "previous game");
   if (g < team.games.size()) body += " &#183; " + site_link(links.game(team.slot, g + 1), "next game");
   body += "</p>\n";
-  ExportList hitting, pitching;
-  hitting.list_kind = kHittingList;
-  pitching.list_kind = kPitchingList;
-  for (const StoredLine& line : game.lines) {
-    hitting.rows.push_back(row_of(line));
-    if (is_pitcher_line(line.position, line.values[kEarnedRuns])) pitching.rows.push_back(row_of(line));
+  // Where the league's games know the game, both sides: the visitor first.
+  const SiteTeam* opponent = league.games ? site_opponent(*league.games, league, team, game.date) : nullptr;
+  const StoredGame* other = opponent ? stored_game(*opponent, game.date) : nullptr;
+  if (league.games) body += site_game_scores(*league.games, league, team, game.date);
+  if (!other) {
+    box_sections(body, links, team, game, title, "");
+    return site_page(frame_of(league, &team), title, body);
   }
-  for (const ExportList* list : {&hitting, &pitching}) {
-    const bool is_pitching = list->list_kind == kPitchingList;
-    const std::string id = is_pitching ? "pitching" : "hitting";
-    body += "<section aria-labelledby=\"" + id + "\">\n<h2 id=\"" + id + "\">" + (is_pitching ? "Pitching" : "Hitting") +
-            "</h2>\n";
-    list_table(body, links, team.slot, *list, title + ", " + id);
-    body += "</section>\n";
-  }
+  const bool home = site_at_home(*league.games, team, game.date);
+  const std::string other_title = html_text(opponent->name) + " &#8212; " + html_text(game.date);
+  if (home) box_sections(body, links, *opponent, *other, other_title, opponent->name);
+  box_sections(body, links, team, game, title, team.name);
+  if (!home) box_sections(body, links, *opponent, *other, other_title, opponent->name);
   return site_page(frame_of(league, &team), title, body);
 }
 
@@ -296,6 +329,7 @@ void write_site_pages(const SiteLeague& league, const PageSink& sink, unsigned t
   const Links links = site_links(league);
   sink(kSiteStylesheet, site_stylesheet());
   sink(kSiteHome, home_page(league, links));
+  if (league.games) sink(kSiteResults, site_results_page(*league.games, league));
   // The pages of a team need nothing but the gathered data, so the teams
   // are made side by side; the first failure stops the others.
   std::atomic<std::size_t> next{0};

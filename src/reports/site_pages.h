@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,14 @@ struct SiteBoard {
   ExportReport leaders;
 };
 
+struct SiteGames;
+
 struct SiteLeague {
   std::string title;  // UTF-8 as given
   std::string as_of;  // the latest game date, as stored; empty when none reads as a date
   std::vector<SiteTeam> teams;
   std::vector<SiteBoard> boards;
+  std::shared_ptr<const SiteGames> games;  // the league's games; none without a games file
 };
 
 // Numbers the players of a team's games in the order they first appear.
@@ -55,7 +59,7 @@ using PageSink = std::function<void(const std::string& file, const std::string& 
 // teams' pages made by up to `threads` threads side by side: `sink` must
 // take pages from several threads at once. An exception from the sink stops
 // the work and comes out of this call. The number of pages is 2 + teams +
-// their games + their players.
+// their games + their players, and the results page where the league has games.
 void write_site_pages(const SiteLeague& league, const PageSink& sink, unsigned threads = 1);
 
 // A player's page standing alone (its style inside, no links out): the

@@ -1,0 +1,133 @@
+// The league's games on its web site: the 1993 season imported with its
+// game ids, its site written: the standings open the home page, a page
+// lists every game, a team page each game's opponent, place, score and
+// outcome, and a box score page both teams under the score. The site and
+// the screenshots at 1280 and 390 pixels stay in the build folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "e2e/import_fixture.h"
+#include "support/external_program.h"
+#include "support/scratch_dir.h"
+#include "support/season_data.h"
+
+namespace dugout {
+namespace {
+
+std::size_t count(const std::string& text, const std::string& piece) {
+  std::size_t n = 0;
+  for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
+  return n;
+}
+
+class SiteGames : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    league_ = new ScratchDir;
+    const import_test::Run imported = import_test::import({season_data::games_csv_path()});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    folder_ = new std::filesystem::path(std::filesystem::path(DUGOUT_BINARY).parent_path() / "site-games-artefacts");
+    std::filesystem::create_directories(*folder_);
+    site_ = new std::string((*folder_ / "site").string());
+    const report_tool::Run built = report_tool::report({"-C", league_->path(), "site", *site_});
+    ASSERT_EQ(built.status, 0) << built.err;
+  }
+  static void TearDownTestSuite() {
+    delete site_;
+    delete folder_;
+    delete league_;
+  }
+  static std::string page(const std::string& file) { return read_file(*site_ + "/" + file); }
+
+  static ScratchDir* league_;
+  static std::filesystem::path* folder_;
+  static std::string* site_;
+};
+ScratchDir* SiteGames::league_ = nullptr;
+std::filesystem::path* SiteGames::folder_ = nullptr;
+std::string* SiteGames::site_ = nullptr;
+
+// PHILLIES is slot 6 in the season's order; its 79th record is the
+// doubleheader of 7/2/93 against PADRES (slot 10): 2-5 and 6-5.
+constexpr char kPhillies[] = "team-06.html";
+constexpr char kDoubleheaderBox[] = "team-06-game-079.html";
+
+TEST_F(SiteGames, TheHomePageOpensWithTheStandings) {
+  const std::string home = page("index.html");
+  const std::size_t standings = home.find("<h2 id=\"standings\">Standings</h2>");
+  ASSERT_NE(standings, std::string::npos);
+  EXPECT_LT(standings, home.find("League leaders"));
+  EXPECT_NE(home.find("<th scope=\"row\"><a href=\"team-00.html\">BRAVES</a></th><td>104</td><td>58</td><td>0</td>"
+                      "<td>0.642</td><td>-</td><td>767</td><td>559</td>"),
+            std::string::npos);
+  EXPECT_NE(home.find("<a href=\"results.html\">Results and schedule</a>"), std::string::npos);
+}
+
+TEST_F(SiteGames, TheResultsPageListsEveryGame) {
+  const std::string results = page("results.html");
+  EXPECT_EQ(count(results, "<tr>"), 1136u);  // the header and 1,135 games
+  EXPECT_NE(results.find("<a href=\"team-10.html\">PADRES</a></td><td>5</td><td class=\"text\">"
+                         "<a href=\"team-06.html\">PHILLIES</a></td><td>6</td><td class=\"text\">played</td>"),
+            std::string::npos);
+}
+
+TEST_F(SiteGames, ATeamPageGivesEachGameItsOpponentPlaceScoreAndOutcome) {
+  const std::string team = page(kPhillies);
+  EXPECT_NE(team.find("<td>1</td><td class=\"text\"><a href=\"team-10.html\">PADRES</a></td><td class=\"text\">home"
+                      "</td><td class=\"text\">2-5</td><td class=\"text\">L</td>"),
+            std::string::npos);
+  EXPECT_NE(team.find("<td>2</td><td class=\"text\"><a href=\"team-10.html\">PADRES</a></td><td class=\"text\">home"
+                      "</td><td class=\"text\">6-5</td><td class=\"text\">W</td>"),
+            std::string::npos);
+}
+
+TEST_F(SiteGames, ABoxScorePageShowsBothTeamsTheVisitorFirstUnderTheScores) {
+  const std::string box = page(kDoubleheaderBox);
+  EXPECT_NE(box.find("Game 1: <a href=\"team-10.html\">PADRES</a> 5, <a href=\"team-06.html\">PHILLIES</a> 2"),
+            std::string::npos);
+  EXPECT_NE(box.find("Game 2: <a href=\"team-10.html\">PADRES</a> 5, <a href=\"team-06.html\">PHILLIES</a> 6"),
+            std::string::npos);
+  const std::size_t padres = box.find("<h2 id=\"team-10-name\">"), phillies = box.find("<h2 id=\"team-6-name\">");
+  ASSERT_NE(padres, std::string::npos);
+  ASSERT_NE(phillies, std::string::npos);
+  EXPECT_LT(padres, phillies);
+  EXPECT_NE(box.find("GWYNN"), std::string::npos);
+  EXPECT_NE(box.find("KRUK"), std::string::npos);
+}
+
+TEST_F(SiteGames, TheHomePageAndABoxScoreInChromiumAtBothWidths) {
+  NEEDS_PROGRAM("chromium", "chromium");
+  for (const char* width : {"1280", "390"}) {
+    for (const char* file : {"index.html", kDoubleheaderBox}) {
+      SCOPED_TRACE(std::string(width) + " " + file);
+      const std::string shot = (*folder_ / (std::string(file) + "-" + width + ".png")).string();
+      std::filesystem::remove(shot);
+      // Debian's chromium, headless, on a fresh profile; its sandbox refuses to start as root.
+      auto chromium = [&](const std::string& what) {
+        ScratchDir profile;
+        std::vector<std::string> argv = {program_on_path("chromium"), "--headless", "--disable-gpu", "--no-first-run",
+                                         "--disable-background-networking", "--disable-component-update",
+                                         "--user-data-dir=" + profile.path(), "--hide-scrollbars",
+                                         std::string("--window-size=") + width + ",1600", what};
+        if (::geteuid() == 0) argv.push_back("--no-sandbox");
+        argv.push_back("file://" + *site_ + "/" + file);
+        return report_tool::run_program(argv);
+      };
+      const report_tool::Run shown = chromium("--screenshot=" + shot);
+      EXPECT_EQ(shown.status, 0) << shown.err;
+      ASSERT_TRUE(file_exists(shot));
+      // A page drawn, not a blank one: a PNG of that size holds far more.
+      EXPECT_GT(read_file(shot).size(), 20000u);
+      // What the browser built from the page: the standings, or both teams.
+      const report_tool::Run dom = chromium("--dump-dom");
+      EXPECT_EQ(dom.status, 0) << dom.err;
+      if (std::string(file) == "index.html") EXPECT_NE(dom.out.find("id=\"standings\""), std::string::npos);
+      else EXPECT_NE(dom.out.find("id=\"team-10-name\""), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dugout
