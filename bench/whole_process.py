@@ -7,7 +7,7 @@ pair drawn at random), so both see the same machine, the same page cache
 and the same load. A figure is the median over the runs of the pair
 ratios (command time / cat time); the times are medians too. The peak
 memory is the largest resident set (ru_maxrss) of three more runs of the
-command, each started through bench/peak_memory.c so that this script's
+command, each started through tests/tools/peak_memory.c so that this script's
 own memory does not count.
 
 The interactive league leaders are a whole session of `dugout` on the
@@ -70,7 +70,7 @@ def peak_memory(build, argv, env, stdin_path=None):
                    (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)]
         if stdin_path:
             actions.append((os.POSIX_SPAWN_OPEN, 0, stdin_path, os.O_RDONLY, 0))
-        helper = os.path.join(build, "bench", "peak_memory")
+        helper = os.path.join(build, "tests", "peak-memory")
         pid = os.posix_spawn(helper, [helper] + argv, env, file_actions=actions)
         os.close(writer)
         with os.fdopen(reader) as out:

@@ -6,7 +6,7 @@
 
 namespace dugout {
 
-int write_league_backup(const std::string& target, bool force, std::string& out, std::string& err) {
+int write_league_backup(const std::string& target, bool force, StreamOutput& out, std::string& err) {
   std::vector<Uncarried> uncarried;
   const BackupLeague league = gather_backup(uncarried);
   for (const Uncarried& gap : uncarried)
@@ -18,7 +18,7 @@ int write_league_backup(const std::string& target, bool force, std::string& out,
   }
   const std::string text = backup_text(league);
   if (target == "-") {
-    out = text;
+    out.append(text);
     return 0;
   }
   const std::string shown = printable_input(target);
@@ -30,8 +30,8 @@ int write_league_backup(const std::string& target, bool force, std::string& out,
     teams += !league.index[slot].empty();
     games += league.records[slot].size();
   }
-  out = "backup of " + std::to_string(teams) + (teams == 1 ? " team, " : " teams, ") + std::to_string(games) +
-        (games == 1 ? " game" : " games") + " written to " + shown + "\n";
+  out.append("backup of " + std::to_string(teams) + (teams == 1 ? " team, " : " teams, ") + std::to_string(games) +
+             (games == 1 ? " game" : " games") + " written to " + shown + "\n");
   return 0;
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "base/stream_output.h"
+
 namespace dugout {
 
 // The backup of the league in the working directory into `target` (an
@@ -12,6 +14,6 @@ namespace dugout {
 // carry is named in `err`, and then nothing is written unless `force`.
 // Returns the exit status; the backup itself (for "-") or the line saying
 // what was written goes into `out`.
-int write_league_backup(const std::string& target, bool force, std::string& out, std::string& err);
+int write_league_backup(const std::string& target, bool force, StreamOutput& out, std::string& err);
 
 }  // namespace dugout

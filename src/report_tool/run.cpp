@@ -10,6 +10,7 @@
 
 #include "base/fatal.h"
 #include "base/run_guard.h"
+#include "base/stream_output.h"
 #include "base/utf8.h"
 #include "model/globals.h"
 #include "model/name_field.h"
@@ -242,7 +243,7 @@ void add_game_findings(std::vector<Finding>& findings) {
   }
 }
 
-std::string games(const ToolRequest& request, int teams, std::string& err) {
+void games(const ToolRequest& request, int teams, StreamOutput& out, std::string& err) {
   GamesFilter filter;
   if (!request.team.empty()) filter.slot = slot_of(request.team, teams);
   DateOrder order;
@@ -253,13 +254,14 @@ std::string games(const ToolRequest& request, int teams, std::string& err) {
     const TeamFileSize size = team_file_size(slot);
     warn_stray_bytes(slot, size.games, size.stray_bytes, err);
   }
-  std::vector<GameLineRow> rows = gather_games(teams, filter);
   const std::optional<LeagueSchedule> schedule = read_schedule();
-  if (schedule) mark_games(rows, *schedule);
-  const bool game_columns = schedule.has_value();
-  if (request.format == ToolFormat::kCsv) return games_csv(rows, game_columns);
-  if (request.format == ToolFormat::kJson) return games_json(rows, game_columns);
-  return games_text(rows, game_columns);
+  const GameMarks marks(schedule ? &*schedule : nullptr);
+  if (request.format == ToolFormat::kCsv)
+    write_games_csv(teams, filter, marks, out);
+  else if (request.format == ToolFormat::kJson)
+    write_games_json(teams, filter, marks, out);
+  else
+    write_games_text(teams, filter, marks, out);
 }
 
 // The league's games; a folder without them is a league of no games.
@@ -314,7 +316,7 @@ std::string results(const ToolRequest& request, int teams) {
   return format_tables("results", {results_table(results_of(schedule, teams), filter)}, request.format, "");
 }
 
-int run(const ToolRequest& request, std::string& out, std::string& err) {
+int run(const ToolRequest& request, StreamOutput& out, std::string& err) {
   // DIR is named from where the tool was started, not from the league's folder.
   std::string site_folder;
   if (request.command == ToolCommand::kSite) {
@@ -334,26 +336,26 @@ int run(const ToolRequest& request, std::string& out, std::string& err) {
   if (request.command == ToolCommand::kCheck) {
     std::vector<Finding> findings = check_league();
     add_game_findings(findings);
-    out = request.format == ToolFormat::kJson ? check_json(findings) : check_text(findings, request.strict);
+    out.append(request.format == ToolFormat::kJson ? check_json(findings) : check_text(findings, request.strict));
     return check_damage(findings, request.strict) > 0 ? kToolFailed : kToolOk;
   }
   reset_globals();
   if (request.command == ToolCommand::kBackup) return write_league_backup(backup_file, request.force, out, err);
   const int teams = read_league_index();
   switch (request.command) {
-    case ToolCommand::kBox: out = box(request, teams, err); break;
-    case ToolCommand::kSeason: out = season(request, teams, err); break;
-    case ToolCommand::kLeaders: out = leaders(request, teams, err); break;
-    case ToolCommand::kTeams: out = teams_report(request, teams); break;
-    case ToolCommand::kGames: out = games(request, teams, err); break;
-    case ToolCommand::kPlayer: out = player(request, teams, err); break;
-    case ToolCommand::kStandings: out = standings(request, teams); break;
-    case ToolCommand::kResults: out = results(request, teams); break;
-    case ToolCommand::kSchedule: out = schedule_csv(league_schedule()); break;
-    case ToolCommand::kDates: out = dates(request, teams, err); break;
+    case ToolCommand::kBox: out.append(box(request, teams, err)); break;
+    case ToolCommand::kSeason: out.append(season(request, teams, err)); break;
+    case ToolCommand::kLeaders: out.append(leaders(request, teams, err)); break;
+    case ToolCommand::kTeams: out.append(teams_report(request, teams)); break;
+    case ToolCommand::kGames: games(request, teams, out, err); break;
+    case ToolCommand::kPlayer: out.append(player(request, teams, err)); break;
+    case ToolCommand::kStandings: out.append(standings(request, teams)); break;
+    case ToolCommand::kResults: out.append(results(request, teams)); break;
+    case ToolCommand::kSchedule: out.append(schedule_csv(league_schedule())); break;
+    case ToolCommand::kDates: out.append(dates(request, teams, err)); break;
     case ToolCommand::kSite:
       for (int slot = 0; slot < teams; ++slot) warn_file_stray_bytes(slot, err);
-      out = write_league_site(site_folder, site_title(request), teams);
+      out.append(write_league_site(site_folder, site_title(request), teams));
       break;
     default: break;
   }
@@ -362,25 +364,35 @@ int run(const ToolRequest& request, std::string& out, std::string& err) {
 
 }  // namespace
 
-int run_report_tool(const std::vector<std::string>& args, std::string& out, std::string& err) {
+int run_report_tool(const std::vector<std::string>& args, StreamOutput& out, std::string& err) {
   const ParsedArgs parsed = parse_tool_args(args);
   if (!parsed.request) {
     err = std::string(kTool) + printable_input(parsed.error) + "\nTry 'dugout-report --help'.\n";
     return kToolUsage;
   }
   const ToolRequest& request = *parsed.request;
-  if (request.command == ToolCommand::kHelp) {
-    out = kToolUsageText;
-    return kToolOk;
-  }
-  if (request.command == ToolCommand::kVersion) {
-    out = "dugout-report " DUGOUT_VERSION "\n";
-    return kToolOk;
-  }
-  // A report that failed half made is no report: nothing of it is shown.
+  // A report that failed before its first block went out leaves nothing of
+  // itself; a long export that fails later is cut short, and its status
+  // and message say so.
   static_assert(kToolFailed == kRunFailed);
-  const RunGuard guard{"dugout-report", [&out] { out.clear(); }, {}};
-  return run_guarded(guard, err, [&] { return run(request, out, err); });
+  const RunGuard guard{"dugout-report", [&out] { out.discard(); }, {}};
+  return run_guarded(guard, err, [&] {
+    int status = kToolOk;
+    if (request.command == ToolCommand::kHelp)
+      out.append(kToolUsageText);
+    else if (request.command == ToolCommand::kVersion)
+      out.append("dugout-report " DUGOUT_VERSION "\n");
+    else
+      status = run(request, out, err);
+    out.flush();
+    return status;
+  });
+}
+
+int run_report_tool(const std::vector<std::string>& args, std::string& out, std::string& err) {
+  out.clear();
+  StreamOutput collected(out);
+  return run_report_tool(args, collected, err);
 }
 
 }  // namespace dugout

@@ -1,31 +1,22 @@
 // Every stored game line, one row per player per game, with exactly the
 // columns dugout-import reads back: the league exported this way and
 // imported into an empty folder gives the same files again.
+//
+// The lines are written as the team files are read, record by record, onto
+// a StreamOutput: memory stays the same however large the league.
 #pragma once
 
-#include <array>
+#include <map>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
+#include <utility>
 
+#include "base/stream_output.h"
 #include "model/game_date.h"
-#include "model/globals.h"
 #include "store/league_schedule.h"
 
 namespace dugout {
-
-struct GameLineRow {
-  std::string date;  // the stored bytes of each text
-  std::string team;
-  std::string name;
-  std::string position;
-  std::array<float, kStats> values{};
-  // In a league with games: the game of the team and date (empty for two
-  // games on the date, whose lines the record holds added up, and for a
-  // game without an id) and "1" at home, "0" away (empty where unknown).
-  std::string game_id;
-  std::string home;
-};
 
 // Which lines: one team or all, and dates within a range (either end open).
 struct GamesFilter {
@@ -33,29 +24,50 @@ struct GamesFilter {
   std::optional<DateOrder> from, to;
 };
 
+// In a league with games, the game of each team and date that the lines
+// name in two more columns, GAME_ID and HOME: the game's id (empty for two
+// games on the date, whose lines the record holds added up, and for a
+// game without an id) and "1" at home, "0" away (empty where unknown).
+// Games called off are none.
+class GameMarks {
+ public:
+  struct Mark {
+    std::string game_id;
+    std::string home;
+  };
+  // No schedule: no game columns.
+  explicit GameMarks(const LeagueSchedule* schedule);
+  bool columns() const { return columns_; }
+  // The mark of a team's lines of a date (both empty for no game).
+  const Mark& of(std::string_view team, std::string_view date) const;
+
+ private:
+  bool columns_ = false;
+  std::map<std::pair<std::string, std::string>, Mark, std::less<>> marks_;
+  Mark none_;
+};
+
 // The rows of the league's team files: teams in slot order, each file's
-// records in file order, each record's players in row order. A record whose
+// records in file order, each record's players in row order (a hole in a
+// damaged record is passed over, not taken for the end). A record whose
 // date is no valid date is left out only when a range is asked for.
-std::vector<GameLineRow> gather_games(int teams, const GamesFilter& filter);
-
-// Fills each row's game id and home from the league's games.
-void mark_games(std::vector<GameLineRow>& rows, const LeagueSchedule& schedule);
-
+//
 // The columns, in order: DATE TEAM NAME POS H AB RBI HR SO BB 2B 3B R SF ER
-// IPOUTS PSO PBB, and in a league with games GAME_ID HOME after them.
-std::vector<std::string> games_headings(bool game_columns = false);
-// The lines of a row under those headings: texts as stored, counts as
-// numbers, innings as whole outs. A line holds counts up to 9999, as the
-// forms take them, so a row whose sums are larger (a second line added to
-// a first) goes out as several lines of the player and date, which add up
-// again on import. A stored value that is no whole number (or, for
-// innings, no whole number of thirds) goes out as it is, on one line: the
-// import refuses it rather than store another number.
-std::vector<std::vector<std::string>> games_lines(const GameLineRow& row, bool game_columns = false);
-
-std::string games_csv(const std::vector<GameLineRow>& rows, bool game_columns = false);
-std::string games_text(const std::vector<GameLineRow>& rows, bool game_columns = false);
+// IPOUTS PSO PBB, and with game columns GAME_ID HOME after them; texts as
+// stored, counts as numbers, innings as whole outs. A line holds counts up to 9999, as the forms take them, so a row
+// whose sums are larger (a second line added to a first) goes out as
+// several lines of the player and date, which add up again on import. A
+// stored value that is no whole number (or, for innings, no whole number of
+// thirds) goes out as it is, on one line: the import refuses it rather than
+// store another number.
+//
+// Each throws LeagueReadError for a team file that cannot be read, and
+// lets the output's OutputFailure through.
+void write_games_csv(int teams, const GamesFilter& filter, const GameMarks& marks, StreamOutput& out);
+// Columns lined up: texts to the left, counts to the right. The widths are
+// those of the longest field of each column, so the files are read twice.
+void write_games_text(int teams, const GamesFilter& filter, const GameMarks& marks, StreamOutput& out);
 // {"report": "games", "lines": [{"DATE": "4/5/93", "TEAM": ..., "H": 1, ...}]}
-std::string games_json(const std::vector<GameLineRow>& rows, bool game_columns = false);
+void write_games_json(int teams, const GamesFilter& filter, const GameMarks& marks, StreamOutput& out);
 
 }  // namespace dugout

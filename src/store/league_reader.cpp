@@ -145,10 +145,15 @@ std::unique_ptr<LeagueSeasons> read_league_seasons(int teams) {
   return seasons;
 }
 
-void read_games(int slot, const std::function<void(const RecordBytes&)>& visit) {
+void read_games(int slot, const std::function<void(const unsigned char* record)>& visit) {
   const std::string path = data_file_name(slot);
   require_readable(path, team_note(slot));
-  for_each_record(path, visit);
+  try {
+    RecordReader reader(path, "");
+    while (const unsigned char* record = reader.next_in_place()) visit(record);
+  } catch (const FatalError&) {
+    throw LeagueReadError("cannot read " + path);
+  }
 }
 
 // ---------------------------------------------------------------- check

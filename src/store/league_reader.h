@@ -61,8 +61,9 @@ std::vector<std::string> game_dates(int slot);
 // date, as load_data would), or 50 empty rows; false when no record has it.
 bool read_snapshot(int slot, std::string_view date);
 
-// Every whole record of the slot's data file, in file order.
-void read_games(int slot, const std::function<void(const RecordBytes&)>& visit);
+// Every whole record of the slot's data file, in file order, as it lies in
+// the read buffer: valid during the call only.
+void read_games(int slot, const std::function<void(const unsigned char* record)>& visit);
 
 // The slot's season totals, folded as the season lists fold them (no
 // prompt, nothing written), with the names the page has no row for.

@@ -3,6 +3,10 @@
 // range of dates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "e2e/import_fixture.h"
 #include "support/external_program.h"
 
@@ -74,6 +78,53 @@ TEST_F(ReportToolGames, UsageErrors) {
     EXPECT_NE(run.err.find(c.words), std::string::npos) << run.err;
   }
   EXPECT_EQ(report({"games", "LIONS"}).status, 1);
+}
+
+// A league of `games` games of 16 players for each of two teams.
+void write_long_league(int games) {
+  std::vector<league_files::Record> records;
+  for (int g = 0; g < games; ++g) {
+    std::vector<league_files::Row> rows;
+    for (int p = 0; p < 16; ++p)
+      rows.push_back(league_files::player("P" + std::to_string((g + p) % 30), p % 5 ? "LF" : "P",
+                                          {1, 4, 0, 0, 1, 0, 0, 0, 1, 0, 0.25f, 1, 3.0f, 2, 1}));
+    records.push_back(league_files::make_record(std::to_string(g % 12 + 1) + "/" + std::to_string(g % 28 + 1) + "/93", rows));
+  }
+  league_files::write_index("index.sta", {"LONG", "LONGER"});
+  league_files::write_team_file("team00.sta", records);
+  league_files::write_team_file("team01.sta", records);
+  write_file("tempd.sta", "");
+}
+
+// The lines go out as the files are read, from one buffer used again and
+// again: a league of 6,000 games (96,000 lines, some 5 MB of CSV) takes no
+// more memory than one of 20.
+TEST(ReportToolGamesStream, MemoryDoesNotGrowWithTheLeague) {
+  long peak[2] = {};
+  const int games[2] = {10, 3000};
+  for (int k = 0; k < 2; ++k) {
+    ScratchDir folder;
+    write_long_league(games[k]);
+    EXPECT_GT(report({"games", "--format", "csv"}).out.size(), games[k] * 2 * 16 * 40u);
+    for (const char* format : {"csv", "text", "json"}) {
+      // The helper prints the peak resident memory of the command it runs.
+      const report_tool::Run run =
+          report_tool::run_program({DUGOUT_PEAK_MEMORY, report_tool::binary(), "games", "--format", format});
+      ASSERT_EQ(run.status, 0) << run.err;
+      peak[k] = std::max(peak[k], std::stol(run.out));
+    }
+  }
+  EXPECT_LT(peak[1] - peak[0], 1024) << "peak memory " << peak[0] << " KiB at 20 games, " << peak[1] << " KiB at 6,000";
+}
+
+// A report that streams and meets a full disk stops there and says so.
+TEST_F(ReportToolGames, AFullOutputIsAFailure) {
+  for (const char* format : {"csv", "text", "json"}) {
+    const auto run = report_tool::run_program(
+        {"/bin/sh", "-c", std::string("exec \"$0\" games -f ") + format + " > /dev/full", report_tool::binary()});
+    EXPECT_EQ(run.status, 1) << format;
+    EXPECT_EQ(run.err, "dugout-report: cannot write the report to standard output\n") << format;
+  }
 }
 
 }  // namespace

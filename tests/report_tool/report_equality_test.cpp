@@ -5,7 +5,8 @@
 // (the screen's load_total_data and the report tool's reader), the league
 // leaders on every stat column as the Leader Menu and the report tool merge
 // them, and every report's output byte for byte with the same report made
-// from the reference's pages.
+// from the reference's pages; the export of the game lines byte for byte
+// with the lines worked out from the records.
 //
 // The random leagues print their seed and how to replay them.
 // Before the globals: its parameter `name` would shadow the team page's.
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +27,7 @@
 
 #include "console/console.h"
 #include "dialogs/page_loads.h"
+#include "model/game_date.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"
@@ -32,6 +35,7 @@
 #include "reports/export_gather.h"
 #include "reports/export_html.h"
 #include "reports/export_json.h"
+#include "reports/export_number.h"
 #include "reports/export_table.h"
 #include "reports/export_teams.h"
 #include "reports/export_text.h"
@@ -128,6 +132,26 @@ std::vector<Team> hostile_league() {
     names.records.push_back(record);
   }
   teams.push_back(names);
+
+  // Counts at the edges of a game line: 9999 and more (several lines),
+  // floats past exact whole numbers, innings in and out of whole thirds,
+  // and texts a CSV reader, a spreadsheet or a JSON parser must not take
+  // for more than text.
+  Team edges{"EDGES", {}, ""};
+  const float third = 1.0f / 3.0f;
+  edges.records.push_back(lf::make_record(
+      "8/1/93", {line("NINES", "SS", {9999, 9999, 0, 0, 0, 0, 0, 0, 0, 0, 1, 3, 3333.0f, 9999, 9999, 9}),
+                 line("TENK", "C", {10000, 19998, 19999, 1, 2, 3, 4, 5, 6, 7, 0.5f, 9999, 3333.3333f, 0, 0, 2}),
+                 line("BIG", "1B", {16777216, 16777217.0f, 5e9f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5592405.5f}),
+                 line("TINY", "P", {bits(1u), -0.0f, 0.5f, 9.0f, 10, 99, 100, 1000, 9998, 0, 0, 1, third}),
+                 line("THIRDS", "P", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 2 * third, 0, 0, 0}),
+                 line("OUTS", "P", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3333.3333f, 0, 0, 0}),
+                 line("NEAR", "P", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.3333f}),
+                 line("=SUM(A1)", "+1", {1}), line("-2", "@X", {1}), line("'=X", "'", {1}), line("''+", "'A", {1}), line("A,B", "Q\"T", {1}),
+                 line("B\\S", "\xC7\xFE", {1}), line("\x01\x1b[2J", "\t", {1}),
+                 line("FOURTEENCHARS1", "LF", {2, 3})}));
+  edges.records.push_back(lf::make_record("8/2/93", {line("NINES", "SS", {-1, 2}), line("NAN", "P", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, kNaN})}));
+  teams.push_back(edges);
 
   teams.push_back({"EMPTY", {}, ""});
   Team cut{"CUT", {lf::make_record("7/1/93", {line("EVE", "P", {2, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0.4f, 1, 3})})},
@@ -336,6 +360,137 @@ void page_from(const std::vector<ref::LeaderRow>& rows) {
   }
 }
 
+// ------------------------------------------------------------ game lines
+
+// The games export worked out line by line from the tests' own records:
+// every row but an empty one ("*"), its counts as whole numbers (innings as
+// outs, the nearest whole number to three times the value when the float
+// nearest its thirds is the value) in lines of at most 9999 each, or, when
+// any count is no whole number, one line with the values as they are.
+struct GameLine {
+  std::string date, team, name, position;
+  std::vector<std::string> counts;
+};
+
+constexpr int kCountStats[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14};
+constexpr int kOutsStat = 12;
+
+long whole_count(float value, int stat) {
+  if (stat == kOutsStat) {
+    if (!std::isfinite(value) || value < 0.0f || value > 1.0e7f) return -1;
+    const long outs = std::lround(static_cast<double>(value) * 3.0);
+    if (static_cast<float>(static_cast<double>(outs) / 3.0) != value) return -1;
+    return outs <= (1L << 24) ? outs : -1;
+  }
+  if (!(value >= 0.0f && value <= 16777216.0f) || value != std::floor(value)) return -1;
+  return static_cast<long>(value);
+}
+
+std::vector<GameLine> game_lines(const LeagueOnDisk& league, int only, const std::string& from, const std::string& to) {
+  DateOrder low{}, high{}, order{};
+  const bool has_from = date_order(from, low), has_to = date_order(to, high);
+  std::vector<GameLine> lines;
+  for (int slot = 0; slot < league.teams(); ++slot) {
+    if (only >= 0 && slot != only) continue;
+    for (const lf::Record& record : league.records[slot]) {
+      if ((has_from || has_to) &&
+          (!date_order(record.date, order) || (has_from && order < low) || (has_to && order > high)))
+        continue;
+      for (const lf::Row& row : record.rows) {
+        if (row.name == "*") continue;
+        std::vector<long> counts;
+        bool whole = true;
+        long parts = 1;
+        for (int stat : kCountStats) {
+          counts.push_back(whole_count(row.stats[stat], stat));
+          whole = whole && counts.back() >= 0;
+          parts = std::max(parts, (counts.back() + 9998) / 9999);
+        }
+        if (!whole) parts = 1;
+        for (long part = 0; part < parts; ++part) {
+          GameLine out{record.date, league.names[slot], row.name, row.position, {}};
+          for (std::size_t c = 0; c < counts.size(); ++c) {
+            const int stat = kCountStats[c];
+            if (!whole) {
+              const float raw = stat == kOutsStat ? static_cast<float>(static_cast<double>(row.stats[stat]) * 3.0)
+                                                  : row.stats[stat];
+              out.counts.push_back(counts[c] >= 0 ? std::to_string(counts[c]) : number_text(raw));
+              continue;
+            }
+            const long taken = std::min(9999L, counts[c]);
+            counts[c] -= taken;
+            out.counts.push_back(std::to_string(taken));
+          }
+          lines.push_back(out);
+        }
+      }
+    }
+  }
+  return lines;
+}
+
+const std::vector<std::string> kGameHeadings = {"DATE", "TEAM", "NAME", "POS", "H",  "AB", "RBI", "HR",     "SO",
+                                                "BB",   "2B",   "3B",   "R",   "SF", "ER", "IPOUTS", "PSO", "PBB"};
+
+std::string games_csv(const std::vector<GameLine>& lines) {
+  std::string out = csv_record(kGameHeadings);
+  for (const GameLine& line : lines) {
+    std::vector<std::string> fields = {csv_text(line.date), csv_text(line.team), csv_text(line.name),
+                                       csv_text(line.position)};
+    fields.insert(fields.end(), line.counts.begin(), line.counts.end());
+    out += csv_record(fields);
+  }
+  return out;
+}
+
+std::string games_text(const std::vector<GameLine>& lines) {
+  std::vector<std::vector<std::string>> table = {kGameHeadings};
+  for (const GameLine& line : lines) {
+    std::vector<std::string> fields = {display_text(line.date), display_text(line.team), display_text(line.name),
+                                       display_text(line.position)};
+    fields.insert(fields.end(), line.counts.begin(), line.counts.end());
+    table.push_back(fields);
+  }
+  // Widths in glyphs: a UTF-8 sequence is one.
+  auto width = [](const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  };
+  std::vector<std::size_t> widths(kGameHeadings.size(), 0);
+  for (const auto& fields : table)
+    for (std::size_t i = 0; i < fields.size(); ++i) widths[i] = std::max(widths[i], width(fields[i]));
+  std::string out;
+  for (const auto& fields : table) {
+    std::string text;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const std::string pad(widths[i] - width(fields[i]), ' ');
+      if (i) text += ' ';
+      text += i < 4 ? fields[i] + pad : pad + fields[i];
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    out += text + "\n";
+  }
+  return out;
+}
+
+std::string games_json(const std::vector<GameLine>& lines) {
+  std::string out = "{\"report\": \"games\", \"lines\": [";
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const GameLine& line = lines[n];
+    out += n ? ",\n  {" : "\n  {";
+    const std::string texts[] = {line.date, line.team, line.name, line.position};
+    for (std::size_t i = 0; i < kGameHeadings.size(); ++i) {
+      if (i) out += ", ";
+      out += json_string(kGameHeadings[i]) + ": ";
+      if (i < 4)
+        out += json_string(texts[i]);
+      else
+        out += line.counts[i - 4].empty() ? "null" : line.counts[i - 4];
+    }
+    out += "}";
+  }
+  return out + (lines.empty() ? "]}\n" : "\n]}\n");
+}
+
 struct Command {
   std::vector<std::string> args;
   std::function<std::string()> expected;  // the report made from the reference's pages
@@ -352,6 +507,29 @@ std::vector<Command> commands(const LeagueOnDisk& league) {
                                          league.stray[slot]});
                       return format == "csv" ? teams_csv(lines) : format == "json" ? teams_json(lines) : teams_text(lines);
                     }});
+  }
+  struct Range {
+    std::vector<std::string> options;
+    std::string from, to;
+  };
+  const Range ranges[] = {{{}, "", ""},
+                          {{"--from", "4/6/93"}, "4/6/93", ""},
+                          {{"--to", "5/2/93"}, "", "5/2/93"},
+                          {{"--from", "4/7/93", "--to", "6/2/93"}, "4/7/93", "6/2/93"}};
+  for (const std::string format : {"text", "csv", "json"}) {
+    auto games_in = [format](const std::vector<GameLine>& lines) {
+      return format == "csv" ? games_csv(lines) : format == "json" ? games_json(lines) : games_text(lines);
+    };
+    for (const Range& range : ranges) {
+      std::vector<std::string> args = {"games", "-f", format};
+      args.insert(args.end(), range.options.begin(), range.options.end());
+      list.push_back({args, [&league, games_in, range] { return games_in(game_lines(league, -1, range.from, range.to)); }});
+    }
+    for (int slot = 0; slot < league.teams(); ++slot) {
+      const std::string team = league.names[slot];
+      if (team.empty() || team.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != std::string::npos) continue;
+      list.push_back({{"games", team, "-f", format}, [&league, games_in, slot] { return games_in(game_lines(league, slot, "", "")); }});
+    }
   }
   struct Choice {
     const char* option;

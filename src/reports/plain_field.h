@@ -1,0 +1,61 @@
+// A quick look at a stored 15-byte text field for the long exports: most
+// texts are plain printable ASCII, which every format writes as its bytes,
+// so only the others need a text's full treatment (glyphs, quotes,
+// escapes, the formula guard).
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace dugout {
+
+// A first character that a CSV field marks for a spreadsheet (see
+// base/formula_guard.h), or that may begin such a mark.
+inline bool starts_formula(char c) { return c == '=' || c == '+' || c == '-' || c == '@' || c == '\''; }
+
+// True for a text that every export writes as its bytes: printable ASCII
+// (0x20 to 0x7E, each byte its own glyph) without a comma, a double quote
+// or a backslash, not starting with = + - @ (a spreadsheet's formula) or
+// an apostrophe (which may stand before one).
+inline bool plain_text(std::string_view bytes) {
+  for (const char c : bytes)
+    if (c < 0x20 || c >= 0x7F || c == ',' || c == '"' || c == '\\') return false;
+  return bytes.empty() || !starts_formula(bytes[0]);
+}
+
+// The length of the field's text (up to its NUL, at most 14 bytes) when
+// the text is plain; -1 for any other. Reads 16 bytes from `field`, like
+// name_key: the byte after the field must be readable, as it is inside a
+// record.
+inline int plain_field_length(const unsigned char* field) {
+  constexpr unsigned kTextMost = 14;
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field));
+  const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+  const unsigned length = static_cast<unsigned>(std::countr_zero(zeros | 1u << kTextMost));
+  // Signed bytes: 0x80 to 0xFF are below zero, so one pair of compares
+  // takes 0x20 to 0x7E.
+  const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F)),
+                                          _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
+  const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')),
+                                                    _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
+                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+  const unsigned good = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(special, printable)));
+  const unsigned text = (1u << length) - 1;
+  if ((good & text) != text) return -1;
+  if (length > 0 && starts_formula(static_cast<char>(field[0]))) return -1;
+  return static_cast<int>(length);
+#else
+  const auto* end = static_cast<const unsigned char*>(std::memchr(field, 0, kTextMost));
+  const std::string_view text(reinterpret_cast<const char*>(field), end ? static_cast<std::size_t>(end - field) : kTextMost);
+  return plain_text(text) ? static_cast<int>(text.size()) : -1;
+#endif
+}
+
+}  // namespace dugout
