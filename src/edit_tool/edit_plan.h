@@ -5,12 +5,14 @@
 // has been written.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "edit_tool/edit_args.h"
 #include "edit_tool/team_games.h"
+#include "store/league_schedule.h"
 
 namespace dugout {
 
@@ -28,6 +30,7 @@ struct Change {
 struct EditPlan {
   std::vector<TeamGames> teams;  // the team files read; those `changed` are written again
   bool index_changed = false;    // team_index holds the new index
+  std::optional<LeagueSchedule> schedule;  // the games file, when it changes
   std::vector<Change> changes;
   std::string said;              // a line on what the change does beyond its rows, or ""
 };
@@ -43,6 +46,18 @@ void plan_set(const EditRequest& request, int teams, EditPlan& plan);
 void plan_rename_team(const EditRequest& request, int teams, EditPlan& plan);
 void plan_rename_player(const EditRequest& request, int teams, EditPlan& plan);
 void plan_move_player(const EditRequest& request, int teams, EditPlan& plan);
+
+// The league's games file kept with the team files (schedule_edits.cpp):
+// a deleted game's result goes from its games (a played game is scheduled
+// again, without a score), a moved game's games are dated again (the
+// second of a doubleheader when the new date holds one of the teams
+// already), a renamed team is renamed in its games and its group. Each
+// change of the file goes into the plan's changes too. Nothing happens
+// when the league has no games file.
+void schedule_game_deleted(EditPlan& plan, const std::string& team, const std::string& date);
+void schedule_game_moved(EditPlan& plan, const std::string& team, const std::string& date,
+                         const std::string& new_date);
+void schedule_team_renamed(EditPlan& plan, const std::string& old_name, const std::string& new_name);
 
 // The words of a command line as the league holds them (edit_words.cpp).
 // A name or date as the keyboard would have typed it (UTF-8 to the

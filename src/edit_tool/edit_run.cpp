@@ -14,6 +14,7 @@
 #include "model/globals.h"
 #include "store/league_lock.h"
 #include "store/league_reader.h"
+#include "store/league_schedule.h"
 
 namespace dugout {
 
@@ -32,6 +33,7 @@ std::string files_text(const EditPlan& plan) {
   std::string files;
   for (const TeamGames& games : plan.teams)
     if (games.changed) files += (files.empty() ? "" : ", ") + data_file_name(games.slot);
+  if (plan.schedule) files += (files.empty() ? "" : ", ") + std::string(kGamesFile);
   if (plan.index_changed) files += (files.empty() ? "" : ", ") + std::string(kIndexFile);
   return files;
 }

@@ -8,6 +8,7 @@
 #include "store/atomic_file.h"
 #include "store/damaged_tail.h"
 #include "store/index_write.h"
+#include "store/league_schedule.h"
 
 namespace dugout {
 
@@ -21,6 +22,15 @@ void write_edit(const EditPlan& plan,
     if (!bad.empty()) kept(file, bad);
     auto out = std::make_unique<AtomicFile>(file, kCantOpenDataFileForWrite, kCantWriteDataFile);
     for (const RecordBytes& record : games.records) out->write(record.data(), record.size());
+    out->flush_to_disk();
+    files.push_back(std::move(out));
+  }
+  // The games file goes with the team files: a power cut leaves each file
+  // whole, old or new, and the next run's check names what does not match.
+  if (plan.schedule) {
+    const std::string text = schedule_text(*plan.schedule);
+    auto out = std::make_unique<AtomicFile>(kGamesFile, kCantWriteGamesFile, kCantWriteGamesFile);
+    out->write(text.data(), text.size());
     out->flush_to_disk();
     files.push_back(std::move(out));
   }

@@ -55,6 +55,7 @@ void plan_delete_game(const EditRequest& request, int teams, EditPlan& plan) {
   const std::string date = typed_word(request.arguments[1], "date");
   const std::vector<std::size_t> records = stored_game(games, date);
   plan.changes.push_back({game_where(games, date), game_text(page_of(games, records)), "no game"});
+  schedule_game_deleted(plan, games.team, date);
   erase_records(games, records);
   plan.teams.push_back(std::move(games));
 }
@@ -73,6 +74,7 @@ void plan_move_game(const EditRequest& request, int teams, EditPlan& plan) {
     plan.changes.push_back({game_where(games, date), game_text(moved) + " of " + display_text(date),
                             "the same game of " + display_text(new_date)});
     for (std::size_t at : records) games.redate(at, new_date);
+    schedule_game_moved(plan, games.team, date, new_date);
     plan.teams.push_back(std::move(games));
     return;
   }
@@ -94,6 +96,7 @@ void plan_move_game(const EditRequest& request, int teams, EditPlan& plan) {
   plan.changes.push_back(
       {game_where(games, date), game_text(moved), "no game: its lines are added to " + display_text(new_date)});
   games.put_page(targets, page);
+  schedule_game_moved(plan, games.team, date, new_date);
   erase_records(games, records);
   plan.teams.push_back(std::move(games));
 }
@@ -192,6 +195,7 @@ void plan_rename_team(const EditRequest& request, int teams, EditPlan& plan) {
   plan.index_changed = true;
   plan.changes.push_back({"slot " + std::to_string(slot) + " (" + data_file_name(slot) + ")", display_text(old_name),
                           display_text(renamed)});
+  schedule_team_renamed(plan, old_name, renamed);
 }
 
 }  // namespace dugout

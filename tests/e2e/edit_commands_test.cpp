@@ -264,5 +264,49 @@ TEST_F(EditRefusals, AnEditKeepsTheBytesAfterTheLastWholeGameInTheBadFile) {
   EXPECT_EQ(tail, 0u);
 }
 
+// The league's games file kept with the team files, each change shown.
+TEST_F(EditRefusals, TheGamesFileFollowsTheEditsOfGamesAndTeams) {
+  const std::string games_before =
+      "dugout games 1\n"
+      "group\tBEARS\tEAST\n"
+      "game\t5/7/93\t1\tBEARS\tCUBS\tplayed\t3\t1\tB1\n"
+      "game\t5/9/93\t1\tCUBS\tBEARS\tplayed\t0\t2\t\n"
+      "game\t5/10/93\t1\tBEARS\tCUBS\tpostponed\t\t\t\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string games_after, shown;
+  } cases[] = {
+      {{"delete-game", "bears", "5/9/93"},
+       "dugout games 1\ngroup\tBEARS\tEAST\ngame\t5/7/93\t1\tBEARS\tCUBS\tplayed\t3\t1\tB1\n"
+       "game\t5/9/93\t1\tCUBS\tBEARS\tscheduled\t\t\t\ngame\t5/10/93\t1\tBEARS\tCUBS\tpostponed\t\t\t\n",
+       "games.txt: CUBS at BEARS 5/9/93\n  before: played 0-2\n  after:  scheduled (the lines of its result are gone)\n"},
+      {{"move-game", "bears", "5/9/93", "5/7/93", "--merge"},
+       "dugout games 1\ngroup\tBEARS\tEAST\ngame\t5/7/93\t1\tBEARS\tCUBS\tplayed\t3\t1\tB1\n"
+       "game\t5/7/93\t2\tCUBS\tBEARS\tplayed\t0\t2\t\ngame\t5/10/93\t1\tBEARS\tCUBS\tpostponed\t\t\t\n",
+       "after:  dated 5/7/93 (game 2); the lines of CUBS stay under 5/9/93\n"},
+      {{"rename-team", "bears", "bruins"},
+       "dugout games 1\ngroup\tBRUINS\tEAST\ngame\t5/7/93\t1\tBRUINS\tCUBS\tplayed\t3\t1\tB1\n"
+       "game\t5/9/93\t1\tCUBS\tBRUINS\tplayed\t0\t2\t\ngame\t5/10/93\t1\tBRUINS\tCUBS\tpostponed\t\t\t\n",
+       "games.txt\n  before: BEARS in 3 games\n  after:  BRUINS in them\n"},
+      {{"set", "bears", "5/9/93", "brown", "H=2"}, games_before, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    edit_test::write_league(dir_.path(), small_league());
+    write_file(dir_.file("games.txt"), games_before);
+    std::vector<std::string> args = {"-C", dir_.path()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<std::string> dry = args;
+    dry.push_back("--dry-run");
+    EXPECT_EQ(edit(dry).status, 0);
+    EXPECT_EQ(read_file(dir_.file("games.txt")), games_before);
+    const edit_test::Run run = edit(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+    EXPECT_EQ(read_file(dir_.file("games.txt")), c.games_after);
+    EXPECT_EQ(run.out.find("games.txt") != std::string::npos, c.games_after != games_before) << run.out;
+  }
+}
+
 }  // namespace
 }  // namespace dugout

@@ -37,6 +37,10 @@ constexpr char kScheduleInput[] =
     "DATE,AWAY,HOME,GAME,AWAY_R,HOME_R,STATUS,GROUP\n"
     "5/7/93,bears,cubs,,4,2,,EAST\n"
     "7/1/93,ants,eels,,,,,\n";
+// The games file an edit keeps with the team files.
+constexpr char kPlayedGame[] = "dugout games 1\ngame\t5/7/93\t1\tBEARS\tCUBS\tplayed\t3\t1\t\n";
+constexpr char kPlayedGameRenamed[] = "dugout games 1\ngame\t5/7/93\t1\tBEARS\tCATS\tplayed\t3\t1\t\n";
+constexpr char kGameWithoutResult[] = "dugout games 1\ngame\t5/7/93\t1\tBEARS\tCUBS\tscheduled\t\t\t\n";
 constexpr char kGamesBefore[] = "dugout games 1\ngame\t5/7/93\t1\tBEARS\tCUBS\tscheduled\t\t\t\n";
 constexpr char kGamesAfterSchedule[] =
     "dugout games 1\n"
@@ -185,6 +189,13 @@ const std::vector<Scenario>& scenarios() {
      {"dugout-edit", "set", "cubs", "5/7/93", "smith", "H=3"}},
     {"dugout-edit rename-team", "", [](TestLeague& league) { league[2].team = "CATS"; },
      {"dugout-edit", "rename-team", "cubs", "cats"}},
+    {"dugout-edit rename-team in the games file", "", [](TestLeague& league) { league[2].team = "CATS"; },
+     {"dugout-edit", "rename-team", "cubs", "cats"}, 5, "", {{"games.txt", kPlayedGameRenamed}},
+     {{"games.txt", kPlayedGame}}},
+    {"dugout-edit delete-game with its result in the games file", "",
+     [](TestLeague& league) { league[2].games.erase(league[2].games.begin() + 1); },
+     {"dugout-edit", "delete-game", "cubs", "5/7/93"}, 5, "", {{"games.txt", kGameWithoutResult}},
+     {{"games.txt", kPlayedGame}}},
     {"an import of lines with game ids", kGameIdInput,
      [](TestLeague& league) {
        league[1].games.push_back(game("6/2/93", {lf::player("KIM", "1B", {2, 4, 0, 0, 0, 0, 0, 0, 1, 0, 0.5f})}));
