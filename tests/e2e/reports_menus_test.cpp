@@ -46,6 +46,8 @@ class ReportsInPty : public ::testing::Test {
   std::unique_ptr<PtySession> session_;
 };
 
+// Each key of the Roster Menu opens its own report and comes back to the
+// menu; what each page holds is read in-process (tests/screens/league_reports_test).
 TEST_F(ReportsInPty, EveryRosterMenuReport) {
   start();
   type("2");
@@ -61,32 +63,29 @@ TEST_F(ReportsInPty, EveryRosterMenuReport) {
   expect_page_done();
   expect_shows(2, 2, " Team Roster Hitting    for CUBS      ");
   expect_shows(45, 2, "Date 4/6/93");
-  expect_shows(2, 5, " GRACE     |1B|   3|   5|   2|   1|   0|   0|   0|   0|   0|   0|0.600|");
-  expect_shows(2, 21, " Totals       |   4|  11|   2|   1|   0|   0|   0|   0|   0|   0|0.364|");
+  expect_shows(2, 5, " GRACE     |1B|");
   EXPECT_EQ(s().attr_at(2, 5), 0x70);
   s().send("x");
   expect_menu("Roster Menu");
 
   type("3");  // list hitters
   expect_page_done();
+  expect_shows(2, 2, " Team Roster Hitting    for CUBS      ");
   expect_shows(45, 2, "Totals");
-  expect_shows(2, 5, " GRACE     |1B|   5|   9|   3|   1|   0|   0|   0|   0|   0|   0|0.556|");
-  expect_shows(2, 21, " Totals       |   7|  19|   4|   2|   0|   0|   0|   0|   0|   0|0.368|");
   s().send("x");
   expect_menu("Roster Menu");
 
   type("4");  // box score pitching
   expect_page_done();
+  expect_shows(2, 2, " Team Roster Pitching   for CUBS      ");
   expect_shows(45, 2, "Date 4/6/93");
-  expect_shows(2, 5, " MYERS     | P|   0|   2|   3|   0| 0.000|");
-  expect_shows(2, 6, " WILKINS   | C|   1|   0|   0|   0| 0.000|");
   s().send("x");
   expect_menu("Roster Menu");
 
   type("5");  // list pitchers
   expect_page_done();
-  expect_shows(2, 5, " MORGAN    | P|   2|   6|   5|   1| 3.000|");
-  expect_shows(2, 21, " Totals       |   3|   8|   8|   1| 3.375|");
+  expect_shows(2, 2, " Team Roster Pitching   for CUBS      ");
+  expect_shows(45, 2, "Totals");
   s().send("x");
   expect_menu("Roster Menu");
 

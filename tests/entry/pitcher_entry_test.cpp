@@ -44,20 +44,25 @@ TEST_F(PitcherEntry, NewPitcherFormIsPAndEra) {
   EXPECT_EQ(row.stats, expected);
 }
 
-TEST_F(PitcherEntry, EraCases) {
-  struct Case {
-    const char* earned_runs;
-    const char* innings;
-    float era;
-  } cases[] = {{"1", "3", 3.0f}, {"10", "7", static_cast<float>(90.0 / 7.0)}, {"4", "", 0.0f}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.earned_runs);
-    SetUp();
-    ASSERT_TRUE(run(update_pitcher, "jones\n" + std::string(c.earned_runs) + "\n" + c.innings + "\n\n\nY\n"));
-    const auto records = stored();
-    EXPECT_EQ(records.at(0).rows[0].stats[kEra], c.era);
-  }
+struct EraCase {
+  const char* earned_runs;
+  const char* innings;
+  float era;
+};
+
+class PitcherEra : public PitcherEntry, public ::testing::WithParamInterface<EraCase> {};
+
+TEST_P(PitcherEra, IsStoredAsEarnedRunsTimesNineOverInnings) {
+  const EraCase& c = GetParam();
+  ASSERT_TRUE(run(update_pitcher, "jones\n" + std::string(c.earned_runs) + "\n" + c.innings + "\n\n\nY\n"));
+  const auto records = stored();
+  EXPECT_EQ(records.at(0).rows[0].stats[kEra], c.era);
 }
+
+// No innings: no ERA rather than a division by zero.
+INSTANTIATE_TEST_SUITE_P(Cases, PitcherEra,
+                         ::testing::Values(EraCase{"1", "3", 3.0f}, EraCase{"10", "7", static_cast<float>(90.0 / 7.0)},
+                                           EraCase{"4", "", 0.0f}));
 
 TEST_F(PitcherEntry, FractionOfAnInningIsInvalid) {
   ASSERT_FALSE(run(update_pitcher, "jones\n1\n6.2\n"));

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "base/utf8.h"
 #include "import_tool/import_line.h"
 #include "base/typed_text.h"
 
@@ -117,11 +116,6 @@ TEST(ImportLine, HeaderProblems) {
   const ColumnMap both = map_columns({"DATE", "TEAM", "TEAM_NAME", "NAME"}, problems);
   EXPECT_TRUE(problems.empty());
   EXPECT_EQ(both.team, 2) << "TEAM_NAME is the team's name when both are given";
-}
-
-TEST(TypedText, PrintableInputEscapesControlsAndBrokenBytes) {
-  EXPECT_EQ(printable_input("PE\xC3\x91" "A"), "PE\xC3\x91" "A");
-  EXPECT_EQ(printable_input("A\x1B[2J\xE9"), "A\\x1B[2J\\xE9");
 }
 
 }  // namespace

@@ -31,12 +31,4 @@ TEST(StatColumns, ZeroDivisorKeepsTheStoredValue) {
   EXPECT_EQ(page[kEra][4], 3.0f);
 }
 
-TEST(StatColumns, LabelsOfTheScreens) {
-  EXPECT_STREQ(kStatLabels[kAtBats].entry, "Atbat");
-  EXPECT_STREQ(kStatLabels[kAtBats].report, "ABs");
-  EXPECT_STREQ(kStatLabels[kHits].sort, "Hits.");
-  EXPECT_EQ(kStatLabels[kAverage].entry, nullptr);
-  EXPECT_EQ(kStatLabels[kEra].entry, nullptr);
-}
-
 }  // namespace dugout

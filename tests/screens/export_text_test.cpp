@@ -1,6 +1,5 @@
 // The text export of a report: its rows are the rows of the screen's report
-// page for the same team page, and stored bytes come out as the glyphs the
-// screen shows for them.
+// page for the same team page (the glyphs of stored bytes: tests/base).
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -109,21 +108,6 @@ TEST(TextExport, ShowsAllFiftyRowsAndTheirTotals) {
   EXPECT_EQ(text[3 + 49].substr(0, 11), " P49       ");
   EXPECT_EQ(text.back().substr(0, 14), " Totals       ");
 }
-
-struct Glyph {
-  std::string bytes;
-  std::string shown;
-};
-
-class DisplayText : public ::testing::TestWithParam<Glyph> {};
-
-TEST_P(DisplayText, EachByteIsItsCodePageGlyph) { EXPECT_EQ(display_text(GetParam().bytes), GetParam().shown); }
-
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, DisplayText,
-    ::testing::Values(Glyph{"SMITH", "SMITH"}, Glyph{"CAF\x82", "CAF\u00e9"}, Glyph{"\x1b[2J", "\u2190[2J"},
-                      Glyph{"A\aB", "A\u2022B"}, Glyph{"\x7f", "\u2302"}, Glyph{"\xdb", "\u2588"},
-                      Glyph{"\r\n", "\u266a\u25d9"}, Glyph{"\xff", "\u00a0"}));
 
 }  // namespace
 

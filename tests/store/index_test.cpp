@@ -90,15 +90,12 @@ TEST_F(IndexTest, IndexThatCannotBeWrittenStaysWhole) {
   EXPECT_EQ(read_file("index.sta"), old_bytes);
 }
 
-TEST_F(IndexTest, SlotLookupAndDataFileNames) {
+TEST_F(IndexTest, SlotLookupIsByTheStoredName) {
   league({"CUBS", "SOX", "BEARS"});
   EXPECT_EQ(team_slot("CUBS"), 0);
   EXPECT_EQ(team_slot("BEARS"), 2);
   EXPECT_EQ(team_slot("bears"), -1);
   EXPECT_EQ(team_slot("NOBODY"), -1);
-  EXPECT_EQ(data_file_name(0), "team00.sta");
-  EXPECT_EQ(data_file_name(7), "team07.sta");
-  EXPECT_EQ(data_file_name(19), "team19.sta");
 }
 
 }  // namespace

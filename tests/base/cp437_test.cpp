@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cwchar>
 #include <set>
+#include <string>
 
 namespace dugout {
 
@@ -68,6 +69,21 @@ TEST(Cp437, TypedGlyphsAboveAsciiComeBackAsTheirBytes) {
   for (char32_t code_point : {U'\u263A', U'\u2302', U'\u2190', U'A', U' ', U'\u20AC', U'\U0001F600'})
     EXPECT_EQ(unicode_to_cp437(code_point), -1) << static_cast<unsigned>(code_point);
 }
+
+struct Glyph {
+  std::string bytes;
+  std::string shown;
+};
+
+class DisplayText : public ::testing::TestWithParam<Glyph> {};
+
+TEST_P(DisplayText, EachByteIsItsCodePageGlyph) { EXPECT_EQ(display_text(GetParam().bytes), GetParam().shown); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, DisplayText,
+    ::testing::Values(Glyph{"SMITH", "SMITH"}, Glyph{"CAF\x82", "CAF\u00e9"}, Glyph{"\x1b[2J", "\u2190[2J"},
+                      Glyph{"A\aB", "A\u2022B"}, Glyph{"\x7f", "\u2302"}, Glyph{"\xdb", "\u2588"},
+                      Glyph{"\r\n", "\u266a\u25d9"}, Glyph{"\xff", "\u00a0"}));
 
 }  // namespace
 
