@@ -27,7 +27,7 @@
 
 #include "heap_count.h"
 #include "import_tool/import_run.h"
-#include "support/quiet_spawn.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -44,13 +44,11 @@ std::string fresh_folder() {
 
 // Runs dugout-import to its end; its exit status and peak RSS in KiB.
 int run_import_process(const std::string& folder, long* peak_rss_kib) {
-  const pid_t pid = dugout::spawn_quietly({DUGOUT_IMPORT_BINARY, "-C", folder, DUGOUT_SEASON_CSV});
-  if (pid < 0) return -1;
-  int status = 0;
-  rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
-  *peak_rss_kib = usage.ru_maxrss;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  dugout::Child import({DUGOUT_IMPORT_BINARY, "-C", folder, DUGOUT_SEASON_CSV}, {"", RLIM_INFINITY, true});
+  import.close_input();
+  const int status = import.wait_exit(std::chrono::minutes(5));
+  *peak_rss_kib = import.usage().ru_maxrss;
+  return status;
 }
 
 // The files an import of the season writes, read once.

@@ -3,12 +3,6 @@
 // its own records, whether the deletion was never begun, cut short half way
 // or finished. The program runs headless: with standard input a pipe, the
 // keys are its bytes and the first byte ends the title screen.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/league_files.h"
 #include "support/scratch_dir.h"
 #include "support/test_seed.h"
@@ -34,76 +29,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::microseconds;
 
-// The program run on a fixed set of keys, its exit watched through a pidfd
-// so that the test can wait for it with a timeout of any length.
-class HeadlessRun {
+// The program run on a fixed set of keys, its whole input; what it writes
+// is not read.
+class HeadlessRun : public Child {
  public:
-  HeadlessRun(const std::string& cwd, const std::string& keys) {
-    int input[2];
-    if (::pipe(input) != 0) throw std::runtime_error("pipe failed");
-    pid_ = ::fork();
-    if (pid_ < 0) throw std::runtime_error("fork failed");
-    if (pid_ == 0) {
-      const int null = ::open("/dev/null", O_WRONLY);
-      if (::chdir(cwd.c_str()) != 0 || null < 0) ::_exit(126);
-      ::dup2(input[0], 0);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      ::close(input[0]);
-      ::close(input[1]);
-      ::execl(DUGOUT_BINARY, "dugout", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(input[0]);
-    // A few dozen bytes always fit the pipe: the whole input is there before
-    // the program reads it, and its end follows.
-    if (::write(input[1], keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
-      throw std::runtime_error("short write of keys");
-    ::close(input[1]);
-    pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
-    if (pidfd_ < 0) throw std::runtime_error("pidfd_open failed");
+  HeadlessRun(const std::string& folder, const std::string& keys)
+      : Child({DUGOUT_BINARY}, {folder, RLIM_INFINITY, true}) {
+    send(keys);
+    close_input();
   }
-  ~HeadlessRun() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      reap();
-    }
-    if (pidfd_ >= 0) ::close(pidfd_);
-  }
-  HeadlessRun(const HeadlessRun&) = delete;
-  HeadlessRun& operator=(const HeadlessRun&) = delete;
-
-  // Waits up to `timeout` for the program to end; its exit status, 128 +
-  // the signal that ended it, or -1 when it is still running.
-  int wait_exit(microseconds timeout) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
-    const timespec limit{static_cast<time_t>(seconds.count()),
-                         static_cast<long>(std::chrono::nanoseconds(timeout - seconds).count())};
-    pollfd watch{pidfd_, POLLIN, 0};
-    int ready;
-    do {
-      ready = ::ppoll(&watch, 1, &limit, nullptr);
-    } while (ready < 0 && errno == EINTR);
-    if (ready <= 0) return -1;
-    return reap();
-  }
-  // Kills the program at this moment, if it is still running.
-  void kill_now() {
-    ::kill(pid_, SIGKILL);
-    reap();
-  }
-
- private:
-  int reap() {
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = -1;
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return WEXITSTATUS(status);
-  }
-  pid_t pid_ = -1;
-  int pidfd_ = -1;
 };
 
 const std::vector<std::string> kTeams = {"ANTS",  "BEARS", "CUBS",  "DOGS",   "EELS",  "FOXES", "GNATS",

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "support/league_files.h"
-#include "support/piped_run.h"
+#include "support/child_process.h"
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
 #include "support/test_seed.h"
@@ -171,7 +171,7 @@ class EditKill : public ::testing::Test {
   // team's file as before, the edited one as before or as edited, and as
   // edited when the user saw the menu again. Returns whether it was edited.
   bool expect_league_after(const Edit& edit, bool confirmed) {
-    const PipedResult restart = run_piped(dir_.path(), {}, "x", 10000);
+    const ChildResult restart = run_piped(dir_.path(), {}, "x", 10000);
     EXPECT_EQ(restart.status, 0) << restart.err;
     EXPECT_EQ(read_file(dir_.file("index.sta")), lf::index_bytes(kTeams));
     bool edited = false;

@@ -15,7 +15,7 @@
 
 #include "fault_folder.h"
 #include "support/league_files.h"
-#include "support/piped_run.h"
+#include "support/child_process.h"
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
 #include "support/screen_checks.h"
@@ -337,7 +337,7 @@ TEST_F(Faults, TheLineIsAllOfStandardError) {
     c.prepare();
     FolderUser::own(dir_.path());
     const std::string program = FolderUser::program();
-    const PipedResult result = FolderUser::as_folder_user([&] { return run_piped(dir_.path(), {}, c.keys, 10000, program); });
+    const ChildResult result = FolderUser::as_folder_user([&] { return run_piped(dir_.path(), {}, c.keys, 10000, program); });
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, c.message);
     EXPECT_EQ(result.out, "");

@@ -12,7 +12,7 @@
 
 #include "e2e/report_tool_fixture.h"
 #include "support/league_files.h"
-#include "support/piped_run.h"
+#include "support/child_process.h"
 #include "support/scratch_dir.h"
 
 namespace dugout {
@@ -46,7 +46,7 @@ TEST_P(HostilePipe, IsRefusedAsAFileThatCannotBeOpened) {
   std::remove(dir.file(c.pipe).c_str());
   ASSERT_EQ(::mkfifo(dir.file(c.pipe).c_str(), 0600), 0);
 
-  PipedResult run = run_piped(dir.path(), {}, std::string(" ") + c.keys, 5000);
+  ChildResult run = run_piped(dir.path(), {}, std::string(" ") + c.keys, 5000);
   EXPECT_EQ(run.status, 1) << c.what << " (-1: still waiting after 5 s)";
   EXPECT_NE(run.err.find(c.message), std::string::npos) << c.what << ": " << run.err;
 }

@@ -3,10 +3,7 @@
 // (a new team's file may stand empty, made before its name went into the
 // index), no record lies in a slot the index does not give its team, and
 // the same import run again finishes the job.
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,8 +14,8 @@
 #include <random>
 
 #include "e2e/import_fixture.h"
+#include "support/child_process.h"
 #include "support/folder_changes.h"
-#include "support/quiet_spawn.h"
 #include "support/test_seed.h"
 
 namespace dugout {
@@ -68,28 +65,18 @@ std::string import_input() {
   return csv;
 }
 
-// Starts dugout-import; its pid and a descriptor readable once it has ended.
-pid_t start_import(const std::vector<std::string>& args, int* exit_fd) {
-  std::vector<std::string> argv = {import_test::binary()};
-  argv.insert(argv.end(), args.begin(), args.end());
-  const pid_t pid = spawn_quietly(argv);
-  *exit_fd = pid > 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
-  return pid;
-}
-
 // Runs the import and kills it at the n-th change inotify reports in the
 // folder, unless it ends first; the exit status, and the changes met.
 int run_killed_at(const std::vector<std::string>& args, const std::string& folder, int changes, int* seen) {
   const int inotify = watch_folder_changes(folder.c_str());
-  int exit_fd = -1;
-  const pid_t pid = start_import(args, &exit_fd);
-  *seen = wait_for_folder_changes(inotify, exit_fd, changes);
-  if (*seen >= changes) ::kill(pid, SIGKILL);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ::close(exit_fd);
+  std::vector<std::string> argv = {import_test::binary()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  Child import(argv, {"", RLIM_INFINITY, true});
+  import.close_input();
+  *seen = wait_for_folder_changes(inotify, import.exit_fd(), changes);
+  if (*seen >= changes) import.kill_now();
   ::close(inotify);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return import.wait_exit(std::chrono::seconds(60));
 }
 
 // Every league file as before or as after; a new team's file may be empty;

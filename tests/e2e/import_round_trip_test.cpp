@@ -9,7 +9,7 @@
 
 #include "e2e/form_typing.h"
 #include "e2e/import_fixture.h"
-#include "support/piped_run.h"
+#include "support/child_process.h"
 #include "support/test_seed.h"
 
 namespace dugout {
@@ -59,7 +59,7 @@ TEST(ImportRoundTrip, ALeagueTypedThroughTheFormsComesBackAsItWas) {
   forms.hitter("JONES", "LF", {1, 4});
   forms.team_and_date("LIONS", "5", "7", "93");  // the stored game again
   forms.hitter("NEW", "2B", {0, 1});
-  const PipedResult run = run_piped(typed.path(), {}, forms.keys(), 20000);
+  const ChildResult run = run_piped(typed.path(), {}, forms.keys(), 20000);
   ASSERT_EQ(run.status, 0) << run.err;
   ASSERT_EQ(lf::read_team_file(typed.file("team00.sta")).size(), 2u) << "the keys typed what they meant to";
   ASSERT_EQ(lf::read_team_file(typed.file("team01.sta")).size(), 1u);

@@ -7,13 +7,6 @@
 // Before the globals: its parameter `name` would shadow the team page's.
 #include "support/league_files.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -23,10 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
 #include "support/external_program.h"
 #include "support/scratch_dir.h"
-
-extern char** environ;  // unistd.h declares it only with _GNU_SOURCE
 
 namespace dugout {
 
@@ -37,81 +29,12 @@ inline std::string binary() {
   return (std::filesystem::path(DUGOUT_BINARY).parent_path() / "dugout-report").string();
 }
 
-struct Run {
-  int status = -1;  // exit status, or 128 + signal
-  std::string out;
-  std::string err;
-};
+using Run = ChildResult;
 
-// Runs `argv` (argv[0] is the program) with `input` on its standard input,
-// collecting both output streams; a child still running after the time
-// limit is killed and the test sees status 128 + SIGKILL.
+// Runs `argv` (argv[0] is the program) with `input` on its standard input.
 inline Run run_program(const std::vector<std::string>& argv, const std::string& input = "",
                        std::chrono::seconds limit = std::chrono::seconds(120)) {
-  // A child that stops reading its input must not end the test.
-  ::signal(SIGPIPE, SIG_IGN);
-  int in[2], out[2], err[2];
-  if (::pipe2(in, O_CLOEXEC) || ::pipe2(out, O_CLOEXEC) || ::pipe2(err, O_CLOEXEC))
-    throw std::runtime_error("pipe failed");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t child = 0;
-  const int spawned = ::posix_spawn(&child, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(in[0]);
-  ::close(out[1]);
-  ::close(err[1]);
-  if (spawned != 0) throw std::runtime_error("cannot start " + argv[0]);
-  // Input goes in as the child takes it, while its output is read, so
-  // neither side can fill a pipe and wait for the other.
-  Run run;
-  std::size_t written = 0;
-  if (input.empty()) {
-    ::close(in[1]);
-    in[1] = -1;
-  }
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
-  std::string* sinks[2] = {&run.out, &run.err};
-  while (fds[0].fd >= 0 || fds[1].fd >= 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      ::kill(child, SIGKILL);
-      break;
-    }
-    if (::poll(fds, 3, static_cast<int>(left.count())) < 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      char buffer[65536];
-      const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
-      if (got > 0) {
-        sinks[i]->append(buffer, static_cast<std::size_t>(got));
-      } else {
-        ::close(fds[i].fd);
-        fds[i].fd = -1;
-      }
-    }
-    if (fds[2].fd >= 0 && (fds[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
-      const ssize_t put = ::write(fds[2].fd, input.data() + written, input.size() - written);
-      if (put > 0) written += static_cast<std::size_t>(put);
-      if (put <= 0 || written == input.size()) {
-        ::close(fds[2].fd);
-        fds[2].fd = -1;
-      }
-    }
-  }
-  for (pollfd& fd : fds)
-    if (fd.fd >= 0) ::close(fd.fd);
-  int wait_status = 0;
-  ::waitpid(child, &wait_status, 0);
-  run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
-  return run;
+  return run_child(argv, input, limit);
 }
 
 // dugout-report with `args`, in the working directory.

@@ -72,7 +72,7 @@ TEST_F(SiteExchange, AFolderChangedWhileTheSiteIsBuiltIsKept) {
       const auto before = tree_bytes(out);
       const int inotify = watch_folder_changes(dir_.path().c_str());
       ASSERT_GE(inotify, 0);
-      site_run::SiteRun run(league_, out, league_ + "/site-errors.txt");
+      site_run::SiteRun run(league_, out);
       // The first change beside DIR is the run's own folder.
       ASSERT_EQ(wait_for_folder_changes(inotify, run.exit_fd(), 1), 1);
       run.signal(SIGSTOP);

@@ -45,7 +45,7 @@ class SiteKills : public site_run::BesideTheLeague {
   // part of a whole run's time; now and then not at all.
   int run_killed(const std::string& dir, const std::function<void()>& meanwhile = {}) {
     const int inotify = watch_folder_changes(fs::path(dir).parent_path().c_str());
-    site_run::SiteRun run(league_, dir, league_ + "/site-errors.txt");
+    site_run::SiteRun run(league_, dir);
     const auto how = static_cast<unsigned>(random_() % 8);
     if (meanwhile) {
       std::this_thread::sleep_for(run_time_ * (random_() % 1000) / 1000);

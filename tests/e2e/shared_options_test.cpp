@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "e2e/import_fixture.h"
-#include "support/piped_run.h"
+#include "support/child_process.h"
 
 namespace dugout {
 namespace {
@@ -23,7 +23,7 @@ struct Program {
   const char* name;
   Args operands;
   std::string input;
-  std::function<void(const std::string& league, const PipedResult&)> check;
+  std::function<void(const std::string& league, const ChildResult&)> check;
 };
 
 std::string tool(const char* name) { return (std::filesystem::path(DUGOUT_BINARY).parent_path() / name).string(); }
@@ -31,15 +31,15 @@ std::string tool(const char* name) { return (std::filesystem::path(DUGOUT_BINARY
 std::vector<Program> programs() {
   return {
       {"dugout", {}, " 5\ny\n",
-       [](const std::string& league, const PipedResult&) { EXPECT_TRUE(file_exists(league + "/tempd.sta")); }},
+       [](const std::string& league, const ChildResult&) { EXPECT_TRUE(file_exists(league + "/tempd.sta")); }},
       {"dugout-report", {"teams"}, "",
-       [](const std::string&, const PipedResult& r) { EXPECT_NE(r.out.find("BRAVES"), std::string::npos) << r.out; }},
+       [](const std::string&, const ChildResult& r) { EXPECT_NE(r.out.find("BRAVES"), std::string::npos) << r.out; }},
       {"dugout-import", {"in.csv"}, "",
-       [](const std::string& league, const PipedResult&) {
+       [](const std::string& league, const ChildResult&) {
          EXPECT_EQ(lf::parse_index(read_file(league + "/index.sta"))[1], "LIONS");
        }},
       {"dugout-edit", {"rename-team", "braves", "lions"}, "",
-       [](const std::string& league, const PipedResult&) {
+       [](const std::string& league, const ChildResult&) {
          EXPECT_EQ(lf::parse_index(read_file(league + "/index.sta"))[0], "LIONS");
        }},
   };
@@ -71,7 +71,7 @@ TEST(SharedOptions, EveryProgramTakesTheFolderInEachForm) {
       // Every word after "--" is the program's, not an option.
       args.push_back("--");
       args.insert(args.end(), program.operands.begin(), program.operands.end());
-      const PipedResult r = run_piped(dir.path(), args, program.input, 10000, tool(program.name));
+      const ChildResult r = run_piped(dir.path(), args, program.input, 10000, tool(program.name));
       SCOPED_TRACE(std::string(program.name) + " " + args.front());
       EXPECT_EQ(r.status, 0) << r.err;
       program.check(league, r);
@@ -103,7 +103,7 @@ TEST(SharedOptions, TheSameMistakesAreAUsageErrorInEveryProgram) {
       const auto league_before = report_tool::folder_bytes(league);
       Args args = mistake.args;
       args.insert(args.begin(), program.operands.begin(), program.operands.end());
-      const PipedResult r = run_piped(dir.path(), args, program.input, 10000, tool(program.name));
+      const ChildResult r = run_piped(dir.path(), args, program.input, 10000, tool(program.name));
       SCOPED_TRACE(std::string(program.name) + " " + ::testing::PrintToString(args));
       EXPECT_EQ(r.status, 2);
       EXPECT_EQ(r.out, "");
@@ -117,7 +117,7 @@ TEST(SharedOptions, TheSameMistakesAreAUsageErrorInEveryProgram) {
 TEST(SharedOptions, EveryProgramShowsTheOneVersion) {
   for (const Program& program : programs()) {
     ScratchDir dir;
-    const PipedResult r = run_piped(dir.path(), {"--version"}, "", 10000, tool(program.name));
+    const ChildResult r = run_piped(dir.path(), {"--version"}, "", 10000, tool(program.name));
     EXPECT_EQ(r.status, 0) << program.name;
     EXPECT_EQ(r.out, std::string(program.name) + " " DUGOUT_VERSION "\n");
   }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "support/piped_run.h"
+#include "support/child_process.h"
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
 
@@ -33,7 +33,7 @@ class ShellPipedInput : public ::testing::TestWithParam<PipedCase> {};
 // carries the farewell alone, and input that stops anywhere ends the run.
 TEST_P(ShellPipedInput, EndsCleanlyWithOnlyTheFarewellOnStandardOutput) {
   ScratchDir dir;
-  PipedResult r = run_piped(dir.path(), {}, GetParam().input);
+  ChildResult r = run_piped(dir.path(), {}, GetParam().input);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, GetParam().out);
   EXPECT_EQ(r.err, "");
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, ShellSignal, ::testing::Values(SIGINT, SIGTERM
 
 TEST(ShellOptions, HelpAnswersOnStandardOutputWithStatusZero) {
   ScratchDir dir;
-  PipedResult r = run_piped(dir.path(), {"--help"}, "");
+  ChildResult r = run_piped(dir.path(), {"--help"}, "");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("Usage: dugout", 0), 0u) << r.out;
   EXPECT_NE(r.out.find("--help"), std::string::npos);
@@ -111,7 +111,7 @@ TEST(ShellOptions, HelpAnswersOnStandardOutputWithStatusZero) {
 
 TEST(ShellOptions, VersionAnswersOneLineWithStatusZero) {
   ScratchDir dir;
-  PipedResult r = run_piped(dir.path(), {"--version"}, "");
+  ChildResult r = run_piped(dir.path(), {"--version"}, "");
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(std::regex_match(r.out, std::regex("dugout [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << r.out;
   EXPECT_EQ(r.err, "");
@@ -120,7 +120,7 @@ TEST(ShellOptions, VersionAnswersOneLineWithStatusZero) {
 
 TEST(ShellOptions, UnknownOptionIsAUsageErrorOnStandardError) {
   ScratchDir dir;
-  PipedResult r = run_piped(dir.path(), {"--bogus"}, "");
+  ChildResult r = run_piped(dir.path(), {"--bogus"}, "");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("--bogus"), std::string::npos) << r.err;
@@ -147,7 +147,7 @@ TEST(ShellOptions, FolderOptionPutsTheLeagueInThatFolder) {
     const std::string league = dir.file("my league");
     std::filesystem::create_directory(league);
     const Args args = form(league);
-    PipedResult r = run_piped(dir.path(), args, " 5\ny\n");
+    ChildResult r = run_piped(dir.path(), args, " 5\ny\n");
     EXPECT_EQ(r.status, 0) << args.front() << ": " << r.err;
     EXPECT_TRUE(file_exists(league + "/index.sta")) << args.front();
     EXPECT_TRUE(file_exists(league + "/tempd.sta")) << args.front();
@@ -170,7 +170,7 @@ TEST(ShellOptions, FolderOptionErrorsTouchNothing) {
   };
   for (const FolderErrorCase& c : cases) {
     ScratchDir dir;
-    PipedResult r = run_piped(dir.path(), c.args, "");
+    ChildResult r = run_piped(dir.path(), c.args, "");
     EXPECT_EQ(r.status, c.status) << c.args.back();
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.err_has), std::string::npos) << r.err;

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "support/piped_run.h"
+#include "support/child_process.h"
 #include "support/pty_session.h"
 #include "support/scratch_dir.h"
 
@@ -101,7 +101,7 @@ TEST(ShellStart, IndexThatCannotBeOpenedIsAFailureOnStandardError) {
   // Tests may run as root, for whom every file is writable; a folder in the
   // index's place cannot be opened for appending by anybody.
   ASSERT_EQ(::mkdir(dir.file("index.sta").c_str(), 0755), 0);
-  PipedResult r = run_piped(dir.path(), {}, " 5\ny\n");
+  ChildResult r = run_piped(dir.path(), {}, " 5\ny\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "Can't open index file.\n");
   EXPECT_EQ(r.out, "");

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "support/league_files.h"
-#include "support/piped_run.h"
+#include "support/child_process.h"
 
 namespace dugout::powercut {
 
@@ -154,7 +154,7 @@ std::vector<Fault> check_states(const std::vector<CrashState>& states, const Exp
     for (std::size_t k; (k = next++) < states.size();) {
       const CrashState& state = states[k];
       lay_out(state.image, folder, started);
-      const PipedResult run = run_piped(folder, {}, "", kStartTimeoutMs);
+      const ChildResult run = run_piped(folder, {}, "", kStartTimeoutMs);
       started = read_folder(folder);
       for (std::size_t cut : state.cuts) {
         std::string what = check_league(started, run.status, run.err, expected, cut);

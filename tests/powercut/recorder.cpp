@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "support/external_program.h"
-#include "support/piped_run.h"
+#include "support/child_process.h"
 #include "support/scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +58,7 @@ RecordedRun record_run(const std::string& folder, const std::vector<std::string>
   args.insert(args.end(), faults.begin(), faults.end());
   args.push_back("--");
   args.insert(args.end(), command.begin(), command.end());
-  const PipedResult result = run_piped(canonical, args, keys, kRunTimeoutMs, program_on_path("strace"));
+  const ChildResult result = run_piped(canonical, args, keys, kRunTimeoutMs, program_on_path("strace"));
   run.status = result.status;
   run.errors = result.err;
   if (result.err.starts_with("strace: ") || result.err.find("\nstrace: ") != std::string::npos)

@@ -19,7 +19,7 @@
 #include "powercut/site_tree.h"
 #include "powercut/strace_parser.h"
 #include "support/external_program.h"
-#include "support/piped_run.h"
+#include "support/child_process.h"
 #include "support/scratch_dir.h"
 
 namespace dugout::powercut {
@@ -39,7 +39,7 @@ struct SiteScenario {
 };
 void PrintTo(const SiteScenario& scenario, std::ostream* out) { *out << scenario.name; }
 
-PipedResult site_run(const std::string& league, const std::string& dir, const std::vector<std::string>& more = {}) {
+ChildResult site_run(const std::string& league, const std::string& dir, const std::vector<std::string>& more = {}) {
   std::vector<std::string> args = {"-C", league, "site", dir};
   args.insert(args.end(), more.begin(), more.end());
   return run_piped(fs::path(dir).parent_path().string(), args, "", kRunTimeoutMs, report_binary());
@@ -52,7 +52,7 @@ const std::vector<SiteScenario>& site_scenarios() {
       // Another title: the old site's pages differ from the new one's.
       {"a site in place of an earlier one",
        [](const std::string& folder, const std::string& league) {
-         const PipedResult earlier = site_run(league, folder + "/out", {"--title", "Earlier"});
+         const ChildResult earlier = site_run(league, folder + "/out", {"--title", "Earlier"});
          if (earlier.status != 0) throw std::runtime_error("the earlier site: " + earlier.err);
        }},
   };
@@ -77,7 +77,7 @@ TEST_P(SitePowerCut, EveryCrashStateHoldsAWholeSiteAndTheNextRunClearsTheRest) {
 
   // The run, its pages made by one thread so that no call of it is cut in two in the trace.
   const std::string trace = work_.file("trace");
-  const PipedResult run =
+  const ChildResult run =
       run_piped(folder, {"-f", "-qq", "-yy", "-xx", "-s", std::to_string(1 << 20), "-E", "DUGOUT_THREADS=1",
                          "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", trace, "--", report_binary(), "-C", league, "site",
                          folder + "/out"},
@@ -114,7 +114,7 @@ TEST_P(SitePowerCut, EveryCrashStateHoldsAWholeSiteAndTheNextRunClearsTheRest) {
         fault = "the run had ended, yet DIR is not the new site";
       if (!fault.empty()) continue;
       lay_out_tree(state.image, place);
-      const PipedResult again = site_run(league, place + "/out");
+      const ChildResult again = site_run(league, place + "/out");
       const TreeImage then = read_tree(place);
       if (again.status != 0) fault = "the next run failed: " + again.err;
       else if (subtree(then, "out") != new_site) fault = "the next run left DIR without the new site";

@@ -1,8 +1,11 @@
 // The real program killed at random moments while it saves, run onto a
 // full disk, and started twice in one folder. Each run is headless: its keys
 // are the bytes of its standard input, the first one ends the title screen.
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "program_run.h"
+#include "support/child_process.h"
 #include "support/folder_changes.h"
 #include "store_fixture.h"
 #include "support/test_seed.h"
@@ -123,13 +126,19 @@ void write_league(const League& league) {
   return ::testing::AssertionSuccess();
 }
 
+// The program in `folder` with `keys` as its whole input; writes past
+// `file_limit` fail as on a full disk.
+ChildResult run_dugout(const std::string& folder, const std::string& keys, rlim_t file_limit = RLIM_INFINITY) {
+  return run_child({DUGOUT_BINARY}, keys, std::chrono::seconds(20), {folder, file_limit});
+}
+
 // Kills the program at the n-th change inotify reports in the folder (a
 // file created, written, closed or renamed), unless it ends first. Returns
 // the exit status; *seen counts the changes met.
-int kill_at_change(ProgramRun& run, int inotify, int changes, int* seen) {
+int kill_at_change(Child& run, int inotify, int changes, int* seen) {
   *seen = wait_for_folder_changes(inotify, run.exit_fd(), changes);
   if (*seen >= changes) run.kill_now();
-  return run.wait_exit(10000);
+  return run.wait_exit(std::chrono::seconds(10));
 }
 
 TEST(CrashTest, KilledAtRandomMomentsEveryTeamFileStaysWhole) {
@@ -174,7 +183,7 @@ TEST(CrashTest, KilledAtRandomMomentsEveryTeamFileStaysWhole) {
     for (const char* temp : {"team00.sta.tmp", "tempd.sta.tmp", "index.sta.tmp"}) std::remove(temp);
     const int inotify = watch_folder_changes(dir.path().c_str());
     ASSERT_GE(inotify, 0);
-    ProgramRun run(dir.path());
+    Child run({DUGOUT_BINARY}, {dir.path()});
     run.send(keys);
     run.close_input();
     // The first run goes to its end and shows how many changes a run makes.
@@ -183,7 +192,7 @@ TEST(CrashTest, KilledAtRandomMomentsEveryTeamFileStaysWhole) {
     const int status = kill_at_change(run, inotify, kill_at, &seen);
     if (runs == 1) changes_per_run = seen > 1 ? seen : 1;
     ::close(inotify);
-    ASSERT_TRUE(status == 0 || status == 128 + SIGKILL) << "status " << status << ": " << run.error_output();
+    ASSERT_TRUE(status == 0 || status == 128 + SIGKILL) << "status " << status << ": " << run.err();
     killed += status == 128 + SIGKILL;
     bool saving = false;
     for (const char* temp : {"team00.sta.tmp", "tempd.sta.tmp", "index.sta.tmp"}) saving = saving || file_exists(dir.file(temp));
@@ -230,9 +239,9 @@ TEST(CrashTest, FullDiskEndsCleanlyAndLeavesTheOldFilesWhole) {
     const std::string index_before = read_file("index.sta");
     const std::string team_before = read_file("team00.sta");
 
-    const RunResult result = run_program(dir.path(), c.keys, c.limit);
+    const ChildResult result = run_dugout(dir.path(), c.keys, c.limit);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors, c.message);
+    EXPECT_EQ(result.err, c.message);
     EXPECT_EQ(read_file("index.sta"), index_before);
     EXPECT_EQ(read_file("team00.sta"), team_before);
     for (const char* temp : {"index.sta.tmp", "team00.sta.tmp", "tempd.sta.tmp"}) EXPECT_FALSE(file_exists(temp)) << temp;
@@ -243,7 +252,7 @@ TEST(CrashTest, SecondCopyInTheSameFolderSaysTheLeagueIsInUse) {
   ScratchDir dir;
   lf::write_index("index.sta", {"SOX"});
   lf::write_team_file("team00.sta", {lf::make_record("5/7/93")});
-  ProgramRun first(dir.path());
+  Child first({DUGOUT_BINARY}, {dir.path()});
 
   // The first copy holds the lock once the folder cannot be locked here.
   const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
@@ -262,14 +271,14 @@ TEST(CrashTest, SecondCopyInTheSameFolderSaysTheLeagueIsInUse) {
   ASSERT_TRUE(held) << "the first copy never took the lock";
 
   const std::string before = read_file("team00.sta") + read_file("index.sta");
-  const RunResult second = run_program(dir.path(), "x1\n1\n5\n7\n93\nsox\n");
+  const ChildResult second = run_dugout(dir.path(), "x1\n1\n5\n7\n93\nsox\n");
   EXPECT_EQ(second.status, 1);
-  EXPECT_EQ(second.errors, "The league in this folder is in use by another copy of Dugout.\n");
+  EXPECT_EQ(second.err, "The league in this folder is in use by another copy of Dugout.\n");
   EXPECT_EQ(read_file("team00.sta") + read_file("index.sta"), before);
 
   first.close_input();
-  EXPECT_EQ(first.wait_exit(10000), 0);
-  EXPECT_EQ(run_program(dir.path(), "").status, 0) << "the lock goes with the program";
+  EXPECT_EQ(first.wait_exit(std::chrono::seconds(10)), 0);
+  EXPECT_EQ(run_dugout(dir.path(), "").status, 0) << "the lock goes with the program";
 }
 
 }  // namespace

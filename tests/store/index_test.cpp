@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "store_fixture.h"
 
 namespace dugout {

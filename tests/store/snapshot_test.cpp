@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "support/child_process.h"
 #include "console/console.h"
 #include "dialogs/idioms.h"
 #include "dialogs/page_loads.h"
