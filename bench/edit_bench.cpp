@@ -15,7 +15,6 @@
 // moment of the machine falls on all of them alike.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -24,18 +23,16 @@
 #include <sstream>
 #include <string>
 
-#include "support/quiet_spawn.h"
+#include "support/child_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 int run_quietly(const std::vector<std::string>& argv) {
-  const pid_t pid = dugout::spawn_quietly(argv);
-  if (pid < 0) return -1;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  dugout::Child child(argv, {"", RLIM_INFINITY, true});
+  child.close_input();
+  return child.wait_exit(std::chrono::minutes(5));
 }
 
 // The season imported once into a folder next to the build, on the disk

@@ -13,7 +13,7 @@
 #include "e2e/edit_fixture.h"
 #include "e2e/form_typing.h"
 #include "e2e/import_fixture.h"
-#include "support/piped_run.h"
+#include "support/child_process.h"
 #include "support/test_seed.h"
 
 namespace dugout {
@@ -100,7 +100,7 @@ TEST(BackupRoundTrip, LeaguesTypedThroughTheFormsAndEditedComeBackForEveryReader
   for (int league = 0; league < 6; ++league) {
     SCOPED_TRACE("league " + std::to_string(league));
     ScratchDir typed;
-    const PipedResult run = run_piped(typed.path(), {}, random_typing(random), 60000);
+    const ChildResult run = run_piped(typed.path(), {}, random_typing(random), 60000);
     ASSERT_EQ(run.status, 0) << run.err;
     for (const std::vector<std::string>& edit :
          {std::vector<std::string>{"rename-player", "lions", "editme", "edited"},
