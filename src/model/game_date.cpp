@@ -53,11 +53,28 @@ bool date_order(std::string_view date, DateOrder& order) {
 }
 
 bool calendar_day(std::string_view date, long& day) {
-  DateOrder order;
-  if (!date_order(date, order)) return false;
-  int year = order.year;
-  if (date.size() - date.rfind('/') - 1 <= 2) year += year >= 50 ? 1900 : 2000;
-  day = (static_cast<long>(year) * 12 + order.month) * 31 + order.day;
+  // Month and day of one or two digits, a year of one, two or four.
+  int parts[3] = {0, 0, 0};
+  std::size_t digits[3] = {0, 0, 0};
+  std::size_t part = 0;
+  for (char c : date) {
+    if (c == '/') {
+      if (++part == 3) return false;
+    } else if (c >= '0' && c <= '9') {
+      parts[part] = parts[part] * 10 + (c - '0');
+      if (++digits[part] > 4) return false;
+    } else {
+      return false;
+    }
+  }
+  if (part != 2 || digits[0] == 0 || digits[0] > 2 || digits[1] == 0 || digits[1] > 2 || digits[2] == 0 ||
+      digits[2] == 3)
+    return false;
+  const int month = parts[0], day_of_month = parts[1];
+  int year = parts[2];
+  if (month < 1 || month > 12 || day_of_month < 1 || day_of_month > 31) return false;
+  if (digits[2] <= 2) year += year >= 50 ? 1900 : 2000;
+  day = (static_cast<long>(year) * 12 + month) * 31 + day_of_month;
   return true;
 }
 

@@ -32,9 +32,10 @@ struct DateOrder {
 };
 bool date_order(std::string_view date, DateOrder& order);
 
-// A day of the calendar for a date that reads as month/day/year (a year of
-// two digits is 1950 to 2049), comparable across dates: the order games
-// are listed in. False for a text that is no such date.
+// A day of the calendar for a date that reads as month/day/year (digits
+// only: a month and a day of one or two, a year of two, 1950 to 2049, or of
+// four), comparable across dates: the order games are listed in. False for
+// a text that is no such date.
 bool calendar_day(std::string_view date, long& day);
 
 }  // namespace dugout

@@ -38,5 +38,28 @@ TEST(GameDate, OrderIsYearMonthDayOfTheTypedValues) {
   EXPECT_EQ(slashed, (DateOrder{24, 5, 25}));
 }
 
+TEST(GameDate, CalendarDaysOfTwoAndFourDigitYearsInOneOrder) {
+  struct Case {
+    const char* earlier;
+    const char* later;
+  };
+  const Case cases[] = {
+      {"12/31/92", "1/1/93"}, {"9/30/1993", "10/1/93"}, {"12/31/49", "1/1/2050"},
+      {"1/1/50", "12/31/1950"}, {"4/5/93", "4/6/93"},
+  };
+  for (const Case& c : cases) {
+    long a = 0, b = 0;
+    ASSERT_TRUE(calendar_day(c.earlier, a)) << c.earlier;
+    ASSERT_TRUE(calendar_day(c.later, b)) << c.later;
+    EXPECT_LT(a, b) << c.earlier << " " << c.later;
+  }
+  long same = 0, other = 0;
+  ASSERT_TRUE(calendar_day("04/05/93", same));
+  ASSERT_TRUE(calendar_day("4/5/1993", other));
+  EXPECT_EQ(same, other);
+  for (const char* text : {"13/1/93", "1/32/93", "1/1/993", "5//25/24", "1/1", "a/1/93", "1/1/93-2", "", "1/1/12345"})
+    EXPECT_FALSE(calendar_day(text, same)) << text;
+}
+
 }  // namespace
 }  // namespace dugout
