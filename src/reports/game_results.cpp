@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <map>
+#include <memory>
 
 #include "base/file_descriptor.h"
 #include "base/workers.h"
@@ -22,9 +23,9 @@ namespace {
 
 // The file is read in place, record by record, as the season fold reads
 // it: only the date and the runs of the rows in use are wanted.
-std::unordered_map<std::string, long> runs_of_slot(int slot) {
+std::unordered_map<std::string, long> runs_of_slot(int slot, unsigned char* buffer) {
   std::unordered_map<std::string, double> sums;
-  RecordReader reader(data_file_name(slot), kCantOpenDataFileForRead);
+  RecordReader reader(data_file_name(slot), kCantOpenDataFileForRead, buffer);
   while (const unsigned char* record = reader.next_in_place()) {
     // Used rows come first; a hole in a damaged record is passed over.
     double runs = 0;
@@ -103,9 +104,12 @@ DateRuns read_date_runs(int teams, const std::vector<bool>& wanted) {
   std::atomic<std::size_t> next{0};
   const int threads = slots.empty() ? 1 : league_threads(static_cast<int>(slots.size()), bytes);
   run_workers(threads, [&](int) {
+    // One read buffer a thread, used for every file it reads: fresh pages
+    // for each file would cost more than the reads.
+    const auto buffer = std::make_unique<unsigned char[]>(RecordReader::kBufferSize);
     for (std::size_t k; (k = next++) < slots.size();) {
       try {
-        runs[static_cast<std::size_t>(slots[k])] = runs_of_slot(slots[k]);
+        runs[static_cast<std::size_t>(slots[k])] = runs_of_slot(slots[k], buffer.get());
       } catch (...) {
         failures[k] = std::current_exception();
       }
