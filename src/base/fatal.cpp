@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace dugout {
 
@@ -15,11 +16,14 @@ std::string without_line_end(const std::string& message) {
 
 }  // namespace
 
-FatalError::FatalError(const std::string& message) : std::runtime_error(without_line_end(message)) {}
+FatalError::FatalError(const std::string& message, std::string file_and_cause, std::string what_became)
+    : std::runtime_error(without_line_end(message)),
+      detail(std::move(file_and_cause)),
+      league(std::move(what_became)) {}
 
 void fail(const std::string& message) { throw FatalError(message); }
 
-void fail_on(const std::string& message, const std::string& detail) { throw FileFailure(message, detail); }
+void fail_on(const std::string& message, const std::string& detail) { throw FatalError(message, detail); }
 
 void fail_on_errno(const std::string& message, const std::string& doing, const std::string& file) {
   const int cause = errno;

@@ -11,27 +11,25 @@
 
 namespace dugout {
 
-// A failure: `what()` is its message in plain words, without a line end
-// (one given at its end is dropped); the process ends with status 1.
+// A failure, the one way a run ends on one. `what()` is the interactive
+// program's line for it, without a line end (one given at its end is
+// dropped); the process ends with status 1. The tools say more, in one
+// voice: the file and the cause, then what became of the league.
 struct FatalError : std::runtime_error {
-  explicit FatalError(const std::string& message);
-};
+  explicit FatalError(const std::string& message, std::string file_and_cause = {}, std::string what_became = {});
+  // The tools' words: what() with the file and the cause where the thrower
+  // knows them ("cannot write team03.sta.tmp: No space left on device").
+  std::string tool_text() const { return detail.empty() ? what() : detail; }
 
-// A file failure that also knows which file and why, in plain words
-// ("cannot write team03.sta.tmp: No space left on device"): the
-// command-line tools say that, while the interactive program keeps its
-// own line, what().
-struct FileFailure : FatalError {
-  FileFailure(const std::string& message, std::string file_and_cause)
-      : FatalError(message), detail(std::move(file_and_cause)) {}
-  std::string detail;
+  std::string detail;  // the file and the cause; empty: what() says them
+  std::string league;  // what became of the league ("; the league is as it was"); empty: the run's top says it
 };
 
 // No more keys can ever come: the program ends cleanly with status 0.
 struct InputEnded {};
 
 [[noreturn]] void fail(const std::string& message);
-// Ends through a FileFailure: `detail` is the file and the cause.
+// Ends with a FatalError whose `detail` is the file and the cause.
 [[noreturn]] void fail_on(const std::string& message, const std::string& detail);
 // The same, the cause being errno's: "cannot <doing> <file>: <strerror>".
 [[noreturn]] void fail_on_errno(const std::string& message, const std::string& doing, const std::string& file);

@@ -32,6 +32,10 @@ FileDescriptor open_for_reading(const std::string& path) {
   return FileDescriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
 }
 
+FileDescriptor open_folder(const std::string& path) {
+  return FileDescriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
 bool is_regular_file(const FileDescriptor& file) {
   struct stat info {};
   return file.is_open() && ::fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode);

@@ -33,6 +33,8 @@ class FileDescriptor {
 // otherwise wait for a writer that never comes. Check is_regular_file()
 // before reading: a folder opens too, and every read of it fails.
 FileDescriptor open_for_reading(const std::string& path);
+// Opens the folder `path` itself, to flush its names to disk or to lock it.
+FileDescriptor open_folder(const std::string& path);
 bool is_regular_file(const FileDescriptor& file);
 
 struct FileFacts {

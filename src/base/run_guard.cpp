@@ -14,16 +14,20 @@ std::string failure_line(std::string_view program, std::string_view message, std
 }
 
 int run_guarded(const RunGuard& guard, std::string& err, const std::function<int()>& work) {
-  std::string message;
+  std::string message, league;
   try {
     return work();
   } catch (const FatalError& failure) {
-    message = failure.what();
+    // The interactive program's own texts stand as they are; a tool names
+    // the file and the cause.
+    message = guard.program.empty() ? failure.what() : failure.tool_text();
+    league = failure.league;
   } catch (const std::bad_alloc&) {
     message = "out of memory";
   }
   if (guard.undo) guard.undo();
-  err += failure_line(guard.program, message, guard.outcome ? guard.outcome() : std::string());
+  if (league.empty() && guard.outcome) league = guard.outcome();
+  err += failure_line(guard.program, message, league);
   return kRunFailed;
 }
 

@@ -19,7 +19,7 @@ struct RunGuard {
   // report half made, the terminal still taken).
   std::function<void()> undo;
   // What became of the league, said after the message ("; nothing was
-  // changed"); none when not given.
+  // changed") unless the failure says it itself; none when not given.
   std::function<std::string()> outcome;
 };
 

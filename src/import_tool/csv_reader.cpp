@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/fatal.h"
+
 namespace dugout {
 
 namespace {
@@ -23,7 +25,7 @@ bool CsvReader::fill() {
   for (;;) {
     const ssize_t got = ::read(fd_, buffer_.get(), kBufferSize);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw CsvReadError("cannot read " + source_ + ": " + std::strerror(errno));
+    if (got < 0) throw FatalError("cannot read " + source_ + ": " + std::strerror(errno));
     size_ = static_cast<std::size_t>(got);
     at_ = 0;
     ended_ = got == 0;

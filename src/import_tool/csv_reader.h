@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,11 +27,6 @@ struct CsvRecord {
   std::size_t error_field = 0;  // the field (from 0) the error is in
 };
 
-// The input could not be read; what() says why.
-struct CsvReadError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 class CsvReader {
  public:
   // Reads `fd` (which stays open) as the input named `source`.
@@ -43,7 +37,7 @@ class CsvReader {
   // The next record; false at the end of the input. Empty lines are no
   // records. A broken record comes back with `error` set, and reading goes
   // on at the next line, so one call per record finds every broken one.
-  // A failing read throws CsvReadError. A record past kRecordLimit comes
+  // A failing read throws FatalError. A record past kRecordLimit comes
   // back broken, and is the last.
   bool next(CsvRecord& record);
 

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 
 #include "import_tool/csv_reader.h"
 #include "import_tool/import_games.h"
@@ -18,9 +17,11 @@
 #include "import_tool/import_line.h"
 #include "import_tool/import_plan.h"
 #include "import_tool/import_write.h"
+#include "import_tool/input_file.h"
 #include "import_tool/schedule_import.h"
 #include "import_tool/restore.h"
 #include "base/fatal.h"
+#include "base/run_guard.h"
 #include "base/league_files.h"
 #include "base/utf8.h"
 #include "model/globals.h"
@@ -38,10 +39,6 @@ namespace dugout {
 namespace {
 
 constexpr char kTool[] = "dugout-import: ";
-
-struct ImportFailure {
-  std::string message;
-};
 
 // Problems, in input order, one line each: "FILE:LINE: column X: what".
 // The first kShownProblems are told; the rest only counted, so that an
@@ -71,13 +68,6 @@ class ProblemList {
 // Stored bytes as the screen shows them, so that no byte of the input
 // reaches the terminal as a control.
 std::string shown(const std::string& bytes) { return display_text(bytes); }
-
-int open_input(const std::string& input) {
-  if (input == "-") return STDIN_FILENO;
-  const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw ImportFailure{"cannot open " + printable_input(input) + ": " + std::strerror(errno)};
-  return fd;
-}
 
 // Reads one input into the plan; every broken or wrong line goes to the problems.
 void read_input(int fd, std::uint32_t source, ImportPlan& plan, ProblemList& problems, ProgressLine& progress) {
@@ -176,11 +166,11 @@ void warn_left_out(const ImportPlan& plan, std::string& err) {
 // Into the league's folder, locked, with no save left half made.
 void enter_league(const ImportRequest& request) {
   if (!request.folder.empty() && ::chdir(request.folder.c_str()) != 0)
-    throw ImportFailure{"cannot open the league folder " + printable_input(request.folder) + ": " + std::strerror(errno)};
+    throw FatalError("cannot open the league folder " + printable_input(request.folder) + ": " + std::strerror(errno));
   reset_globals();
   lock_league(LockHolder::kImport);
   if (::access(kDeletionJournal, F_OK) == 0)
-    throw ImportFailure{"a team deletion in this folder was cut short; start dugout here once to finish it"};
+    throw FatalError("a team deletion in this folder was cut short; start dugout here once to finish it");
   if (!request.dry_run) remove_stale_temporaries();
 }
 
@@ -194,15 +184,8 @@ int run_lines(const ImportRequest& request, std::string& out, std::string& err, 
   for (const std::string& input : request.inputs) {
     const auto source = static_cast<std::uint32_t>(plan.sources.size());
     // Names as the messages show them: a file name is no terminal control.
-    plan.sources.push_back(input == "-" ? "standard input" : printable_input(input));
-    const int fd = open_input(input);
-    try {
-      read_input(fd, source, plan, problems, progress);
-    } catch (const CsvReadError& error) {
-      if (fd != STDIN_FILENO) ::close(fd);
-      throw ImportFailure{error.what()};
-    }
-    if (fd != STDIN_FILENO) ::close(fd);
+    plan.sources.push_back(input_name(input));
+    read_input(open_input(input).get(), source, plan, problems, progress);
   }
   progress.clear();
   for (const IdProblem& problem : plan.id_games.finish())
@@ -257,7 +240,7 @@ int run_lines(const ImportRequest& request, std::string& out, std::string& err, 
 int run(const ImportRequest& request, std::string& out, std::string& err, ProgressLine& progress, bool& stored) {
   if (request.schedule) {
     ScheduleImport schedule;
-    if (!schedule.read(request.inputs, err)) return kImportFailed;
+    schedule.read(request.inputs);
     enter_league(request);
     const int status = schedule.store(request.dry_run, out, err);
     stored = status == kImportOk && !request.dry_run;
@@ -286,25 +269,13 @@ int run_import(const std::vector<std::string>& args, std::string& out, std::stri
   }
   // Every failure says what became of the league.
   bool stored = false;
-  auto league = [&stored] { return stored ? "; the lines were stored" : "; nothing was changed"; };
-  try {
-    if (request.restore) return restore_backup(request, out, err);
-    const int status = run(request, out, err, progress, stored);
-    if (league_stored) *league_stored = stored;
-    return status;
-  } catch (const ImportFailure& failure) {
-    err += kTool + failure.message + league() + "\n";
-  } catch (const StoreFailure& failure) {
-    err += kTool + printable_input(failure.what) + "\n";
-  } catch (const LeagueReadError& error) {
-    err += kTool + printable_input(error.what()) + league() + "\n";
-  } catch (const FatalError& error) {
-    err += kTool + printable_input(failure_text(error)) + league() + "\n";
-  } catch (const std::bad_alloc&) {
-    err += kTool + std::string("out of memory") + league() + "\n";
-  }
-  out.clear();
-  return kImportFailed;
+  const RunGuard guard{"dugout-import", [&out] { out.clear(); },
+                       [&stored] { return stored ? "; the lines were stored" : "; nothing was changed"; }};
+  const int status = run_guarded(guard, err, [&] {
+    return request.restore ? restore_backup(request, out, err) : run(request, out, err, progress, stored);
+  });
+  if (league_stored) *league_stored = stored;
+  return status;
 }
 
 }  // namespace dugout

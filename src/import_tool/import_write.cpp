@@ -155,21 +155,20 @@ std::unique_ptr<AtomicFile> write_team(const ImportPlan& plan, std::size_t team_
 // to be raised once the work has ended.
 struct Beside {
   SideJob job;
-  std::string failure, detail;
+  std::optional<FatalError> failure;
   void start(std::function<void()> work) {
     job.start([this, work = std::move(work)] {
       try {
         work();
       } catch (const FatalError& error) {
-        failure = error.what();
-        detail = failure_text(error);
+        failure = error;
       }
     });
   }
   void join() { job.wait(); }
   void finish() {
     join();
-    if (!failure.empty()) fail_on(failure, detail);
+    if (failure) throw *failure;
   }
 };
 
@@ -255,13 +254,6 @@ class LeagueChanges {
 
 }  // namespace
 
-std::string failure_text(const FatalError& error) {
-  if (const auto* file = dynamic_cast<const FileFailure*>(&error)) return file->detail;
-  std::string text = error.what();
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
-}
-
 void write_plan(const ImportPlan& plan, ImportMode mode, const std::function<void(int done, int total)>& teams_done,
                 const std::function<void(const std::string& data_file, const std::string& bad_file)>& kept,
                 const LeagueSchedule* schedule) {
@@ -341,19 +333,20 @@ void write_plan(const ImportPlan& plan, ImportMode mode, const std::function<voi
     if (!pending.empty() && !flush_directory_of(kIndexFile))
       fail_on_errno(kCantWriteDataFile, "flush to disk the folder of", names.front());
   } catch (const FatalError& error) {
-    const std::string what = failure_text(error);
     if (replaced == 0) {
       const std::string left = changes.undo();
-      throw StoreFailure{what + (left.empty() ? "; what the import had changed is undone, the league is as it was"
-                                              : "; the import's changes could not all be undone: " + left)};
+      throw FatalError(error.what(), error.tool_text(),
+                       left.empty() ? "; what the import had changed is undone, the league is as it was"
+                                    : "; the import's changes could not all be undone: " + left);
     }
     std::string stored, as_before;
     for (std::size_t k = 0; k < pending.size(); ++k) {
       std::string& list = k < replaced ? stored : as_before;
       list += (list.empty() ? "" : ", ") + names[k];
     }
-    throw StoreFailure{what + "; the league is stored in part: " + stored + " hold what the import stored, " + as_before +
-                       " are as they were"};
+    throw FatalError(error.what(), error.tool_text(),
+                     "; the league is stored in part: " + stored + " hold what the import stored, " + as_before +
+                         " are as they were");
   }
   for (std::size_t k = 0; k < tails.size(); ++k)
     if (!tails[k].bad_file.empty()) kept(data_file_name(order[k]->slot), tails[k].bad_file);

@@ -15,7 +15,6 @@
 #include <functional>
 #include <string>
 
-#include "base/fatal.h"
 #include "import_tool/import_league.h"
 #include "store/league_schedule.h"
 
@@ -30,22 +29,13 @@ struct WriteTotals {
 // What one team's file gets: counts of games for the summary.
 WriteTotals team_totals(const TeamPlan& team, ImportMode mode);
 
-// A failure once the league had begun to change: the whole message, what
-// failed and what became of the league.
-struct StoreFailure {
-  std::string what;
-};
-
-// The file and the cause of a failure, as the tool says them.
-std::string failure_text(const FatalError& error);
-
 // Writes the plan, and the league's games when `schedule` is given (its
 // file reaches the disk with the team files and replaces its old one with
 // them). `teams_done` is called after each team's file. Stray
 // bytes at the end of a team file are kept in its ".bad" file first, as a
 // save keeps them; `kept` is told each such file. A failure ends through
-// fail() with the store's message while the league is as it was, and
-// through StoreFailure once it had begun to change.
+// a FatalError; once the league had begun to change, its `league` says
+// what became of it.
 void write_plan(const ImportPlan& plan, ImportMode mode, const std::function<void(int done, int total)>& teams_done,
                 const std::function<void(const std::string& data_file, const std::string& bad_file)>& kept,
                 const LeagueSchedule* schedule = nullptr);

@@ -12,6 +12,7 @@
 #include "base/league_files.h"
 #include "base/utf8.h"
 #include "import_tool/csv_reader.h"
+#include "import_tool/input_file.h"
 #include "import_tool/import_run.h"
 #include "model/globals.h"
 #include "model/name_field.h"
@@ -228,24 +229,15 @@ void write_restored(const BackupLeague& league) {
 
 int restore_backup(const ImportRequest& request, std::string& out, std::string& err) {
   const std::string& input = request.inputs.front();
-  const std::string source = input == "-" ? "standard input" : printable_input(input);
+  const std::string source = input_name(input);
   auto league = std::make_unique<BackupLeague>();
   BackupParser parser(source, *league);
-  const int fd = input == "-" ? STDIN_FILENO : ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    err += kTool + std::string("cannot open ") + source + ": " + std::strerror(errno) + "; nothing was changed\n";
-    return kImportFailed;
-  }
-  try {
-    CsvReader reader(fd, source);
+  {
+    const FileDescriptor file = open_input(input);
+    CsvReader reader(file.get(), source);
     CsvRecord record;
     while (reader.next(record)) parser.line(record);
-  } catch (const CsvReadError& error) {
-    if (fd != STDIN_FILENO) ::close(fd);
-    err += kTool + std::string(error.what()) + "; nothing was changed\n";
-    return kImportFailed;
   }
-  if (fd != STDIN_FILENO) ::close(fd);
   parser.finish();
   if (parser.count() > 0) {
     err += parser.problems() + kTool + std::to_string(parser.count()) +

@@ -1,8 +1,5 @@
 #include "import_tool/schedule_import.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -14,6 +11,7 @@
 #include "import_tool/csv_reader.h"
 #include "import_tool/import_line.h"
 #include "import_tool/import_run.h"
+#include "import_tool/input_file.h"
 #include "base/typed_text.h"
 #include "model/game_date.h"
 #include "model/globals.h"
@@ -201,26 +199,9 @@ struct ScheduleImport::Lines {
 ScheduleImport::ScheduleImport() : lines_(std::make_unique<Lines>()) {}
 ScheduleImport::~ScheduleImport() = default;
 
-bool ScheduleImport::read(const std::vector<std::string>& inputs, std::string& err) {
-  std::vector<ScheduleLine>& lines = lines_->lines;
-  Problems& problems = lines_->problems;
-  for (const std::string& input : inputs) {
-    const std::string source = input == "-" ? "standard input" : printable_input(input);
-    const int fd = input == "-" ? STDIN_FILENO : ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      err += std::string(kTool) + "cannot open " + source + ": " + std::strerror(errno) + "; nothing was changed\n";
-      return false;
-    }
-    try {
-      read_input(fd, source, lines, problems);
-    } catch (const CsvReadError& error) {
-      if (fd != STDIN_FILENO) ::close(fd);
-      err += std::string(kTool) + error.what() + "; nothing was changed\n";
-      return false;
-    }
-    if (fd != STDIN_FILENO) ::close(fd);
-  }
-  return true;
+void ScheduleImport::read(const std::vector<std::string>& inputs) {
+  for (const std::string& input : inputs)
+    read_input(open_input(input).get(), input_name(input), lines_->lines, lines_->problems);
 }
 
 int ScheduleImport::store(bool dry_run, std::string& out, std::string& err) {

@@ -20,8 +20,8 @@ class ScheduleImport {
   ~ScheduleImport();
   // Reads the inputs ("-" standard input), named from the folder the
   // command was given in, keeping the problems of their lines for store();
-  // false, with what failed in `err`, for an input that cannot be read.
-  bool read(const std::vector<std::string>& inputs, std::string& err);
+  // throws FatalError for an input that cannot be read.
+  void read(const std::vector<std::string>& inputs);
   // Puts the games into the league of the working directory (locked), or,
   // with any problem of the lines or against the league, nothing; returns
   // the exit status; the summary goes into `out`, the problems into

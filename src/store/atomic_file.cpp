@@ -33,11 +33,8 @@ bool set_flush_to_disk(bool on) {
 
 bool flush_directory_of(const std::string& path) {
   if (!flush_enabled) return true;
-  const int dir = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return false;
-  const bool flushed = ::fsync(dir) == 0;
-  ::close(dir);
-  return flushed;
+  const FileDescriptor folder = open_folder(directory_of(path));
+  return folder.is_open() && ::fsync(folder.get()) == 0;
 }
 
 AtomicFile::AtomicFile(std::string target, std::string open_message, std::string write_message)

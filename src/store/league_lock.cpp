@@ -6,8 +6,10 @@
 
 #include <cerrno>
 #include <string>
+#include <utility>
 
 #include "base/fatal.h"
+#include "base/file_descriptor.h"
 
 namespace dugout {
 
@@ -23,7 +25,7 @@ namespace dugout {
 // and so tell an import from the interactive program.
 namespace {
 
-int held_folder = -1;
+FileDescriptor held_folder;
 
 struct flock import_mark(short type) {
   struct flock mark{};
@@ -44,31 +46,26 @@ bool held_by_an_import(int folder) {
 void lock_league(LockHolder holder) {
   // A second call (tests run the program more than once in one process)
   // moves the lock to the current folder.
-  if (held_folder >= 0) {
-    ::close(held_folder);
-    held_folder = -1;
-  }
-  const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) fail_on_errno("Can't open league folder.\n", "open", "the league folder");
-  while (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+  held_folder = FileDescriptor();
+  FileDescriptor folder = open_folder(".");
+  if (!folder.is_open()) fail_on_errno("Can't open league folder.\n", "open", "the league folder");
+  // Without waiting, no signal can cut the call short.
+  if (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
-    if (error == EINTR) continue;
-    const bool import = held_by_an_import(folder);
-    ::close(folder);
-    errno = error;
     if (error == EWOULDBLOCK)
       fail_on("The league in this folder is in use by another copy of Dugout.\n",
-              import ? "the league in this folder is in use by another dugout-import; try again once it has ended"
-                     : "the league in this folder is in use by Dugout (or by another of its programs); try "
-                       "again once it has ended");
+              held_by_an_import(folder.get())
+                  ? "the league in this folder is in use by another dugout-import; try again once it has ended"
+                  : "the league in this folder is in use by Dugout (or by another of its programs); try again once "
+                    "it has ended");
     fail_on_errno("Can't lock league folder.\n", "lock", "the league folder");
   }
   if (holder == LockHolder::kImport) {
     struct flock mark = import_mark(F_RDLCK);
     // Only the message of a refused copy depends on it.
-    (void)::fcntl(folder, F_OFD_SETLK, &mark);
+    (void)::fcntl(folder.get(), F_OFD_SETLK, &mark);
   }
-  held_folder = folder;
+  held_folder = std::move(folder);
 }
 
 }  // namespace dugout

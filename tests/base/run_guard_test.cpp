@@ -32,6 +32,25 @@ TEST(RunGuard, AFailureBecomesOneLineInOneVoice) {
        "dugout-import: cannot open a\\x1B[2Jb\\xFF\n"},
       {"memory running out", [] { throw std::bad_alloc(); return 0; }, "dugout-report", "",
        "dugout-report: out of memory\n"},
+      {"a tool names the file and the cause",
+       [] {
+         fail_on("Can't write data file.\n", "cannot write team03.sta.tmp: No space left on device");
+         return 0;
+       },
+       "dugout-import", "; nothing was changed",
+       "dugout-import: cannot write team03.sta.tmp: No space left on device; nothing was changed\n"},
+      {"the interactive program keeps its line",
+       [] {
+         fail_on("Can't write data file.\n", "cannot write team03.sta.tmp");
+         return 0;
+       },
+       "", "", "Can't write data file.\n"},
+      {"a failure that says what became of the league",
+       [] {
+         throw FatalError("Can't write data file.", "cannot rename team03.sta.tmp", "; the league is as it was");
+         return 0;
+       },
+       "dugout-import", "; nothing was changed", "dugout-import: cannot rename team03.sta.tmp; the league is as it was\n"},
   };
   for (const Case& c : cases) {
     std::string err = "earlier warning\n";

@@ -64,7 +64,7 @@ TEST_F(LeagueLockTest, ASecondCopyIsRefusedSayingWhoHoldsTheLeague) {
       try {
         lock_league(asking);
         ADD_FAILURE() << "the lock was taken twice";
-      } catch (const FileFailure& failure) {
+      } catch (const FatalError& failure) {
         EXPECT_STREQ(failure.what(), "The league in this folder is in use by another copy of Dugout.");
         EXPECT_NE(failure.detail.find(c.detail), std::string::npos) << failure.detail;
       }

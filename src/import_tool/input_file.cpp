@@ -1,0 +1,23 @@
+#include "import_tool/input_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "base/fatal.h"
+#include "base/utf8.h"
+
+namespace dugout {
+
+FileDescriptor open_input(const std::string& input) {
+  FileDescriptor file(input == "-" ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
+                                   : ::open(input.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.is_open()) throw FatalError("cannot open " + input_name(input) + ": " + std::strerror(errno));
+  return file;
+}
+
+std::string input_name(const std::string& input) { return input == "-" ? "standard input" : printable_input(input); }
+
+}  // namespace dugout
