@@ -239,7 +239,10 @@ TEST_F(EditRefusals, WhileDugoutRunsOnTheLeagueTheEditSaysSoAndChangesNothing) {
     before = report_tool::folder_bytes(dir_.path());  // with the working copy its start made
     const edit_test::Run run = edit(args);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "dugout-edit: The league in this folder is in use by another copy of Dugout.\n");
+    // The tools' voice: who holds the league, and what to do.
+    EXPECT_EQ(run.err,
+              "dugout-edit: the league in this folder is in use by Dugout (or by another of its programs); try again "
+              "once it has ended\n");
     EXPECT_EQ(edit_test::folder_difference(report_tool::folder_bytes(dir_.path()), before), "");
   }
   // An import holds the same lock on the folder for its whole run.
