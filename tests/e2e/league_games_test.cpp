@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/import_fixture.h"
+#include "support/external_program.h"
 #include "support/scratch_dir.h"
 
 namespace dugout {
@@ -150,6 +151,23 @@ TEST_F(LeagueGames, ABoxScoreOfAKnownGameShowsBothSidesUnderItsScore) {
   const Outcome alone = report({"box", "dogs", "5/3/93"});
   ASSERT_EQ(alone.status, 0) << alone.err;
   EXPECT_EQ(alone.out.find("BEARS"), std::string::npos) << alone.out;
+}
+
+TEST_F(LeagueGames, TheTablesComeInEveryFormatAndTheResultsInARangeOfDates) {
+  ASSERT_EQ(import({"--schedule", "-"}, kSchedule).status, 0);
+  const Outcome html = report({"standings", "--format", "html"});
+  ASSERT_EQ(html.status, 0) << html.err;
+  EXPECT_EQ(html.out.rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_NE(html.out.find("<caption>NORTH</caption>"), std::string::npos) << html.out;
+  EXPECT_NE(html.out.find("<td class=\"text\">BEARS</td><td>2</td><td>0</td>"), std::string::npos) << html.out;
+  const Outcome json = report({"results", "--format", "json", "--from", "5/2/93", "--to", "5/5/93"});
+  ASSERT_EQ(json.status, 0) << json.err;
+  NEEDS_PROGRAM("jq", "jq");
+  const Outcome dates = report_tool::jq("[.tables[0].rows[] | .DATE + \" \" + (.GAME | tostring)] | join(\",\")", json.out);
+  ASSERT_EQ(dates.status, 0) << dates.err << json.out;
+  EXPECT_EQ(dates.out, "5/2/93 1,5/4/93 1,5/5/93 1,5/5/93 2\n");
+  const Outcome scores = report_tool::jq("[.tables[0].rows[] | .HOME_R] | map(tostring) | join(\",\")", json.out);
+  EXPECT_EQ(scores.out, "1,null,9,null\n");
 }
 
 // Lines with game ids: who is at home, a game of three teams or of one.
