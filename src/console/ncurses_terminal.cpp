@@ -12,6 +12,7 @@
 
 #include "base/cp437.h"
 #include "console/colour_map.h"
+#include "console/frame_capture.h"
 #include "console/input_wait.h"
 #include "console/pipe_terminal.h"
 #include "console/signals.h"
@@ -60,6 +61,7 @@ struct NcursesTerminal::Private {
   Screen text;
   int cursor_x = 1, cursor_y = 1;
   std::vector<std::string> page_rows;
+  FrameCapture frames;
 };
 
 std::unique_ptr<NcursesTerminal> NcursesTerminal::open(bool tty_input) {
@@ -119,7 +121,10 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(bool tty_input) {
 
   std::string restore_bytes = capability("sgr0") + capability("cnorm") + capability("rmcup");
   termios none{};
-  arm_crash_restore(STDOUT_FILENO, restore_bytes, have_modes ? STDOUT_FILENO : -1, have_modes ? saved : none);
+  // Through the terminal's own descriptor: standard output is a memory file
+  // while a frame is made.
+  const int terminal = self->frames.terminal();
+  arm_crash_restore(terminal, restore_bytes, have_modes ? terminal : -1, have_modes ? saved : none);
   return std::unique_ptr<NcursesTerminal>(new NcursesTerminal(std::move(self)));
 }
 
@@ -165,7 +170,7 @@ void NcursesTerminal::draw() {
   }
   // ncurses compares with what the terminal shows and sends only the cells
   // that changed, in one write.
-  refresh();
+  self_->frames.send([] { refresh(); });
 }
 
 void NcursesTerminal::draw_screen() {

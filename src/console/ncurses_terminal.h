@@ -1,6 +1,7 @@
 // The back end on the user's own terminal: the screen drawn through ncurses
 // on standard output (alternate screen, top-left 80 x 25 cells, only changed
-// cells sent), keys read from standard input by the program itself.
+// cells sent, each frame in one write), keys read from standard input by the
+// program itself.
 #pragma once
 
 #include <deque>
