@@ -14,7 +14,8 @@ const SiteTeam* team_of(const SiteLeague& league, int slot) {
 }
 
 std::string team_link(const SiteLeague& league, int slot, const std::string& name) {
-  return site_link(team_of(league, slot) ? team_page(slot) : "", html_text(name));
+  const SiteTeam* team = team_of(league, slot);
+  return site_link(team ? team->page : "", html_text(name));
 }
 
 // The box score page of the team's record of `date`: the last of the date,
@@ -22,7 +23,7 @@ std::string team_link(const SiteLeague& league, int slot, const std::string& nam
 std::string box_link(const SiteTeam* team, const std::string& date, const std::string& html) {
   if (!team) return html;
   for (std::size_t g = team->games.size(); g > 0; --g)
-    if (team->games[g - 1].date == date) return site_link(game_page(team->slot, g), html);
+    if (team->games[g - 1].date == date) return site_link(team->game_pages[g - 1], html);
   return html;
 }
 

@@ -10,6 +10,7 @@
 #include "reports/leader_qualify.h"
 #include "reports/site_games.h"
 #include "reports/league_merge.h"
+#include "reports/site_paths.h"
 #include "store/league_games.h"
 #include "store/league_reader.h"
 
@@ -52,7 +53,7 @@ SiteLeague gather_site(const std::string& title, int teams) {
     team.slot = slot;
     team.name = std::string(name_text(team_index[slot]));
     team.games = read_team_games(slot);
-    number_players(team);
+    list_players(team);
     for (const StoredGame& game : team.games) all_dates.push_back(game.date);
     dates[slot] = stored_dates(team.games);
     team.season = gather_season(slot, ListChoice::kBoth, seasons->season(slot));
@@ -60,6 +61,7 @@ SiteLeague gather_site(const std::string& title, int teams) {
   }
   league.as_of = latest_game_date(all_dates);
   league.games = gather_site_games(teams);
+  name_site_pages(league);
 
   for (const BoardChoice& choice : kBoards) {
     const QualifyRule rule = choice.qualified ? QualifyRule{Minimum::kQualified, 0} : QualifyRule{};

@@ -1,6 +1,5 @@
 #include "reports/site_html.h"
 
-#include <cstdio>
 
 #include "reports/export_html.h"
 
@@ -69,19 +68,9 @@ constexpr char kSortScript[] =
     "});\n"
     "</script>\n";
 
-std::string numbered(const char* format, int slot, std::size_t number) {
-  char name[64];
-  std::snprintf(name, sizeof name, format, slot, number);
-  return name;
-}
-
 }  // namespace
 
 const char* site_stylesheet() { return kStyle; }
-
-std::string team_page(int slot) { return numbered("team-%02d.html", slot, 0); }
-std::string game_page(int slot, std::size_t game) { return numbered("team-%02d-game-%03zu.html", slot, game); }
-std::string player_page(int slot, std::size_t player) { return numbered("team-%02d-player-%03zu.html", slot, player); }
 
 std::string site_link(std::string_view file, std::string_view html) {
   if (file.empty()) return std::string(html);

@@ -31,12 +31,6 @@ struct PageFrame {
 // navigation, the body, the sort script.
 std::string site_page(const PageFrame& frame, std::string_view title, std::string_view body);
 
-// The file names of the pages, made of slot and numbers only, never of the
-// stored bytes of a name.
-std::string team_page(int slot);
-std::string game_page(int slot, std::size_t game);
-std::string player_page(int slot, std::size_t player);
-
 // <a href="file">html</a>, or the html alone without a file.
 std::string site_link(std::string_view file, std::string_view html);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <set>
 #include <tuple>
 
 #include "base/workers.h"
@@ -25,17 +26,22 @@ constexpr std::size_t kBoardRows = 10;
 struct Links {
   const SiteLeague* league = nullptr;
   std::map<std::string, int> slot_of_team;
+  std::map<int, const SiteTeam*> team_in_slot;
 
-  std::string team(int slot) const { return league ? team_page(slot) : ""; }
-  std::string game(int slot, std::size_t game) const { return league ? game_page(slot, game) : ""; }
+  const SiteTeam* in(int slot) const {
+    const auto found = team_in_slot.find(slot);
+    return found == team_in_slot.end() ? nullptr : found->second;
+  }
+  std::string team(int slot) const { return in(slot) ? in(slot)->page : ""; }
+  std::string game(int slot, std::size_t game) const {
+    const SiteTeam* team = in(slot);
+    return team && game >= 1 && game <= team->game_pages.size() ? team->game_pages[game - 1] : "";
+  }
   std::string player(int slot, const std::string& name) const {
-    if (!league) return "";
-    for (const SiteTeam& team : league->teams) {
-      if (team.slot != slot) continue;
-      const auto found = team.player_number.find(name);
-      return found == team.player_number.end() ? "" : player_page(slot, found->second);
-    }
-    return "";
+    const SiteTeam* team = in(slot);
+    if (!team) return "";
+    const auto found = team->player_pages.find(name);
+    return found == team->player_pages.end() ? "" : found->second;
   }
   int slot(const std::string& team) const {
     const auto found = slot_of_team.find(team);
@@ -46,8 +52,11 @@ struct Links {
 Links site_links(const SiteLeague& league) {
   Links links;
   links.league = &league;
-  // The first slot of a name, as the program finds a team.
-  for (const SiteTeam& team : league.teams) links.slot_of_team.emplace(team.name, team.slot);
+  for (const SiteTeam& team : league.teams) {
+    // The first slot of a name, as the program finds a team.
+    links.slot_of_team.emplace(team.name, team.slot);
+    links.team_in_slot.emplace(team.slot, &team);
+  }
   return links;
 }
 
@@ -55,7 +64,7 @@ PageFrame frame_of(const SiteLeague& league, const SiteTeam* team) {
   PageFrame frame;
   frame.site_title = html_escape(league.title);
   if (team) {
-    frame.team_file = team_page(team->slot);
+    frame.team_file = team->page;
     frame.team_html = html_text(team->name);
   }
   return frame;
@@ -238,9 +247,10 @@ std::string game_page_html(const SiteLeague& league, const Links& links, const S
   return site_page(frame_of(league, &team), title, body);
 }
 
-void log_table(std::string& out, const Links& links, int slot, const GameLog& log, ListKind list_kind) {
+void log_table(std::string& out, const Links& links, int slot, const GameLog& log, ListKind list_kind,
+               const std::string& id_tail) {
   const bool pitching = list_kind == kPitchingList;
-  const std::string id = std::string(pitching ? "pitching" : "hitting") + "-" + std::to_string(slot);
+  const std::string id = std::string(pitching ? "pitching" : "hitting") + id_tail;
   out += "<section aria-labelledby=\"" + id + "\">\n<h3 id=\"" + id + "\">" + (pitching ? "Pitching" : "Hitting") +
          " log</h3>\n";
   SiteTable table(out, html_text(log.player) + ", " + (pitching ? "pitching" : "hitting") + " game by game, " +
@@ -267,7 +277,9 @@ void season_line(std::string& out, const GameLog& log, const std::string& id) {
   SiteTable table(out, html_text(log.player) + ", season totals for " + html_text(log.team));
   table.column("Team", "", true);
   table.column("Pos", "Position", true);
-  const std::vector<ExportColumn>& columns = log.pitcher ? all_columns() : list_columns(kHittingList);
+  // A pitcher's figures first, where a phone shows them without a scroll.
+  std::vector<ExportColumn> columns = list_columns(log.pitcher ? kPitchingList : kHittingList);
+  if (log.pitcher) columns.insert(columns.end(), list_columns(kHittingList).begin(), list_columns(kHittingList).end());
   for (const ExportColumn& column : columns) table.column(column);
   table.row(html_text(log.team));
   table.text(html_text(log.season.position));
@@ -276,19 +288,30 @@ void season_line(std::string& out, const GameLog& log, const std::string& id) {
   out += "</section>\n";
 }
 
-void log_sections(std::string& out, const Links& links, int slot, const GameLog& log) {
+// The ids of a page of one team's logs need no tail; a page of several
+// tells them apart by `id_tail`.
+void log_sections(std::string& out, const Links& links, int slot, const GameLog& log, const std::string& id_tail) {
   out += "<p class=\"lead\">" + count(log.games.size(), "game", "games") + " with a line for " + html_text(log.team) +
          ".</p>\n";
-  season_line(out, log, "season-" + std::to_string(slot));
-  log_table(out, links, slot, log, kHittingList);
-  if (log.pitcher) log_table(out, links, slot, log, kPitchingList);
+  season_line(out, log, "season" + id_tail);
+  // A pitcher's page leads with his pitching.
+  if (log.pitcher) log_table(out, links, slot, log, kPitchingList, id_tail);
+  log_table(out, links, slot, log, kHittingList, id_tail);
 }
 
 std::string player_page_html(const SiteLeague& league, const Links& links, const SiteTeam& team,
                              const std::string& player) {
   const GameLog log = game_log(team.name, team.games, player);
   std::string body;
-  log_sections(body, links, team.slot, log);
+  // A name on several teams' pages (a player traded) links each to the others.
+  std::string also;
+  for (const SiteTeam& other : league.teams) {
+    if (&other == &team) continue;
+    const auto found = other.player_pages.find(player);
+    if (found != other.player_pages.end()) also += (also.empty() ? "" : ", ") + site_link(found->second, html_text(other.name));
+  }
+  if (!also.empty()) body += "<p class=\"also\">Also played for " + also + ".</p>\n";
+  log_sections(body, links, team.slot, log, "");
   return site_page(frame_of(league, &team), html_text(player) + " &#8212; " + html_text(team.name), body);
 }
 
@@ -305,10 +328,11 @@ bool parse_date(const std::string& date, std::tuple<int, int, int>* when) {
 
 }  // namespace
 
-void number_players(SiteTeam& team) {
+void list_players(SiteTeam& team) {
+  std::set<std::string> listed;
   for (const StoredGame& game : team.games)
     for (const StoredLine& line : game.lines)
-      if (team.player_number.emplace(line.name, team.players.size() + 1).second) team.players.push_back(line.name);
+      if (listed.insert(line.name).second) team.players.push_back(line.name);
 }
 
 std::string latest_game_date(const std::vector<std::string>& dates) {
@@ -338,12 +362,12 @@ void write_site_pages(const SiteLeague& league, const PageSink& sink, unsigned t
     try {
       for (std::size_t t = next++; t < league.teams.size() && !failed; t = next++) {
         const SiteTeam& team = league.teams[t];
-        sink(team_page(team.slot), team_page_html(league, links, team));
+        sink(team.page, team_page_html(league, links, team));
         for (std::size_t g = 1; g <= team.games.size() && !failed; ++g)
-          sink(game_page(team.slot, g), game_page_html(league, links, team, g));
+          sink(team.game_pages[g - 1], game_page_html(league, links, team, g));
         for (const std::string& player : team.players) {
           if (failed) break;
-          sink(player_page(team.slot, team.player_number.at(player)), player_page_html(league, links, team, player));
+          sink(team.player_pages.at(player), player_page_html(league, links, team, player));
         }
       }
     } catch (...) {
@@ -360,7 +384,7 @@ std::string player_page_alone(const std::vector<GameLog>& logs) {
   for (std::size_t i = 0; i < logs.size(); ++i) {
     const std::string id = "team-" + std::to_string(i);
     body += "<section aria-labelledby=\"" + id + "\">\n<h2 id=\"" + id + "\">" + html_text(logs[i].team) + "</h2>\n";
-    log_sections(body, none, static_cast<int>(i), logs[i]);
+    log_sections(body, none, static_cast<int>(i), logs[i], "-" + std::to_string(i));
     body += "</section>\n";
   }
   PageFrame frame;

@@ -23,9 +23,13 @@ struct SiteTeam {
   std::string name;  // stored bytes
   std::vector<StoredGame> games;
   ExportReport season;  // the season lists, hitting and pitching, as the screen folds them
-  // Every name with a line, in the order of first appearance, numbered from 1.
+  // Every name with a line, in the order of first appearance.
   std::vector<std::string> players;
-  std::map<std::string, std::size_t> player_number;
+  // The file names of its pages (site_paths.h): its own, its games' in
+  // file order, its players' by name.
+  std::string page;
+  std::vector<std::string> game_pages;
+  std::map<std::string, std::string> player_pages;
 };
 
 // A leader board of the home page: the league leaders in one stat (and,
@@ -45,8 +49,8 @@ struct SiteLeague {
   std::shared_ptr<const SiteGames> games;  // the league's games; none without a games file
 };
 
-// Numbers the players of a team's games in the order they first appear.
-void number_players(SiteTeam& team);
+// Lists the players of a team's games in the order they first appear.
+void list_players(SiteTeam& team);
 
 // The latest of the dates that read as month/day/year (a two-digit year
 // before 50 is 20xx, else 19xx; anything after the year, as a second

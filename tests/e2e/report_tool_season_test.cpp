@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "e2e/report_tool_fixture.h"
@@ -278,13 +277,12 @@ void expect_the_site_in_chromium(const std::vector<Team>& teams, const std::stri
   const std::string site = (folder / "site").string();
   const auto built = report_tool::report({"site", site});
   ASSERT_EQ(built.status, 0) << built.err;
-  // A page's kind is its name without its numbers (team-NN-game-NNN.html).
+  // A page's kind is its name up to its first "-" (game-braves-4-5-93.html).
   std::set<std::string> pages;
   for (const auto& entry : std::filesystem::directory_iterator(site)) {
     if (entry.path().extension() != ".html") continue;
     std::string page = entry.path().filename().string();
-    if (one_of_each_kind)
-      page = std::regex_replace(page, std::regex("[0-9]+"), "N");
+    if (one_of_each_kind) page = page.substr(0, page.find('-'));
     pages.insert(page);
   }
   ASSERT_GE(pages.size(), 4u);  // the home page, a team's, a game's and a player's at least

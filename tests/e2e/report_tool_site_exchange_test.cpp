@@ -123,7 +123,7 @@ TEST_F(SiteExchange, TheNextRunClearsWhatKilledRunsLeftBesideDir) {
   const std::vector<Case> cases = {
       {"killed once its folder was made", [&] { fs::create_directory(".out.new-a1B2c3"); }, {}, ""},
       {"killed while it wrote the pages",
-       [&] { folder_with(".out.new-a1B2c3", {".dugout-site", "style.css", "index.html", "team-00.html"}); }, {}, ""},
+       [&] { folder_with(".out.new-a1B2c3", {".dugout-site", "style.css", "index.html", "team-braves.html"}); }, {}, ""},
       {"killed once the old site was taken out", [&] { site_at("out"), site_at(".out.new-Old123"); }, {}, ""},
       {"killed while the old site was removed", [&] { site_at("out"), folder_with(".out.new-Old123", {".dugout-site"}); },
        {}, ""},
@@ -176,7 +176,7 @@ TEST_F(SiteExchange, TheNextRunClearsWhatKilledRunsLeftBesideDir) {
 TEST_F(SiteExchange, AnOldSiteThatCannotBeRemovedIsAFailure) {
   ASSERT_EQ(site().status, 0);
   NEEDS_PROGRAM("chattr", "e2fsprogs");
-  const std::string stuck = dir_.file("out/team-00.html");
+  const std::string stuck = dir_.file("out/team-braves.html");
   if (report_tool::run_program({program_on_path("chattr"), "+i", stuck}).status != 0)
     GTEST_SKIP() << "this file system keeps no immutable flag";
   const auto run = site();
@@ -187,7 +187,7 @@ TEST_F(SiteExchange, AnOldSiteThatCannotBeRemovedIsAFailure) {
   beside.erase("my league");
   beside.erase("out");
   const std::string left = dir_.file(*beside.begin());
-  EXPECT_EQ(run.err, "dugout-report: cannot remove \"" + left + "/team-00.html\" of an earlier site beside \"" +
+  EXPECT_EQ(run.err, "dugout-report: cannot remove \"" + left + "/team-braves.html\" of an earlier site beside \"" +
                          dir_.file("out") + "\": Operation not permitted; \"" + dir_.file("out") +
                          "\" holds the new site, and \"" + left + "\" is left beside it\n");
   EXPECT_TRUE(file_exists("out/index.html"));

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -47,10 +48,10 @@ TEST_F(ReportToolSite, EveryPageAndEveryLinkLeadsToOne) {
   EXPECT_EQ(run.out, "Wrote the site of 2 teams into " + folder + ": 15 files, " +
                          run.out.substr(run.out.rfind(": 15 files, ") + 12));
   const std::set<std::string> pages = {
-      ".dugout-site", "style.css", "index.html", "team-00.html", "team-01.html", "team-00-game-001.html",
-      "team-00-game-002.html", "team-01-game-001.html", "team-00-player-001.html", "team-00-player-002.html",
-      "team-00-player-003.html", "team-00-player-004.html", "team-00-player-005.html", "team-01-player-001.html",
-      "team-01-player-002.html"};
+      ".dugout-site", "style.css", "index.html", "team-braves.html", "team-cubs.html", "game-braves-4-5-93.html",
+      "game-braves-4-6-93.html", "game-cubs-4-5-93.html", "player-braves-gant.html", "player-braves-maddux.html",
+      "player-braves-nixon.html", "player-braves-blauser.html", "player-braves-glavine.html", "player-cubs-grace.html",
+      "player-cubs-morgan.html"};
   EXPECT_EQ(names_in(folder), pages);
   EXPECT_EQ(report_tool::folder_bytes(league_), before);
 
@@ -88,19 +89,19 @@ TEST_F(ReportToolSite, PagesHoldTheirLists) {
   EXPECT_NE(home.find("<p class=\"rule\">Qualified: at least 3.1 plate appearances (AB + BB + SF) a team game.</p>"),
             std::string::npos);
   EXPECT_NE(home.find("<p class=\"rule\">Qualified: at least 1 inning pitched a team game.</p>"), std::string::npos);
-  EXPECT_NE(home.find("<li><a href=\"team-01.html\">CUBS</a> (1 game)</li>"), std::string::npos);
-  const std::string team = read_file("out/team-00.html");
-  EXPECT_NE(team.find("<tr><th scope=\"row\"><a href=\"team-00-player-001.html\">GANT</a></th><td class=\"text\">LF</td>"
+  EXPECT_NE(home.find("<li><a href=\"team-cubs.html\">CUBS</a> (1 game)</li>"), std::string::npos);
+  const std::string team = read_file("out/team-braves.html");
+  EXPECT_NE(team.find("<tr><th scope=\"row\"><a href=\"player-braves-gant.html\">GANT</a></th><td class=\"text\">LF</td>"
                       "<td>3</td><td>7</td>"),
             std::string::npos);
-  EXPECT_NE(team.find("<tr><th scope=\"row\" data-v=\"2\"><a href=\"team-00-game-002.html\">4/6/93</a></th>"),
+  EXPECT_NE(team.find("<tr><th scope=\"row\" data-v=\"2\"><a href=\"game-braves-4-6-93.html\">4/6/93</a></th>"),
             std::string::npos);
-  const std::string box = read_file("out/team-00-game-002.html");
+  const std::string box = read_file("out/game-braves-4-6-93.html");
   EXPECT_NE(box.find("<h1>BRAVES &#8212; 4/6/93</h1>"), std::string::npos);
-  EXPECT_NE(box.find("<a href=\"team-00-player-004.html\">BLAUSER</a>"), std::string::npos);
-  const std::string player = read_file("out/team-00-player-001.html");
+  EXPECT_NE(box.find("<a href=\"player-braves-blauser.html\">BLAUSER</a>"), std::string::npos);
+  const std::string player = read_file("out/player-braves-gant.html");
   EXPECT_NE(player.find("<h1>GANT &#8212; BRAVES</h1>"), std::string::npos);
-  EXPECT_NE(player.find("<a href=\"team-00-game-002.html\">4/6/93</a></th><td class=\"text\">LF</td><td>1</td><td>3</td>"),
+  EXPECT_NE(player.find("<a href=\"game-braves-4-6-93.html\">4/6/93</a></th><td class=\"text\">LF</td><td>1</td><td>3</td>"),
             std::string::npos);
 
   ASSERT_EQ(site({"out", "--title", "Dads & <Lads>"}).status, 0);
@@ -168,10 +169,50 @@ TEST_F(ReportToolSite, HostileNamesStayText) {
     EXPECT_EQ(html.find("<B>"), std::string::npos);
     EXPECT_EQ(html.find('\x1b'), std::string::npos);
   }
-  EXPECT_NE(read_file("out/team-00.html").find("<h1>&lt;B&gt;&amp;\u2190[1m</h1>"), std::string::npos);
-  EXPECT_NE(read_file("out/team-00-player-001.html").find("<h1>&lt;SCRIPT&gt; &#8212; "), std::string::npos);
-  EXPECT_NE(read_file("out/team-00-player-002.html").find("<h1>CAF\u00e9 &#8212; "), std::string::npos);
-  EXPECT_NE(read_file("out/team-00-game-001.html").find("4/5/93&quot;&gt;&lt;"), std::string::npos);
+  EXPECT_NE(read_file("out/team-b-1m.html").find("<h1>&lt;B&gt;&amp;\u2190[1m</h1>"), std::string::npos);
+  EXPECT_NE(read_file("out/player-b-1m-script.html").find("<h1>&lt;SCRIPT&gt; &#8212; "), std::string::npos);
+  EXPECT_NE(read_file("out/player-b-1m-cafe.html").find("<h1>CAF\u00e9 &#8212; "), std::string::npos);
+  EXPECT_NE(read_file("out/game-b-1m-4-5-93.html").find("4/5/93&quot;&gt;&lt;"), std::string::npos);
+}
+
+// Page addresses come from names: deleting a team changes no other
+// team's or player's page, neither its name nor its bytes, but for the
+// links to the team that went (a traded player's "also played for").
+TEST_F(ReportToolSite, DeletingATeamChangesNoOtherPage) {
+  using league_files::make_record;
+  using report_tool::hitter;
+  const auto braves = make_record("4/5/93", {hitter("GANT", "LF", {2, 4}), report_tool::pitcher("MADDUX", "P", 2, 6, 5, 1)});
+  const auto cubs = make_record("4/5/93", {hitter("GRACE", "1B", {1, 4}), hitter("HOFFMAN", "C", {1, 3})});
+  const auto reds = make_record("6/1/93", {hitter("LARKIN", "SS", {2, 5}), hitter("HOFFMAN", "C", {0, 2})});
+  const auto build = [&](const std::vector<std::string>& teams, const std::vector<league_files::Record>& records,
+                         const std::string& out) {
+    fs::current_path(league_);
+    league_files::write_index("index.sta", teams);
+    for (std::size_t slot = 0; slot < records.size(); ++slot)
+      league_files::write_team_file(league_files::team_file_name(static_cast<int>(slot)), {records[slot]});
+    std::remove(league_files::team_file_name(static_cast<int>(records.size())).c_str());
+    fs::current_path(dir_.path());
+    const auto run = site({out, "--title", "League"});
+    ASSERT_EQ(run.status, 0) << run.err;
+  };
+  build({"BRAVES", "CUBS", "REDS"}, {braves, cubs, reds}, "before");
+  build({"BRAVES", "REDS"}, {braves, reds}, "after");
+  const auto before = report_tool::folder_bytes("before");
+  const auto after = report_tool::folder_bytes("after");
+  const std::string also = "<p class=\"also\">Also played for <a href=\"player-cubs-hoffman.html\">CUBS</a>.</p>\n";
+  ASSERT_NE(before.at("player-reds-hoffman.html").find(also), std::string::npos);
+  std::size_t kept = 0;
+  for (const auto& [file, bytes] : before) {
+    if (file == "index.html" || file.find("-cubs") != std::string::npos) continue;
+    SCOPED_TRACE(file);
+    ASSERT_EQ(after.count(file), 1u);
+    std::string expected = bytes;
+    if (const auto at = expected.find(also); at != std::string::npos) expected.erase(at, also.size());
+    EXPECT_EQ(after.at(file), expected);
+    ++kept;
+  }
+  EXPECT_EQ(kept, 10u);  // the mark, the sheet, 2 teams, their 2 games and 4 players
+  EXPECT_EQ(after.size(), kept + 1);
 }
 
 // A control byte of the title, given or taken from the league folder's

@@ -51,15 +51,15 @@ std::string* SiteGames::site_ = nullptr;
 
 // PHILLIES is slot 6 in the season's order; its 79th record is the
 // doubleheader of 7/2/93 against PADRES (slot 10): 2-5 and 6-5.
-constexpr char kPhillies[] = "team-06.html";
-constexpr char kDoubleheaderBox[] = "team-06-game-079.html";
+constexpr char kPhillies[] = "team-phillies.html";
+constexpr char kDoubleheaderBox[] = "game-phillies-7-2-93.html";
 
 TEST_F(SiteGames, TheHomePageOpensWithTheStandings) {
   const std::string home = page("index.html");
   const std::size_t standings = home.find("<h2 id=\"standings\">Standings</h2>");
   ASSERT_NE(standings, std::string::npos);
   EXPECT_LT(standings, home.find("League leaders"));
-  EXPECT_NE(home.find("<th scope=\"row\"><a href=\"team-00.html\">BRAVES</a></th><td>104</td><td>58</td><td>0</td>"
+  EXPECT_NE(home.find("<th scope=\"row\"><a href=\"team-braves.html\">BRAVES</a></th><td>104</td><td>58</td><td>0</td>"
                       "<td>0.642</td><td>-</td><td>767</td><td>559</td>"),
             std::string::npos);
   EXPECT_NE(home.find("<a href=\"results.html\">Results and schedule</a>"), std::string::npos);
@@ -68,26 +68,26 @@ TEST_F(SiteGames, TheHomePageOpensWithTheStandings) {
 TEST_F(SiteGames, TheResultsPageListsEveryGame) {
   const std::string results = page("results.html");
   EXPECT_EQ(count(results, "<tr>"), 1136u);  // the header and 1,135 games
-  EXPECT_NE(results.find("<a href=\"team-10.html\">PADRES</a></td><td>5</td><td class=\"text\">"
-                         "<a href=\"team-06.html\">PHILLIES</a></td><td>6</td><td class=\"text\">played</td>"),
+  EXPECT_NE(results.find("<a href=\"team-padres.html\">PADRES</a></td><td>5</td><td class=\"text\">"
+                         "<a href=\"team-phillies.html\">PHILLIES</a></td><td>6</td><td class=\"text\">played</td>"),
             std::string::npos);
 }
 
 TEST_F(SiteGames, ATeamPageGivesEachGameItsOpponentPlaceScoreAndOutcome) {
   const std::string team = page(kPhillies);
-  EXPECT_NE(team.find("<td>1</td><td class=\"text\"><a href=\"team-10.html\">PADRES</a></td><td class=\"text\">home"
+  EXPECT_NE(team.find("<td>1</td><td class=\"text\"><a href=\"team-padres.html\">PADRES</a></td><td class=\"text\">home"
                       "</td><td class=\"text\">2-5</td><td class=\"text\">L</td>"),
             std::string::npos);
-  EXPECT_NE(team.find("<td>2</td><td class=\"text\"><a href=\"team-10.html\">PADRES</a></td><td class=\"text\">home"
+  EXPECT_NE(team.find("<td>2</td><td class=\"text\"><a href=\"team-padres.html\">PADRES</a></td><td class=\"text\">home"
                       "</td><td class=\"text\">6-5</td><td class=\"text\">W</td>"),
             std::string::npos);
 }
 
 TEST_F(SiteGames, ABoxScorePageShowsBothTeamsTheVisitorFirstUnderTheScores) {
   const std::string box = page(kDoubleheaderBox);
-  EXPECT_NE(box.find("Game 1: <a href=\"team-10.html\">PADRES</a> 5, <a href=\"team-06.html\">PHILLIES</a> 2"),
+  EXPECT_NE(box.find("Game 1: <a href=\"team-padres.html\">PADRES</a> 5, <a href=\"team-phillies.html\">PHILLIES</a> 2"),
             std::string::npos);
-  EXPECT_NE(box.find("Game 2: <a href=\"team-10.html\">PADRES</a> 5, <a href=\"team-06.html\">PHILLIES</a> 6"),
+  EXPECT_NE(box.find("Game 2: <a href=\"team-padres.html\">PADRES</a> 5, <a href=\"team-phillies.html\">PHILLIES</a> 6"),
             std::string::npos);
   const std::size_t padres = box.find("<h2 id=\"team-10-name\">"), phillies = box.find("<h2 id=\"team-6-name\">");
   ASSERT_NE(padres, std::string::npos);

@@ -1,13 +1,16 @@
 // The pieces of the site that need no files: the latest game date, the
-// numbering of players, and a small league's pages as the sink gets them.
+// players and their pages' names, and a small league's pages as the sink
+// gets them.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <mutex>
+#include <string_view>
 
 #include "model/stat_columns.h"
 #include "reports/site_html.h"
 #include "reports/site_pages.h"
+#include "reports/site_paths.h"
 
 namespace dugout {
 
@@ -41,13 +44,58 @@ StoredLine line(const char* who, const char* pos, float hits, float at_bats) {
   return out;
 }
 
-TEST(NumberPlayers, InTheOrderTheyFirstAppear) {
+TEST(ListPlayers, InTheOrderTheyFirstAppear) {
   SiteTeam team;
   team.games = {{"4/5/93", {line("GANT", "LF", 1, 4), line("NIXON", "CF", 0, 3)}},
                 {"4/6/93", {line("BLAUSER", "SS", 2, 4), line("GANT", "LF", 1, 3)}}};
-  number_players(team);
+  list_players(team);
   EXPECT_EQ(team.players, (std::vector<std::string>{"GANT", "NIXON", "BLAUSER"}));
-  EXPECT_EQ(team.player_number.at("BLAUSER"), 3u);
+}
+
+TEST(PageSlug, LettersAndDigitsInASafeForm) {
+  const struct {
+    std::string_view stored;  // code page 437 bytes
+    std::string slug;
+  } cases[] = {
+      {"BRAVES", "braves"},        {"O'NEILL, P.", "o-neill-p"}, {"MU\xa5OZ", "munoz"},  {"CAF\x82", "cafe"},
+      {"  RED   SOX ", "red-sox"}, {"4/5/93", "4-5-93"},         {"9/13/93-2", "9-13-93-2"},
+      {"<SCRIPT>\x1b", "script"}, {"../..", ""},                {"\x9b\xe1", "ss"},  // a cent sign, sharp s
+  };
+  for (const auto& c : cases) EXPECT_EQ(page_slug(c.stored), c.slug) << c.stored;
+}
+
+SiteTeam team_of(int slot, const std::string& name, const std::vector<StoredGame>& games) {
+  SiteTeam team;
+  team.slot = slot;
+  team.name = name;
+  team.games = games;
+  list_players(team);
+  return team;
+}
+
+// Pages are named by names: a number only where two names give one file,
+// and no page changes its name when another team goes.
+TEST(NameSitePages, FromTheNamesANumberOnlyWhereTwoMeet) {
+  SiteLeague league;
+  league.teams = {team_of(0, "RED SOX", {{"4/5/93", {line("O'NEILL", "P", 1, 2), line("ONEILL", "C", 0, 1)}}}),
+                  team_of(1, "CUBS", {{"4/5/93", {line("GRACE", "1B", 1, 2)}}, {"4/5/93", {line("GRACE", "1B", 0, 1)}}}),
+                  team_of(2, "RED-SOX", {{"4/6/93", {line("O NEILL", "P", 1, 2), line("O'NEILL", "P", 0, 1)}}})};
+  name_site_pages(league);
+  EXPECT_EQ(league.teams[0].page, "team-red-sox.html");
+  EXPECT_EQ(league.teams[1].page, "team-cubs.html");
+  EXPECT_EQ(league.teams[2].page, "team-red-sox-2.html");
+  EXPECT_EQ(league.teams[1].game_pages, (std::vector<std::string>{"game-cubs-4-5-93.html", "game-cubs-4-5-93-2.html"}));
+  EXPECT_EQ(league.teams[0].player_pages, (std::map<std::string, std::string>{
+                                              {"O'NEILL", "player-red-sox-o-neill.html"},
+                                              {"ONEILL", "player-red-sox-oneill.html"}}));
+  EXPECT_EQ(league.teams[2].player_pages, (std::map<std::string, std::string>{
+                                              {"O NEILL", "player-red-sox-2-o-neill.html"},
+                                              {"O'NEILL", "player-red-sox-2-o-neill-2.html"}}));
+  // The first team gone: the others keep their pages but for the number they no longer need.
+  league.teams.erase(league.teams.begin());
+  name_site_pages(league);
+  EXPECT_EQ(league.teams[0].page, "team-cubs.html");
+  EXPECT_EQ(league.teams[1].page, "team-red-sox.html");
 }
 
 TEST(WriteSitePages, EveryPageOnceFromEveryThreadCount) {
@@ -58,9 +106,10 @@ TEST(WriteSitePages, EveryPageOnceFromEveryThreadCount) {
     team.slot = slot;
     team.name = "TEAM" + std::to_string(slot);
     team.games = {{"4/5/93", {line("A", "P", 1, 2)}}, {"4/6/93", {line("B", "C", 0, 1), line("A", "P", 1, 1)}}};
-    number_players(team);
+    list_players(team);
     league.teams.push_back(team);
   }
+  name_site_pages(league);
   for (unsigned threads : {1u, 2u, 8u}) {
     std::map<std::string, std::string> pages;
     std::mutex lock;
@@ -70,8 +119,12 @@ TEST(WriteSitePages, EveryPageOnceFromEveryThreadCount) {
     }, threads);
     // style.css, index.html, and per team its page, 2 games and 2 players.
     EXPECT_EQ(pages.size(), 2u + 3u * 5u) << threads;
-    EXPECT_EQ(pages.count(game_page(2, 2)), 1u);
-    EXPECT_EQ(pages.count(player_page(1, 2)), 1u);
+    EXPECT_EQ(pages.count("game-team2-4-6-93.html"), 1u);
+    EXPECT_EQ(pages.count("player-team1-b.html"), 1u);
+    // A name on every team's pages links to the others.
+    EXPECT_NE(pages["player-team1-a.html"].find("<p class=\"also\">Also played for <a href=\"player-team0-a.html\">TEAM0</a>, "
+                                              "<a href=\"player-team2-a.html\">TEAM2</a>.</p>"),
+              std::string::npos);
     EXPECT_NE(pages[kSiteHome].find("<h1>Test &lt;League&gt;</h1>"), std::string::npos);
   }
 }
@@ -83,14 +136,15 @@ TEST(WriteSitePages, ASinkThatFailsStopsTheWork) {
     team.slot = slot;
     team.name = "T";
     team.games = {{"4/5/93", {line("A", "P", 1, 2)}}};
-    number_players(team);
+    list_players(team);
     league.teams.push_back(team);
   }
+  name_site_pages(league);
   std::mutex lock;
   std::size_t written = 0;
   EXPECT_THROW(write_site_pages(league, [&](const std::string& file, const std::string&) {
     const std::lock_guard<std::mutex> hold(lock);
-    if (file == team_page(1)) throw std::runtime_error("disk full");
+    if (file == league.teams[1].page) throw std::runtime_error("disk full");
     ++written;
   }, 4), std::runtime_error);
   EXPECT_LT(written, 2u + 4u * 3u);

@@ -10,8 +10,8 @@ The browser is driven through its DevTools protocol over a pipe
 so nothing but Chromium itself is needed. For each width (1280 and 390
 pixels) every page reachable from index.html is opened and its links
 followed (a crawl); with --one-of-each-kind a link is followed only to a
-page of a kind not yet seen (the kind of team-03-game-017.html is that of
-every team-NN-game-NNN.html). On the home page the charts and the leader
+page of a kind not yet seen (the kind of game-braves-4-5-93.html is that of
+every game-....html: the part of the name before its first "-"). On the home page the charts and the leader
 boards are read, on a team page a header is clicked with the mouse and the rows read
 again, and at 390 a table is scrolled sideways to see whether its name
 column stays in view. Screenshots go to SHOT_DIR.
@@ -21,7 +21,6 @@ import base64
 import collections
 import json
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -30,7 +29,7 @@ import urllib.parse
 
 WIDTHS = (1280, 390)
 HEIGHT = 900
-SHOT_PAGES = ("index.html", "team-00.html", "team-00-game-001.html", "team-00-player-001.html")
+SHOT_PAGES = ("index.html", "team-braves.html", "game-braves-4-5-93.html", "player-braves-maddux.html")
 
 
 class Browser:
@@ -208,7 +207,7 @@ TABS = 8
 
 
 def kind(page):
-    return re.sub(r"[0-9]+", "N", page)
+    return page.split("-", 1)[0]
 
 
 def crawl(browser, site, width, report, one_of_each_kind):
@@ -292,7 +291,7 @@ def main():
         browser.open("file://" + urllib.parse.quote(os.path.join(site, "index.html")))
         report["boards"] = browser.evaluate(BOARD_FACTS)
 
-        browser.open("file://" + urllib.parse.quote(os.path.join(site, "team-00.html")))
+        browser.open("file://" + urllib.parse.quote(os.path.join(site, "team-braves.html")))
         before = browser.evaluate(COLUMN_TEXTS + "('HRs')")
         x, y = browser.evaluate(HEADER_AT + "('HRs')")
         browser.click(x, y)
@@ -303,9 +302,9 @@ def main():
         report["sorting"] = {"before": before, "after": after, "again": again}
 
         browser.width(390)
-        browser.open("file://" + urllib.parse.quote(os.path.join(site, "team-00.html")))
+        browser.open("file://" + urllib.parse.quote(os.path.join(site, "team-braves.html")))
         report["sticky"] = browser.evaluate(STICKY)
-        browser.screenshot(os.path.join(shots, "team-00-scrolled-390.png"))
+        browser.screenshot(os.path.join(shots, "team-braves-scrolled-390.png"))
     finally:
         browser.close()
     json.dump(report, sys.stdout)
