@@ -97,4 +97,15 @@ std::string display_text(std::string_view bytes) {
   return out;
 }
 
+std::uint8_t cp437_capital(std::uint8_t byte) {
+  if (byte < 0x80) return byte;
+  const char32_t letter = cp437_to_unicode(byte);
+  char32_t capital = letter;
+  // The small letters of the page: Latin-1's and Greek's, each 0x20 above its capital.
+  if ((letter >= 0xE0 && letter <= 0xFE && letter != 0xF7) || (letter >= 0x3B1 && letter <= 0x3C9 && letter != 0x3C2))
+    capital = letter - 0x20;
+  const int found = capital == letter ? -1 : unicode_to_cp437(capital);
+  return found < 0 ? byte : static_cast<std::uint8_t>(found);
+}
+
 }  // namespace dugout

@@ -23,6 +23,11 @@ char cp437_to_ascii(std::uint8_t byte);
 // a key must never become.
 int unicode_to_cp437(char32_t code_point);
 
+// The capital of a letter 0x80..0xFF where the page has it (0xA4, n with
+// tilde, becomes 0xA5, N WITH TILDE; 0x82, e with acute, becomes 0x90);
+// any other byte, ASCII included, as it is.
+std::uint8_t cp437_capital(std::uint8_t byte);
+
 // The bytes of a stored text as UTF-8, each byte by its code page 437
 // glyph, as the screen shows it. Control bytes and escape sequences in a
 // damaged file thereby become visible glyphs and never reach a terminal.

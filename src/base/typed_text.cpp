@@ -58,7 +58,7 @@ bool typed_text(std::string_view utf8, std::string& bytes, std::string& problem)
 bool typed_name(std::string_view utf8, std::string& bytes, std::string& problem) {
   if (!typed_text(utf8, bytes, problem)) return false;
   for (char& c : bytes)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(cp437_capital(static_cast<std::uint8_t>(c)));
   return true;
 }
 

@@ -16,10 +16,12 @@ namespace dugout {
 // code page does not have.
 bool typed_text(std::string_view utf8, std::string& bytes, std::string& problem);
 
-// A team's or a player's name as the league stores it: typed_text, then a
-// to z upper-cased as the name dialogs upper-case them (every other letter
-// stays as it is: n with tilde is not made N WITH TILDE). A name stored so
-// is found again by the name typed so, in any case of a to z.
+// A team's or a player's name as the tools store and look it up:
+// typed_text, then every letter upper-cased as the screen shows it, a to z
+// as the name dialogs upper-case them and a letter past ASCII as its code
+// page 437 capital where the page has one (n with tilde as N WITH TILDE),
+// so that Muñoz, MUÑOZ and MUñOZ are one name. (The dialogs themselves
+// upper-case a to z alone.)
 bool typed_name(std::string_view utf8, std::string& bytes, std::string& problem);
 
 }  // namespace dugout

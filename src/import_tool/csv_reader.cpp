@@ -69,6 +69,29 @@ void CsvReader::skip_byte_order_mark() {
   else taken_ = 3;
 }
 
+void CsvReader::choose_separator() {
+  // The first line as far as the first read holds it: the separator
+  // outside quotes that it has most of, commas on a tie.
+  if (at_ == size_) fill();
+  std::size_t commas = 0, semicolons = 0, tabs = 0;
+  bool quoted = false;
+  for (std::size_t i = at_; i < size_; ++i) {
+    const char c = buffer_[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '\n' || c == '\r') break;
+    commas += c == ',';
+    semicolons += c == ';';
+    tabs += c == '\t';
+  }
+  if (semicolons > commas && semicolons >= tabs) separator_ = ';';
+  else if (tabs > commas && tabs > semicolons) separator_ = '\t';
+}
+
+void CsvReader::skip_blanks() {
+  while (is_blank(peek())) get();
+}
+
 bool CsvReader::skip_empty_lines() {
   for (;;) {
     const int c = peek();
@@ -95,12 +118,13 @@ CsvReader::FieldEnd CsvReader::read_quoted(std::string& field) {
     if (field.size() < kFieldLimit) field += static_cast<char>(c == '"' ? get() : c);
     else if (c == '"') get();
   }
+  skip_blanks();
   int c = get();
   if (c == '\r') {
     end_line_at_cr();
     c = '\n';
   }
-  if (c != ',' && c != '\n' && c >= 0) {
+  if (c != separator_ && c != '\n' && c >= 0) {
     skip_rest_of_line();
     return {c, "text after the closing quote of a quoted field"};
   }
@@ -115,7 +139,7 @@ CsvReader::FieldEnd CsvReader::read_plain(std::string& field) {
     const char* begin = buffer_.get() + at_;
     const char* stop = begin;
     const char* end = buffer_.get() + size_;
-    while (stop < end && *stop != ',' && *stop != '\n' && *stop != '\r' && *stop != '"') ++stop;
+    while (stop < end && *stop != separator_ && *stop != '\n' && *stop != '\r' && *stop != '"') ++stop;
     const auto length = static_cast<std::size_t>(stop - begin);
     // A field past the limit keeps its start; the rest is only counted.
     field.append(begin, std::min(length, kFieldLimit + 1 - std::min(field.size(), kFieldLimit + 1)));
@@ -127,8 +151,8 @@ CsvReader::FieldEnd CsvReader::read_plain(std::string& field) {
     }
     if (!within_limit()) return {-1, kTooLong};
     if (stop == end && !ended_) continue;
-    // A comma or a line end, by far the most common, ends the field here.
-    if (stop < end && (*stop == ',' || *stop == '\n')) {
+    // A separator or a line end, by far the most common, ends the field here.
+    if (stop < end && (*stop == separator_ || *stop == '\n')) {
       const int c = *stop;
       ++at_;
       ++taken_;
@@ -152,6 +176,7 @@ bool CsvReader::next(CsvRecord& record) {
   if (!started_) {
     started_ = true;
     skip_byte_order_mark();
+    choose_separator();
   }
   record.error.clear();
   record.error_field = 0;
@@ -168,7 +193,12 @@ bool CsvReader::next(CsvRecord& record) {
     if (count == record.fields.size()) record.fields.emplace_back();
     std::string& field = record.fields[count++];
     field.clear();
-    const FieldEnd end = peek() == '"' ? read_quoted(field) : read_plain(field);
+    skip_blanks();
+    const bool quoted = peek() == '"';
+    const FieldEnd end = quoted ? read_quoted(field) : read_plain(field);
+    // Blanks a spreadsheet left after a value are no part of it.
+    if (!quoted)
+      while (!field.empty() && is_blank(static_cast<unsigned char>(field.back()))) field.pop_back();
     if (end.error && record.error.empty()) {
       record.error = end.error;
       record.error_field = count - 1;
@@ -177,7 +207,7 @@ bool CsvReader::next(CsvRecord& record) {
       record.error = kTooLong;
       stopped_ = true;
     }
-    if ((end.error && end.error != kFieldTooLong) || end.c != ',') {
+    if ((end.error && end.error != kFieldTooLong) || end.c != separator_) {
       record.fields.resize(count);
       return true;
     }

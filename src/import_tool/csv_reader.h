@@ -1,6 +1,9 @@
 // Comma-separated text as RFC 4180 writes it, read one record at a time
-// from a file descriptor: fields split at commas, quoted fields may hold
-// commas, doubled quotes and line breaks, lines end in CR LF, LF or a CR
+// from a file descriptor: fields split at commas (or at semicolons or
+// tabs, when the first line has more of them than of commas, as
+// spreadsheets write in much of Europe), blanks around a field dropped
+// (those inside quotes kept), quoted fields may hold separators, doubled
+// quotes and line breaks, lines end in CR LF, LF or a CR
 // alone (as old spreadsheets write them), and a byte-order mark at the
 // very start is skipped. Only one record and one read buffer are held,
 // whatever the size of the input: a field keeps at most kFieldLimit bytes,
@@ -40,6 +43,8 @@ class CsvReader {
   // A failing read throws FatalError. A record past kRecordLimit comes
   // back broken, and is the last.
   bool next(CsvRecord& record);
+  // The separator the first line chose: ',', ';' or '\t'.
+  char separator() const { return separator_; }
 
  private:
   static constexpr std::size_t kBufferSize = 64 * 1024;
@@ -53,11 +58,15 @@ class CsvReader {
   bool within_limit() const { return taken_ - record_start_ <= kRecordLimit; }
   void skip_rest_of_line();
   void skip_byte_order_mark();
+  void choose_separator();
+  // Blanks before a field or after its closing quote.
+  void skip_blanks();
+  bool is_blank(int c) const { return c == ' ' || (c == '\t' && separator_ != '\t'); }
   // False at the end of the input.
   bool skip_empty_lines();
 
-  // How a field ended: the byte after it (',', '\n' or -1 at the end of
-  // the input), or what broke it.
+  // How a field ended: the byte after it (the separator, '\n' or -1 at
+  // the end of the input), or what broke it.
   struct FieldEnd {
     int c;
     const char* error;
@@ -72,6 +81,7 @@ class CsvReader {
   bool ended_ = false;
   bool started_ = false;
   bool stopped_ = false;  // a record past the limit: nothing more is read
+  char separator_ = ',';
   long line_ = 1;
   std::uint64_t taken_ = 0;         // bytes of the input taken so far
   std::uint64_t record_start_ = 0;  // where the current record began

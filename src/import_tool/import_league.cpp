@@ -2,9 +2,13 @@
 
 #include <cstring>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
+#include "base/fatal.h"
 #include "base/file_descriptor.h"
 #include "base/league_files.h"
+#include "model/game_date.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "store/game_line_columns.h"
@@ -129,6 +133,46 @@ std::optional<std::string> taken_slot(const TeamPlan& team) {
          "; they are not given to " + team.name + ": put the index back, or move " + file + " away";
 }
 
+// The date of each whole record of a team file, in file order.
+std::vector<std::string> stored_dates(const std::string& file) {
+  const FileDescriptor fd = open_for_reading(file);
+  if (!is_regular_file(fd)) fail_on_errno(kCantOpenDataFileForRead, "open", file);
+  std::vector<std::string> dates;
+  const std::size_t records = file_facts(file).size / kRecordSize;
+  char date[kNameSize];
+  for (std::size_t r = 0; r < records; ++r) {
+    if (!read_all_at(fd.get(), date, kNameSize, r * kRecordSize)) fail_on_errno(kCantReadDataFile, "read", file);
+    dates.emplace_back(date, ::strnlen(date, kNameSize));
+  }
+  return dates;
+}
+
+// A planned game dated as another text of the calendar day of a stored
+// game (05/04/24 where 5/4/24 is stored) takes the stored game's date: its
+// lines are meant for that game. A game whose lines name their game id
+// keeps the id's date.
+void date_as_stored(TeamPlan& team, const std::vector<std::string>& dates) {
+  std::unordered_map<long, const std::string*> stored_day;
+  std::unordered_set<std::string_view> stored(dates.begin(), dates.end());
+  for (const std::string& date : dates) {
+    long day = 0;
+    if (is_plain_date(date) && calendar_day(date, day)) stored_day.try_emplace(day, &date);
+  }
+  for (std::uint32_t g = 0; g < team.games.size(); ++g) {
+    GamePlan& game = team.games[g];
+    long day = 0;
+    if (game.has_game_id || stored.count(game.date) || !is_plain_date(game.date) || !calendar_day(game.date, day))
+      continue;
+    const auto found = stored_day.find(day);
+    if (found == stored_day.end()) continue;
+    team.game_of_date.erase(game.date);
+    game.other_text = game.date;
+    game.other_text_lines = game.lines;
+    game.date = *found->second;
+    team.game_of_date[game.date] = g;
+  }
+}
+
 // Reads the team's file once: how many records each planned date has and
 // which is the last, and for added lines whether the game has room for
 // every new player and whether each sum can be stored (the last record of
@@ -137,6 +181,7 @@ void find_stored_games(TeamPlan& team, const TeamGames& players, ImportMode mode
                        std::vector<std::optional<LineRef>>& crowded, std::vector<std::optional<PlanProblem>>& inexact) {
   if (team.created) return;
   team.file_found = true;
+  date_as_stored(team, stored_dates(data_file_name(team.slot)));
   RecordReader reader(data_file_name(team.slot), kCantOpenDataFileForRead);
   std::uint32_t index = 0;
   for (const unsigned char* record = reader.next_in_place(); record; record = reader.next_in_place(), ++index) {
@@ -150,16 +195,19 @@ void find_stored_games(TeamPlan& team, const TeamGames& players, ImportMode mode
     for (int r = 0; r < kPlayerRows; ++r) rows.emplace_back(field_text(record, name_offset(r)));
     crowded[found->second] = player_without_row(team, players[found->second], rows);
     inexact[found->second].reset();
+    game.onto_stored = 0;
     float values[kStats];
-    for (const PlayerGame& player : players[found->second])
-      if (!inexact[found->second])
-        inexact[found->second] = inexact_sum(team, game, player, stored_row(team, player, record, values));
+    for (const PlayerGame& player : players[found->second]) {
+      const float* stored = stored_row(team, player, record, values);
+      game.onto_stored += stored != nullptr;
+      if (!inexact[found->second]) inexact[found->second] = inexact_sum(team, game, player, stored);
+    }
   }
 }
 
 }  // namespace
 
-std::vector<PlanProblem> place_in_league(ImportPlan& plan, ImportMode mode) {
+std::vector<PlanProblem> place_in_league(ImportPlan& plan, ImportMode mode, std::vector<PlanProblem>& warnings) {
   std::vector<PlanProblem> problems;
   for (TeamPlan& team : plan.teams) {
     team.slot = slot_for(team);
@@ -173,7 +221,12 @@ std::vector<PlanProblem> place_in_league(ImportPlan& plan, ImportMode mode) {
     TeamPlan& team = plan.teams[t];
     if (team.slot < 0) continue;
     // One team's lines at a time.
-    const TeamGames players = plan.players_of(t);
+    std::vector<RepeatedLine> repeats;
+    const TeamGames players = plan.players_of(t, &repeats);
+    for (const RepeatedLine& repeat : repeats)
+      warnings.push_back({repeat.again, "", "the line is the same as " + plan.sources[repeat.first.source] + ":" +
+                                                std::to_string(repeat.first.line) +
+                                                " (given twice?); both are stored and add up"});
     std::vector<std::optional<LineRef>> crowded(team.games.size());
     std::vector<std::optional<PlanProblem>> inexact(team.games.size());
     for (std::size_t g = 0; g < team.games.size(); ++g) {

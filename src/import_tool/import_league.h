@@ -29,6 +29,8 @@ struct PlanProblem {
 // planned date in the teams' files. team_index must hold the league's
 // index. Returns every problem; reading a file that cannot be read ends
 // through fail().
-std::vector<PlanProblem> place_in_league(ImportPlan& plan, ImportMode mode);
+// `warnings` gets each line equal to an earlier one of the same player
+// and game.
+std::vector<PlanProblem> place_in_league(ImportPlan& plan, ImportMode mode, std::vector<PlanProblem>& warnings);
 
 }  // namespace dugout

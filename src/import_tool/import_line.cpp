@@ -1,7 +1,9 @@
 #include "import_tool/import_line.h"
 
+#include <algorithm>
 #include <cctype>
 
+#include "base/cp437.h"
 #include "base/formula_guard.h"
 #include "base/typed_text.h"
 #include "base/utf8.h"
@@ -42,8 +44,9 @@ std::string quoted(std::string_view text) { return "'" + printable_input(shown_s
 
 using TypedConversion = bool (*)(std::string_view, std::string&, std::string&);
 
-// The bytes of a name or position field as typed (a name upper-cased as
-// `typed_name` does it), or a problem.
+// The bytes of a field as typed (a name and a position upper-cased by
+// typed_name: Muñoz and MUÑOZ are one player, ss and SS one position), or
+// a problem.
 bool read_text(std::string_view field, std::size_t limit, const char* what, TypedConversion typed, std::string& bytes,
                std::string& problem) {
   if (!typed(field, bytes, problem)) return false;
@@ -64,6 +67,56 @@ bool read_home(std::string_view text, int& home) {
   if (c == '1' || c == 'Y' || c == 'H') home = 1;
   else if (c == '0' || c == 'N' || c == 'V') home = 0;
   return home >= 0;
+}
+
+// The names a header of a spreadsheet or of the screen's own columns
+// gives the columns the import reads.
+struct KnownAs {
+  const char* heading;
+  const char* column;
+};
+constexpr KnownAs kOtherNames[] = {
+    {"HITS", "H"},     {"ABS", "AB"},       {"AT BATS", "AB"},    {"AT_BATS", "AB"},    {"RBIS", "RBI"},
+    {"HRS", "HR"},     {"HOME RUNS", "HR"}, {"SOS", "SO"},        {"STRIKEOUTS", "SO"}, {"BBS", "BB"},
+    {"WALKS", "BB"},   {"2BS", "2B"},       {"DOUBLES", "2B"},    {"3BS", "3B"},        {"TRIPLES", "3B"},
+    {"RS", "R"},       {"RSS", "R"},        {"RUNS", "R"},        {"SFS", "SF"},        {"ERS", "ER"},
+    {"IPS", "IP"},     {"INNINGS", "IP"},   {"OUTS", "IPOUTS"},   {"PLAYER", "NAME"},   {"POSITION", "POS"},
+    {"TEAMNAME", "TEAM_NAME"},              {"GAMEID", "GAME_ID"},
+};
+
+// Letters to change, add or drop to make one text the other.
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// Why a column is not read, in words.
+std::string unread_column(const std::string& key, const std::string& shown) {
+  if (key == "AVE" || key == "ERA")
+    return "column " + shown + " is not read: AVE and ERA are worked out from the sums, as the forms work them out";
+  for (const KnownAs& other : kOtherNames)
+    if (key == other.heading) return "column " + shown + " is not read (the import's name for it is " + other.column + ")";
+  std::vector<std::string_view> known = {kDateColumn, kTeamColumn,   kTeamNameColumn,    kNameColumn, kPositionColumn,
+                                         kInningsColumn, kGameIdColumn, kGameIdShortColumn, kHomeColumn};
+  for (const CountColumn& count : kCountColumns) known.push_back(count.heading);
+  std::string_view nearest;
+  std::size_t best = key.size() >= 5 ? 3 : 2;
+  for (const std::string_view name : known) {
+    const std::size_t distance = edit_distance(key, name);
+    if (distance < best && distance < name.size()) best = distance, nearest = name;
+  }
+  if (nearest.empty()) return "column " + shown + " is not read";
+  return "column " + shown + " is not read (did you mean " + std::string(nearest) + "?)";
 }
 
 }  // namespace
@@ -88,7 +141,10 @@ ColumnMap map_columns(const std::vector<std::string>& header, std::vector<LinePr
     else if (key == kHomeColumn) slot = &map.home;
     for (int c = 0; c < kLineCounts && !slot; ++c)
       if (key == kCountColumns[c].heading) slot = &map.counts[c];
-    if (!slot) continue;
+    if (!slot) {
+      if (!key.empty()) map.unread.push_back(unread_column(key, map.headings.back()));
+      continue;
+    }
     if (*slot >= 0) problems.push_back({key, "the column is named twice in the header"});
     *slot = static_cast<int>(i);
   }
@@ -130,15 +186,21 @@ bool read_line(const CsvRecord& record, const ColumnMap& columns, ImportLine& li
   const std::string_view date = field(columns.date);
   if (date.empty() || date != line.date_field) {
     line.date_field.clear();
-    if (!typed_text(date, line.date, problem) || !game_date_valid(line.date))
+    const bool typed = typed_text(date, line.date, problem);
+    // A four-digit year or an ISO date is stored as the date dialog
+    // stores the date typed plainly.
+    if (typed && !game_date_valid(line.date))
+      if (const std::optional<std::string> plain = plain_date(line.date)) line.date = *plain;
+    if (!typed || !game_date_valid(line.date))
       problems.push_back({heading(columns.date), quoted(date) +
                                                      " is no game date (month 1-12 / day 1-31 / year, each of 1 or 2 "
-                                                     "characters, kept as written: 4/5/93)"});
+                                                     "characters, kept as written: 4/5/93; or a year of four digits, "
+                                                     "5/4/2024, or 2024-05-04)"});
     else line.date_field = date;
   }
 
   line.position.clear();
-  if (columns.position >= 0 && !read_text(field(columns.position), kTypedPositionChars, "a position", typed_text, line.position, problem))
+  if (columns.position >= 0 && !read_text(field(columns.position), kTypedPositionChars, "a position", typed_name, line.position, problem))
     problems.push_back({heading(columns.position), "the position " + problem});
 
   const bool outs_given = columns.counts[kOutsCount] >= 0;

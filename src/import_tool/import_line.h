@@ -30,6 +30,9 @@ struct ColumnMap {
   std::array<int, kLineCounts> counts{};
   std::size_t width = 0;  // fields of the header
   std::vector<std::string> headings;
+  // The columns no line is read from, each as a warning in plain words
+  // (with the nearest known name where one is close: HITS -> H).
+  std::vector<std::string> unread;
 };
 
 // A problem with one field of a line (column empty: with the whole line).

@@ -1,5 +1,6 @@
 #include "import_tool/import_plan.h"
 
+#include "model/game_date.h"
 #include "model/globals.h"
 #include "store/game_line_columns.h"
 
@@ -9,11 +10,36 @@ namespace {
 // The position a line gives a player new to the game: the one typed on
 // the hitter form, or the pitcher form's "P" for a pitching line alone.
 constexpr const char* kPitcherPosition = "P";
+
+// The game of the team for a date text: the game of that text, or else
+// the game of another text of the same calendar day (05/04/24 after
+// 5/4/24), or else a new game.
+std::uint32_t game_for(TeamPlan& team, const std::string& date, LineRef where) {
+  const auto known = team.game_of_date.find(date);
+  if (known != team.game_of_date.end()) return known->second;
+  const auto next = static_cast<std::uint32_t>(team.games.size());
+  long day = 0;
+  const bool dated = is_plain_date(date) && calendar_day(date, day);
+  if (dated) {
+    const auto same_day = team.game_of_day.find(day);
+    if (same_day != team.game_of_day.end()) {
+      GamePlan& game = team.games[same_day->second];
+      if (game.other_text.empty()) game.other_text = date;
+      return same_day->second;
+    }
+    team.game_of_day.emplace(day, next);
+  }
+  team.game_of_date.emplace(date, next);
+  team.games.emplace_back();
+  team.games.back().date = date;
+  team.games.back().first = where;
+  return next;
+}
+
 }  // namespace
 
 void ImportPlan::add(const ImportLine& line, LineRef where) {
   ++lines;
-  if (!line.game_id.empty()) id_games.add(line, where.source, where.line);
   const bool same_game = have_last_ && teams[last_team_].name == line.team &&
                          teams[last_team_].games[last_game_].date == line.date;
   if (!same_game) {
@@ -24,20 +50,25 @@ void ImportPlan::add(const ImportLine& line, LineRef where) {
       teams.back().first = where;
     }
     last_team_ = team_at->second;
-    TeamPlan& team = teams[last_team_];
-    auto [game_at, new_game] = team.game_of_date.try_emplace(line.date, static_cast<std::uint32_t>(team.games.size()));
-    if (new_game) {
-      team.games.emplace_back();
-      team.games.back().date = line.date;
-      team.games.back().first = where;
-    }
-    last_game_ = game_at->second;
+    last_game_ = game_for(teams[last_team_], line.date, where);
     have_last_ = true;
   }
   TeamPlan& team = teams[last_team_];
   ++team.lines;
   GamePlan& game = team.games[last_game_];
   ++game.lines;
+  if (game.date != line.date) ++game.other_text_lines;
+  if (!line.game_id.empty()) {
+    game.has_game_id = true;
+    if (game.date == line.date) {
+      id_games.add(line, where.source, where.line);
+    } else {
+      // The game id's game is dated as the team's game it goes to.
+      ImportLine dated = line;
+      dated.date = game.date;
+      id_games.add(dated, where.source, where.line);
+    }
+  }
 
   auto [name_at, new_name] = team.name_ids.try_emplace(line.name, static_cast<std::uint32_t>(team.names.size()));
   if (new_name) team.names.push_back(line.name);
@@ -52,9 +83,16 @@ void ImportPlan::add(const ImportLine& line, LineRef where) {
   spool_.add(last_team_, spooled);
 }
 
-TeamGames ImportPlan::players_of(std::size_t team) const {
+TeamGames ImportPlan::players_of(std::size_t team, std::vector<RepeatedLine>* repeats) const {
   TeamGames games(teams[team].games.size());
-  spool_.read_team(team, [&games](const SpooledLine& line) {
+  // The lines seen of each player of each game, to find one given twice.
+  struct Seen {
+    std::uint32_t position;
+    std::array<std::uint16_t, kLineCounts> counts;
+    LineRef where;
+  };
+  std::unordered_map<std::uint64_t, std::vector<Seen>> seen;  // by game and name
+  spool_.read_team(team, [&](const SpooledLine& line) {
     std::vector<PlayerGame>& players = games[line.game];
     PlayerGame* player = nullptr;
     for (PlayerGame& known : players)
@@ -62,6 +100,15 @@ TeamGames ImportPlan::players_of(std::size_t team) const {
     if (!player) {
       players.push_back({line.name, line.position, {line.source, line.line}, {}});
       player = &players.back();
+    }
+    if (repeats) {
+      std::vector<Seen>& earlier = seen[std::uint64_t{line.game} << 32 | line.name];
+      for (const Seen& one : earlier)
+        if (one.position == line.position && one.counts == line.counts) {
+          repeats->push_back({one.where, {line.source, line.line}});
+          break;
+        }
+      earlier.push_back({line.position, line.counts, {line.source, line.line}});
     }
     for (int c = 0; c < kLineCounts; ++c) player->counts[c] += line.counts[c];
   });

@@ -33,6 +33,11 @@ struct PlayerGame {
   std::array<std::uint64_t, kLineCounts> counts{};  // never wraps: 2^64 is far past any input
 };
 
+// A line given twice: the later one and the one it repeats.
+struct RepeatedLine {
+  LineRef first, again;
+};
+
 // The players of each game of one team, each game's in the order they first come.
 using TeamGames = std::vector<std::vector<PlayerGame>>;
 
@@ -40,9 +45,15 @@ struct GamePlan {
   std::string date;
   LineRef first;
   std::uint32_t lines = 0;
+  bool has_game_id = false;  // a line of it names its game: its date stays as the id's
+  // Another text of the same calendar day the lines gave (05/04/24 beside
+  // 5/4/24), and how many lines did; for the summary.
+  std::string other_text;
+  std::uint32_t other_text_lines = 0;
   // Found in the team's file by place_in_league:
   std::uint32_t stored = 0;        // records of the date
   std::uint32_t last_stored = 0;   // the last of them, counted from 0
+  std::uint32_t onto_stored = 0;   // players whose stored line the lines add to (--add)
 };
 
 struct TeamPlan {
@@ -58,6 +69,7 @@ struct TeamPlan {
 
   std::unordered_map<std::string, std::uint32_t> name_ids;
   std::unordered_map<std::string, std::uint32_t> game_of_date;
+  std::unordered_map<long, std::uint32_t> game_of_day;  // calendar_day of each date that reads as one
 };
 
 class ImportPlan {
@@ -66,7 +78,9 @@ class ImportPlan {
   void add(const ImportLine& line, LineRef where);
   // The players of each game of the team (its index in `teams`), read back
   // from the spool.
-  TeamGames players_of(std::size_t team) const;
+  // With `repeats`, each line equal to an earlier line of the same player
+  // and game (its position and every count) is told too.
+  TeamGames players_of(std::size_t team, std::vector<RepeatedLine>* repeats = nullptr) const;
 
   std::vector<std::string> sources;  // names of the inputs, for messages
   std::vector<TeamPlan> teams;       // in the order they first come

@@ -46,21 +46,25 @@ constexpr char kTool[] = "dugout-import: ";
 class ProblemList {
  public:
   static constexpr std::size_t kShownProblems = 100;
-  explicit ProblemList(const ImportPlan& plan) : plan_(plan) {}
+  // `mark` goes before each: "" for a problem, "warning: " for a warning.
+  explicit ProblemList(const ImportPlan& plan, std::string mark = "") : plan_(plan), mark_(std::move(mark)) {}
   void add(LineRef where, const std::string& column, const std::string& what) {
     if (++count_ > kShownProblems) return;
     text_ += plan_.sources[where.source] + ":" + std::to_string(where.line) + ": ";
+    text_ += mark_;
     if (!column.empty()) text_ += "column " + column + ": ";
     text_ += what + "\n";
   }
   std::size_t count() const { return count_; }
   std::string text() const {
     if (count_ <= kShownProblems) return text_;
-    return text_ + "... and " + std::to_string(count_ - kShownProblems) + " more\n";
+    return text_ + "... and " + std::to_string(count_ - kShownProblems) + " more" + (mark_.empty() ? "" : " warnings") +
+           "\n";
   }
 
  private:
   const ImportPlan& plan_;
+  std::string mark_;
   std::string text_;
   std::size_t count_ = 0;
 };
@@ -70,7 +74,8 @@ class ProblemList {
 std::string shown(const std::string& bytes) { return display_text(bytes); }
 
 // Reads one input into the plan; every broken or wrong line goes to the problems.
-void read_input(int fd, std::uint32_t source, ImportPlan& plan, ProblemList& problems, ProgressLine& progress) {
+void read_input(int fd, std::uint32_t source, ImportPlan& plan, ProblemList& problems, ProblemList& warnings,
+                ProgressLine& progress) {
   CsvReader reader(fd, plan.sources[source]);
   CsvRecord record;
   auto at = [&] { return LineRef{source, static_cast<std::uint32_t>(record.line)}; };
@@ -85,6 +90,10 @@ void read_input(int fd, std::uint32_t source, ImportPlan& plan, ProblemList& pro
   for (const LineProblem& problem : found) problems.add(at(), problem.column, problem.what);
   // Without its columns no line can be read; the next input still is.
   if (!found.empty()) return;
+  for (const std::string& unread : columns.unread) warnings.add(at(), "", unread);
+  if (reader.separator() != ',')
+    warnings.add(at(), "", std::string("the fields are separated by ") +
+                               (reader.separator() == ';' ? "semicolons" : "tabs") + ", as the header line has them");
   ImportLine line;
   long records = 0;
   const std::uint64_t lines_before = plan.lines;
@@ -96,6 +105,10 @@ void read_input(int fd, std::uint32_t source, ImportPlan& plan, ProblemList& pro
       problems.add(at(), column, record.error);
       continue;
     }
+    // A row of empty fields is what a spreadsheet leaves below its table.
+    bool empty = true;
+    for (const std::string& field : record.fields) empty = empty && field.empty();
+    if (empty) continue;
     found.clear();
     if (read_line(record, columns, line, found)) plan.add(line, at());
     for (const LineProblem& problem : found) problems.add(at(), problem.column, problem.what);
@@ -123,7 +136,24 @@ std::string team_line(const TeamPlan& team, ImportMode mode) {
                      "): " + plural(team.games.size(), "game") + " (" + std::to_string(totals.games_added) + " added";
   if (mode == ImportMode::kAdd) line += ", " + std::to_string(totals.games_added_to) + " added to";
   if (mode == ImportMode::kReplace) line += ", " + std::to_string(totals.games_replaced) + " replaced";
-  return line + "), " + plural(team.lines, "line") + "\n";
+  line += "), " + plural(team.lines, "line");
+  std::size_t onto = 0;
+  for (const GamePlan& game : team.games) onto += mode == ImportMode::kAdd && game.stored > 0 ? game.onto_stored : 0;
+  if (onto > 0) line += " (added to the stored lines of " + plural(onto, "player") + ")";
+  return line + "\n";
+}
+
+// The games whose lines gave another text of their calendar day: where
+// they went.
+std::string date_notes(const ImportPlan& plan) {
+  std::string notes;
+  for (const TeamPlan& team : plan.teams)
+    for (const GamePlan& game : team.games)
+      if (!game.other_text.empty())
+        notes += "team " + shown(team.name) + ": " + plural(game.other_text_lines, "line") + " dated " +
+                 shown(game.other_text) + " went to the game of " + shown(game.date) + ", the same day" +
+                 (game.stored > 0 ? " (stored so)" : "") + "\n";
+  return notes;
 }
 
 std::string summary(const ImportPlan& plan, ImportMode mode) {
@@ -179,26 +209,30 @@ int run_lines(const ImportRequest& request, std::string& out, std::string& err, 
   const auto start = std::chrono::steady_clock::now();
   ImportPlan plan;
   ProblemList problems(plan);
+  ProblemList warnings(plan, "warning: ");
   std::string games_line;
   // The inputs are named from the folder the command was given in.
   for (const std::string& input : request.inputs) {
     const auto source = static_cast<std::uint32_t>(plan.sources.size());
     // Names as the messages show them: a file name is no terminal control.
     plan.sources.push_back(input_name(input));
-    read_input(open_input(input).get(), source, plan, problems, progress);
+    read_input(open_input(input).get(), source, plan, problems, warnings, progress);
   }
   progress.clear();
   for (const IdProblem& problem : plan.id_games.finish())
     problems.add({problem.source, problem.line}, problem.column, problem.what);
   auto refuse = [&]() {
-    err += problems.text() + kTool + plural(problems.count(), "problem") + " found; nothing was changed\n";
+    err += warnings.text() + problems.text() + kTool + plural(problems.count(), "problem") +
+           " found; nothing was changed\n";
     return kImportFailed;
   };
   if (problems.count() > 0) return refuse();
   enter_league(request);
   load_league_index();
-  for (const PlanProblem& problem : place_in_league(plan, request.mode))
+  std::vector<PlanProblem> repeated;
+  for (const PlanProblem& problem : place_in_league(plan, request.mode, repeated))
     problems.add(problem.where, problem.column, shown(problem.what));
+  for (const PlanProblem& warning : repeated) warnings.add(warning.where, warning.column, shown(warning.what));
   if (problems.count() > 0) return refuse();
   // The games the lines name by id join the league's games.
   std::optional<LeagueSchedule> schedule;
@@ -214,8 +248,9 @@ int run_lines(const ImportRequest& request, std::string& out, std::string& err, 
                  plural(schedule->games.size(), "game") + " in all\n";
   }
 
+  err += warnings.text();
   for (const TeamPlan& team : plan.teams) out += team_line(team, request.mode);
-  out += games_line;
+  out += games_line + date_notes(plan);
   if (request.dry_run) {
     out += "would store " + summary(plan, request.mode) + "; nothing was changed (--dry-run)\n";
     return kImportOk;

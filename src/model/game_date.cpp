@@ -1,5 +1,8 @@
 #include "model/game_date.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace dugout {
 
 int date_part_value(std::string_view text) {
@@ -76,6 +79,65 @@ bool calendar_day(std::string_view date, long& day) {
   if (digits[2] <= 2) year += year >= 50 ? 1900 : 2000;
   day = (static_cast<long>(year) * 12 + month) * 31 + day_of_month;
   return true;
+}
+
+namespace {
+
+// A part of digits alone, `least` to `most` of them; -1 otherwise.
+int digits_value(std::string_view text, std::size_t least, std::size_t most) {
+  if (text.size() < least || text.size() > most) return -1;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+std::vector<std::string> nearest_dates(const std::vector<std::string>& dates, std::string_view date, std::size_t count) {
+  if (dates.size() <= count) return dates;
+  long wanted = 0;
+  const bool dated = calendar_day(date, wanted);
+  std::vector<std::pair<long, std::size_t>> distance;  // and the place in `dates`
+  for (std::size_t i = 0; i < dates.size(); ++i) {
+    long day = 0;
+    const long far = 1L << 40;
+    distance.emplace_back(dated && calendar_day(dates[i], day) ? (day > wanted ? day - wanted : wanted - day) : far, i);
+  }
+  std::stable_sort(distance.begin(), distance.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  distance.resize(count);
+  std::sort(distance.begin(), distance.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  std::vector<std::string> nearest;
+  for (const auto& [far, at] : distance) nearest.push_back(dates[at]);
+  return nearest;
+}
+
+bool is_plain_date(std::string_view date) {
+  return game_date_valid(date) && date.find_first_not_of("0123456789/") == std::string_view::npos;
+}
+
+std::optional<std::string> plain_date(std::string_view text) {
+  int month = -1, day = -1, year = -1;
+  const std::size_t first = text.find_first_of("/-");
+  if (first == std::string_view::npos) return std::nullopt;
+  const char mark = text[first];
+  const std::size_t second = text.find(mark, first + 1);
+  if (second == std::string_view::npos || text.find(mark, second + 1) != std::string_view::npos) return std::nullopt;
+  const std::string_view a = text.substr(0, first), b = text.substr(first + 1, second - first - 1),
+                         c = text.substr(second + 1);
+  if (mark == '/') {
+    month = digits_value(a, 1, 2), day = digits_value(b, 1, 2), year = digits_value(c, 4, 4);
+  } else {
+    year = digits_value(a, 4, 4), month = digits_value(b, 1, 2), day = digits_value(c, 1, 2);
+  }
+  if (month < 0 || day < 0 || year < 1950 || year > 2049) return std::nullopt;
+  const std::string two = std::to_string(year % 100);
+  std::string plain = std::to_string(month) + "/" + std::to_string(day) + "/" + (two.size() == 1 ? "0" + two : two);
+  if (!game_date_valid(plain)) return std::nullopt;
+  return plain;
 }
 
 }  // namespace dugout

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <compare>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace dugout {
 
@@ -37,5 +40,22 @@ bool date_order(std::string_view date, DateOrder& order);
 // four), comparable across dates: the order games are listed in. False for
 // a text that is no such date.
 bool calendar_day(std::string_view date, long& day);
+
+// The few of `dates` nearest to `date` by calendar day (every date when
+// they are `count` or fewer), in the order of `dates`: what a message
+// names of a team's dates when `date` is none of them. Dates that are no
+// calendar day come last; all come in their order when `date` is none.
+std::vector<std::string> nearest_dates(const std::vector<std::string>& dates, std::string_view date, std::size_t count);
+
+// A date of digits and slashes alone (5/4/24, 05/04/24, not 1x/4/24):
+// one whose calendar day two texts can share.
+bool is_plain_date(std::string_view date);
+
+// The text the date dialog stores for a date written with a four-digit
+// year (5/4/2024, 05/04/2024) or in ISO form (2024-05-04), as it is typed
+// plainly there: month and day without a leading zero, the year's last
+// two digits (5/4/24). Only for years 1950 to 2049, which two digits name
+// as calendar_day reads them; nothing for any other text.
+std::optional<std::string> plain_date(std::string_view text);
 
 }  // namespace dugout

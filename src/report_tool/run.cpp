@@ -12,6 +12,7 @@
 #include "base/run_guard.h"
 #include "base/stream_output.h"
 #include "base/utf8.h"
+#include "model/game_date.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "report_tool/args.h"
@@ -123,10 +124,16 @@ std::string box(const ToolRequest& request, int teams, std::string& err) {
   bool found = false;
   ExportReport report = gather_box(slot, request.date, request.lists, &found);
   if (!found) {
+    // The few stored dates nearest the one asked for, not a season of them.
+    constexpr std::size_t kNamedDates = 5;
+    const std::vector<std::string> stored = game_dates(slot);
     std::string dates;
-    for (const std::string& date : game_dates(slot)) dates += (dates.empty() ? "" : ", ") + display_text(date);
+    for (const std::string& date : nearest_dates(stored, request.date, kNamedDates))
+      dates += (dates.empty() ? "" : ", ") + display_text(date);
+    const std::string more = stored.size() > kNamedDates ? ", of " + std::to_string(stored.size()) : "";
     throw FatalError{"team " + quoted(request.team) + " has no game dated " + quoted(request.date) +
-                      " (its dates: " + (dates.empty() ? "none" : dates) + ")"};
+                      (stored.size() > kNamedDates ? " (its nearest dates: " : " (its dates: ") +
+                      (dates.empty() ? "none" : dates) + more + ")"};
   }
   // With the league's games, both sides of the game under its score.
   const LeagueSchedule schedule = league_schedule();

@@ -8,7 +8,11 @@ namespace dugout {
 std::string csv_text(const std::string& bytes) { return formula_guarded(display_text(bytes)); }
 
 std::string csv_field(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  // Blanks at either end are quoted: a reader (dugout-import among them)
+  // drops those of a plain field, as spreadsheets leave them.
+  const bool blank_end = !text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
+                                           text.back() == '\t');
+  if (!blank_end && text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) {
     if (c == '"') quoted += '"';

@@ -19,7 +19,8 @@ namespace dugout {
 // every stat column and every figure.
 std::string csv_report(const ExportReport& report);
 
-// One CSV field, quoted when it must be.
+// One CSV field, quoted when it must be: a comma, a quote or a line
+// break in it, or a blank at either end.
 std::string csv_field(const std::string& text);
 // A stored text as a field's content: UTF-8, and a text that a spreadsheet
 // would take for a formula (starting with =, +, - or @, after any

@@ -16,8 +16,8 @@ inline constexpr const char* kTeamColumn = "TEAM";
 inline constexpr const char* kTeamNameColumn = "TEAM_NAME";
 inline constexpr const char* kNameColumn = "NAME";
 inline constexpr const char* kPositionColumn = "POS";
-// Innings in whole innings or baseball notation (6.2 is 6 2/3), read when
-// there is no IPOUTS column.
+// Innings in whole innings or baseball notation (6.2 is 6 2/3), instead
+// of IPOUTS or beside it.
 inline constexpr const char* kInningsColumn = "IP";
 // The game a line belongs to, shared by the lines of both its teams (GAME
 // is read too), and whether the line's team is at home there.

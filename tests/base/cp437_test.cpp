@@ -84,6 +84,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Glyph{"SMITH", "SMITH"}, Glyph{"CAF\x82", "CAF\u00e9"}, Glyph{"\x1b[2J", "\u2190[2J"},
                       Glyph{"A\aB", "A\u2022B"}, Glyph{"\x7f", "\u2302"}, Glyph{"\xdb", "\u2588"},
                       Glyph{"\r\n", "\u266a\u25d9"}, Glyph{"\xff", "\u00a0"}));
+TEST(Cp437, ASmallLetterBecomesItsCapitalWhereThePageHasIt) {
+  struct Case {
+    int byte, capital;
+  };
+  const Case cases[] = {
+      {0xA4, 0xA5},  // n with tilde
+      {0x87, 0x80},  // c with cedilla
+      {0x81, 0x9A},  // u with diaeresis
+      {0x82, 0x90},  // e with acute
+      {0x84, 0x8E}, {0x86, 0x8F}, {0x91, 0x92}, {0x94, 0x99},
+      {0xE5, 0xE4},  // sigma
+      {0x83, 0x83},  // a with circumflex: the page has no capital of it
+      {0xE1, 0xE1},  // sharp s
+      {0xA5, 0xA5}, {'a', 'a'}, {'Z', 'Z'}, {0xB3, 0xB3},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(cp437_capital(static_cast<std::uint8_t>(c.byte)), c.capital) << std::hex << c.byte;
+}
 
 }  // namespace
 

@@ -16,13 +16,14 @@ struct NameCase {
   const char* problem_has;
 };
 
-TEST(TypedName, ANameIsStoredAsTheDialogsStoreIt) {
+TEST(TypedName, ANameIsUpperCasedAsTheScreenShowsItsLetters) {
   const NameCase cases[] = {
       {"braves", "BRAVES", ""},
-      {"Mu\xC3\xB1oz", "MU\xA4OZ", ""},         // n with tilde stays as typed, in its own letter
-      {"MU\xC3\xB1OZ", "MU\xA4OZ", ""},
+      {"Mu\xC3\xB1oz", "MU\xA5OZ", ""},         // n with tilde upper-cased to N WITH TILDE, 0xA5
+      {"MU\xC3\xB1OZ", "MU\xA5OZ", ""},
       {"PE\xC3\x91" "A", "PE\xA5" "A", ""},     // N WITH TILDE is its upper-case letter
-      {"\xC3\xA7" "a", "\x87" "A", ""},         // c with cedilla is 0x87
+      {"\xC3\xA7" "a", "\x80" "A", ""},         // c with cedilla (0x87) as C WITH CEDILLA, 0x80
+      {"\xC3\xA2", "\x83", ""},                 // a with circumflex: the page has no capital of it
       {"\xCE\xB2" "x", "\xE1" "X", ""},         // Greek beta typed for the sharp s glyph
       {"o'neil 2", "O'NEIL 2", ""},
       {"", "", ""},
@@ -44,7 +45,7 @@ TEST(TypedName, TextKeepsItsCaseANameIsUpperCased) {
   ASSERT_TRUE(typed_text("ss\xC3\xB1", text, problem));
   ASSERT_TRUE(typed_name("ss\xC3\xB1", name, problem));
   EXPECT_EQ(text, "ss\xA4");
-  EXPECT_EQ(name, "SS\xA4");
+  EXPECT_EQ(name, "SS\xA5");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -78,25 +79,36 @@ inline std::string random_league(std::mt19937& random) {
   const int teams = 1 + pick(20);
   std::set<std::string> team_names;
   for (int t = 0; t < teams; ++t) {
-    std::string team = name(9);
-    while (!team_names.insert(team).second) team = name(9);
+    // Blanks at either end of a field are dropped: a name is drawn without them.
+    auto trimmed = [](std::string text) {
+      text.erase(0, text.find_first_not_of(' '));
+      text.erase(text.find_last_not_of(' ') + 1);
+      return text.empty() ? std::string("T") : text;
+    };
+    std::string team = trimmed(name(9));
+    while (!team_names.insert(team).second) team = trimmed(name(9));
     const int games = 1 + pick(6);
-    // A date drawn twice would be one game of up to 96 players.
-    std::set<std::string> dates;
+    // A day drawn twice (5/7/93 and 5/07/93 are one day, and so one game)
+    // would be one game of up to 96 players.
+    std::set<std::tuple<int, int, int>> days;
     for (int g = 0; g < games; ++g) {
       std::string date;
+      int month, day, year;
       do {
-        date = std::to_string(1 + pick(12)) + "/" + (pick(2) ? "0" : "") + std::to_string(1 + pick(9)) + "/" +
-               std::to_string(pick(100));
-      } while (!dates.insert(date).second);
+        month = 1 + pick(12), day = 1 + pick(9), year = pick(100);
+        date = std::to_string(month) + "/" + (pick(2) ? "0" : "") + std::to_string(day) + "/" + std::to_string(year);
+      } while (!days.insert({month, day, year}).second);
       std::vector<std::string> players;
       const int count_of_players = 1 + pick(48);
       for (int p = 0; p < count_of_players; ++p) players.push_back(name(7) + std::to_string(p));
       for (std::size_t p = 0; p < players.size(); ++p) {
         for (int lines = 1 + (pick(5) == 0); lines > 0; --lines) {
           const bool pitching_only = pick(4) == 0;
+          // A position of blanks alone would be no position at all.
+          std::string position = name(2);
+          if (position.find_first_not_of(' ') == std::string::npos) position = "X";
           std::string row = field(players[p]) + "," + date + "," + field(team) + "," +
-                            (pitching_only ? std::string() : field(name(2)));
+                            (pitching_only ? std::string() : field(position));
           for (int c = 0; c < 14; ++c) row += "," + std::to_string(pitching_only && c < 10 ? 0 : c >= 10 && pick(2) ? 0 : count());
           csv += row + "\r\n";
         }

@@ -46,8 +46,8 @@ TEST_F(ImportInputs, EachBadInputIsNamedAndNothingChanges) {
        "in.csv:2: column NAME: the player 'ABCDEFGHIJ' is longer than the 9 characters a player name holds"},
       {"a team name too long", h + line("5/1/93", "BRAVESTEAM", "A", "C"),
        "in.csv:2: column TEAM: the team 'BRAVESTEAM' is longer than the 9 characters a team name holds"},
-      {"a bad date", h + line("4/31/93", "BRAVES", "A", "C") + line("2/3/1993", "BRAVES", "A", "C"),
-       "in.csv:3: column DATE: '2/3/1993' is no game date"},
+      {"a bad date", h + line("4/31/93", "BRAVES", "A", "C") + line("2/3/1949", "BRAVES", "A", "C"),
+       "in.csv:3: column DATE: '2/3/1949' is no game date"},
       {"a 21st team", twenty_one_teams(),
        "in.csv:20: team T19 would be a new team, and the league already holds 20 teams, as many as it can"},
       {"a 49th player of a game", crowded_game(),
@@ -86,7 +86,7 @@ TEST_F(ImportInputs, EveryBadLineOfEveryInputIsNamedAtOnce) {
   EXPECT_EQ(run.err,
             "one.csv:3: column NAME: no player is given\n"
             "one.csv:5: column DATE: '55/1/93' is no game date (month 1-12 / day 1-31 / year, each of 1 or 2 "
-            "characters, kept as written: 4/5/93)\n"
+            "characters, kept as written: 4/5/93; or a year of four digits, 5/4/2024, or 2024-05-04)\n"
             "two.csv:2: column SO: 'x' is not a whole number from 0 to 9999\n"
             "dugout-import: 3 problems found; nothing was changed\n");
   EXPECT_EQ(import_test::league_bytes("."), before);

@@ -108,8 +108,8 @@ TEST_F(ImportModes, ANewTeamTakesTheFirstFreeSlotWithItsFileBeforeTheIndex) {
   EXPECT_EQ(lf::parse_index(read_file("index.sta"))[2], "LIONS");
   const auto records = lf::read_team_file("team02.sta");
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(records[0].rows[0].name, "PE\xA4" "A");
-  EXPECT_EQ(records[0].rows[0].position, "ss");
+  EXPECT_EQ(records[0].rows[0].name, "PE\xA5" "A") << "n with tilde upper-cased to its code page 437 capital";
+  EXPECT_EQ(records[0].rows[0].position, "SS");
 }
 
 TEST_F(ImportModes, AFullDiskEndsTheImportAndLeavesTheLeagueAsItWas) {

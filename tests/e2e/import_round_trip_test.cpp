@@ -46,7 +46,8 @@ TEST(ImportRoundTrip, ALeagueTypedThroughTheFormsComesBackAsItWas) {
   ScratchDir typed;
   import_test::FormTyping forms;
   forms.team_and_date("lions", "5", "7", "93");
-  forms.hitter("smith", "ss", {2, 4, 1, 0, 1, 0, 1, 0, 1, 0});
+  // Positions typed in capitals: the import upper-cases a position.
+  forms.hitter("smith", "SS", {2, 4, 1, 0, 1, 0, 1, 0, 1, 0});
   forms.hitter("jones", "CF", {0, 3});
   forms.pitcher("smith", 1, 2, 3, 0);  // a hitter's pitching line: SS stays
   forms.pitcher("kid", 2, 9, 5, 1);

@@ -19,7 +19,8 @@ class ReportToolNames : public report_tool::SmallLeagueTest {
  protected:
   void SetUp() override {
     SmallLeagueTest::SetUp();
-    // Stored as "PE\xA4A" and "MU\xA4OZ": n with tilde is code page 437's 0xA4.
+    // Stored as "PE\xA5A" and "MU\xA5OZ": upper-cased, n with tilde becomes
+    // code page 437's N WITH TILDE, 0xA5.
     const import_test::Run run = import_test::import(
         {"-"}, std::string(import_test::kHeader) + import_test::line("5/7/93", "Pe\xC3\xB1" "a", "Mu\xC3\xB1oz", "SS", {2, 4}));
     ASSERT_EQ(run.status, 0) << run.err;
@@ -27,10 +28,11 @@ class ReportToolNames : public report_tool::SmallLeagueTest {
 };
 
 TEST_F(ReportToolNames, ANameTypedAsShownIsFoundInEveryCommand) {
-  const std::string team = "PE\xC3\xB1" "A", player = "MU\xC3\xB1OZ";  // as the reports show them
+  const std::string team = "PE\xC3\x91" "A", player = "MU\xC3\x91OZ";  // as the reports show them
   const std::vector<std::vector<std::string>> commands = {
       {"season", team},
       {"season", "pe\xC3\xB1" "a"},
+      {"season", "PE\xC3\xB1" "A"},
       {"box", "Pe\xC3\xB1" "a", "5/7/93"},
       {"leaders", team, "--stat", "hits"},
       {"games", team},
@@ -41,7 +43,7 @@ TEST_F(ReportToolNames, ANameTypedAsShownIsFoundInEveryCommand) {
   for (const auto& command : commands) {
     const auto run = report(command);
     EXPECT_EQ(run.status, 0) << command.front() << ": " << run.err;
-    EXPECT_NE(run.out.find(command.front() == "dates" ? "5/7/93" : "MU\xC3\xB1OZ"), std::string::npos)
+    EXPECT_NE(run.out.find(command.front() == "dates" ? "5/7/93" : "MU\xC3\x91OZ"), std::string::npos)
         << command.front() << ":\n" << run.out;
   }
 }
@@ -57,8 +59,7 @@ TEST_F(ReportToolNames, ANameNoLeagueCanHoldIsAUsageError) {
       {{"season", "PE\xA4" "A"}, 2, "the team 'PE\\xA4A' is not UTF-8 text"},
       {{"player", "\xE2\x82\xAC"}, 2, "the player '\xE2\x82\xAC' holds"},
       {{"player", "GANT", "A\x1B[2J"}, 2, "the team 'A\\x1B[2J' holds a control character (U+001B)"},
-      // N WITH TILDE is a letter of its own, as in the dialogs: another team.
-      {{"season", "PE\xC3\x91" "A"}, 1, "no team \"PE\xC3\x91" "A\" in the league"},
+      {{"season", "PE\xC3\x91" "AS"}, 1, "no team \"PE\xC3\x91" "AS\" in the league"},
   };
   for (const Case& c : cases) {
     const auto run = report(c.command);
@@ -77,7 +78,7 @@ TEST_F(ReportToolNames, AFailureNamesTheTeamAsTheReportsShowIt) {
     const auto run = report(command);
     EXPECT_EQ(run.status, 1) << command.front();
     EXPECT_EQ(run.out, "") << command.front();
-    EXPECT_EQ(run.err, "dugout-report: cannot read team02.sta (team \"PE\xC3\xB1" "A\"): it is not a plain file\n");
+    EXPECT_EQ(run.err, "dugout-report: cannot read team02.sta (team \"PE\xC3\x91" "A\"): it is not a plain file\n");
   }
 }
 

@@ -29,8 +29,8 @@ ImportLine read_good(const std::vector<std::string>& fields) {
 TEST(ImportLine, StoredAsTheFormsStoreIt) {
   const ImportLine line = read_good({"5/7/93", "Lions", "pe\xC3\xB1" "a", "ss", "2", "4", "1", "6.2", "x"});
   EXPECT_EQ(line.team, "LIONS");
-  EXPECT_EQ(line.name, "PE\xA4" "A") << "a to z upper-cased, the code page 437 letter as it is";
-  EXPECT_EQ(line.position, "ss") << "the position is kept as typed";
+  EXPECT_EQ(line.name, "PE\xA5" "A") << "upper-cased, a letter past ASCII as its code page 437 capital";
+  EXPECT_EQ(line.position, "SS") << "the position upper-cased too";
   EXPECT_EQ(line.date, "5/7/93");
   EXPECT_EQ(line.counts[0], 2u);
   EXPECT_EQ(line.counts[1], 4u);
@@ -64,8 +64,10 @@ TEST(ImportLine, EveryWrongFieldIsNamed) {
       {{"13/7/93", "T", "A", "C", "", "", "", ""}, {"DATE"}, "'13/7/93' is no game date"},
       {{"5/32/93", "T", "A", "C", "", "", "", ""}, {"DATE"}, "is no game date"},
       {{"5/7/x", "T", "A", "C", "", "", "", ""}, {"DATE"}, "is no game date"},
-      {{"5/7/1993", "T", "A", "C", "", "", "", ""}, {"DATE"}, "is no game date"},
-      {{"1993-05-07", "T", "A", "C", "", "", "", ""}, {"DATE"}, "is no game date"},
+      {{"5/7/1949", "T", "A", "C", "", "", "", ""}, {"DATE"}, "is no game date"},
+      {{"1993-13-07", "T", "A", "C", "", "", "", ""}, {"DATE"}, "is no game date"},
+      {{"5/7/199", "T", "A", "C", "", "", "", ""}, {"DATE"}, "is no game date"},
+      {{"93-05-07", "T", "A", "C", "", "", "", ""}, {"DATE"}, "is no game date"},
       {{"5/7/93", "", "A", "C", "", "", "", ""}, {"TEAM_NAME"}, "no team is given"},
       {{"5/7/93", "T", "", "C", "", "", "", ""}, {"NAME"}, "no player is given"},
       {{"5/7/93", "T", "*", "C", "", "", "", ""}, {"NAME"}, "'*' marks an empty row"},
@@ -93,6 +95,17 @@ TEST(ImportLine, EveryWrongFieldIsNamed) {
     for (const LineProblem& problem : problems)
       EXPECT_EQ(problem.what.find('\x1B'), std::string::npos) << "no control byte of the input in a message";
   }
+}
+
+TEST(ImportLine, AFourDigitYearOrAnIsoDateIsStoredAsTheDateDialogStoresItTypedPlainly) {
+  struct Case {
+    const char* field;
+    const char* stored;
+  };
+  const Case cases[] = {{"5/4/2024", "5/4/24"}, {"05/04/2024", "5/4/24"}, {"2024-05-04", "5/4/24"},
+                        {"2024-5-4", "5/4/24"}, {"12/31/1950", "12/31/50"}, {"1/2/2000", "1/2/00"},
+                        {"2049-01-09", "1/9/49"}, {"05/04/24", "05/04/24"}, {"5/4/93", "5/4/93"}};
+  for (const Case& c : cases) EXPECT_EQ(read_good({c.field, "T", "A", "C"}).date, c.stored) << c.field;
 }
 
 TEST(ImportLine, HeaderProblems) {

@@ -59,6 +59,33 @@ TEST(GameDate, CalendarDaysOfTwoAndFourDigitYearsInOneOrder) {
   EXPECT_EQ(same, other);
   for (const char* text : {"13/1/93", "1/32/93", "1/1/993", "5//25/24", "1/1", "a/1/93", "1/1/93-2", "", "1/1/12345"})
     EXPECT_FALSE(calendar_day(text, same)) << text;
+TEST(GameDate, FourDigitYearsAndIsoDatesAsTheDialogStoresThemTypedPlainly) {
+  struct Case {
+    const char* written;
+    const char* plain;  // nullptr: no such date
+  };
+  const Case cases[] = {
+      {"5/4/2024", "5/4/24"}, {"05/04/2024", "5/4/24"}, {"2024-05-04", "5/4/24"}, {"1993-4-5", "4/5/93"},
+      {"1/1/2000", "1/1/00"}, {"12/31/1950", "12/31/50"}, {"12/31/2049", "12/31/49"}, {"5/4/1949", nullptr},
+      {"5/4/2050", nullptr},  {"13/4/2024", nullptr},     {"2024-05-32", nullptr},   {"5/4/24", nullptr},
+      {"2024/05/04", nullptr}, {"5-4-2024", nullptr},     {"5/4/2024/1", nullptr},   {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> plain = plain_date(c.written);
+    EXPECT_EQ(plain.has_value(), c.plain != nullptr) << c.written;
+    if (plain && c.plain) {
+      EXPECT_EQ(*plain, c.plain) << c.written;
+    }
+  }
+}
+
+TEST(GameDate, TheNearestDatesOfATeamAreTheFewClosestDaysInTheirOrder) {
+  const std::vector<std::string> dates = {"4/5/93", "4/6/93", "4/20/93", "5/1/93", "5/2/93", "5/3/93", "1x/2/93"};
+  EXPECT_EQ(nearest_dates(dates, "05/02/93", 3), (std::vector<std::string>{"5/1/93", "5/2/93", "5/3/93"}));
+  EXPECT_EQ(nearest_dates(dates, "4/7/93", 2), (std::vector<std::string>{"4/5/93", "4/6/93"}));
+  EXPECT_EQ(nearest_dates(dates, "x", 2), (std::vector<std::string>{"4/5/93", "4/6/93"}))
+      << "a date that is no day: the first ones";
+  EXPECT_EQ(nearest_dates(dates, "4/7/93", 10), dates) << "few enough: all of them";
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CsvField,
                          ::testing::Values(FieldCase{"SMITH", "SMITH"}, FieldCase{"", ""},
                                            FieldCase{"O,NEIL", "\"O,NEIL\""}, FieldCase{"SAY \"HI\"", "\"SAY \"\"HI\"\"\""},
                                            FieldCase{"A\r\nB", "\"A\r\nB\""}, FieldCase{"A\nB", "\"A\nB\""},
-                                           FieldCase{"'", "'"}));
+                                           FieldCase{"'", "'"}, FieldCase{" A", "\" A\""},
+                                           FieldCase{"A ", "\"A \""}, FieldCase{"A B", "A B"}));
 
 class CsvText : public ::testing::TestWithParam<FieldCase> {};
 
