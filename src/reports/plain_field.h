@@ -22,11 +22,13 @@ inline bool starts_formula(char c) { return c == '=' || c == '+' || c == '-' || 
 // True for a text that every export writes as its bytes: printable ASCII
 // (0x20 to 0x7E, each byte its own glyph) without a comma, a double quote
 // or a backslash, not starting with = + - @ (a spreadsheet's formula) or
-// an apostrophe (which may stand before one).
+// an apostrophe (which may stand before one), and without a blank at
+// either end (which a CSV field quotes, as readers drop the blanks around
+// a plain field).
 inline bool plain_text(std::string_view bytes) {
   for (const char c : bytes)
     if (c < 0x20 || c >= 0x7F || c == ',' || c == '"' || c == '\\') return false;
-  return bytes.empty() || !starts_formula(bytes[0]);
+  return bytes.empty() || (!starts_formula(bytes[0]) && bytes.front() != ' ' && bytes.back() != ' ');
 }
 
 // The length of the field's text (up to its NUL, at most 14 bytes) when
@@ -49,7 +51,8 @@ inline int plain_field_length(const unsigned char* field) {
   const unsigned good = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(special, printable)));
   const unsigned text = (1u << length) - 1;
   if ((good & text) != text) return -1;
-  if (length > 0 && starts_formula(static_cast<char>(field[0]))) return -1;
+  if (length > 0 && (starts_formula(static_cast<char>(field[0])) || field[0] == ' ' || field[length - 1] == ' '))
+    return -1;
   return static_cast<int>(length);
 #else
   const auto* end = static_cast<const unsigned char*>(std::memchr(field, 0, kTextMost));

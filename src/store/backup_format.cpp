@@ -55,9 +55,13 @@ std::string value_field(float value) {
   return text;
 }
 
-// A field as CSV writes it: quoted when it holds a comma, a quote or a line end.
+// A field as CSV writes it: quoted when it holds a comma, a quote or a
+// line end, or has a blank at either end (which a reader drops from a
+// plain field).
 void put_field(std::string& out, const std::string& field) {
-  if (field.find_first_of(",\"\r\n") == std::string::npos) {
+  const bool blank_end = !field.empty() && (field.front() == ' ' || field.front() == '\t' || field.back() == ' ' ||
+                                            field.back() == '\t');
+  if (!blank_end && field.find_first_of(",\"\r\n") == std::string::npos) {
     out += field;
     return;
   }
