@@ -59,6 +59,8 @@ TEST(GameDate, CalendarDaysOfTwoAndFourDigitYearsInOneOrder) {
   EXPECT_EQ(same, other);
   for (const char* text : {"13/1/93", "1/32/93", "1/1/993", "5//25/24", "1/1", "a/1/93", "1/1/93-2", "", "1/1/12345"})
     EXPECT_FALSE(calendar_day(text, same)) << text;
+}
+
 TEST(GameDate, FourDigitYearsAndIsoDatesAsTheDialogStoresThemTypedPlainly) {
   struct Case {
     const char* written;
