@@ -76,6 +76,13 @@ bool read_all_at(int fd, void* into, std::size_t size, std::uint64_t offset) {
   return true;
 }
 
+long read_some(int fd, void* into, std::size_t size) {
+  for (;;) {
+    const ssize_t got = ::read(fd, into, size);
+    if (got >= 0 || errno != EINTR) return static_cast<long>(got);
+  }
+}
+
 bool write_all(int fd, const void* bytes, std::size_t size) {
   const auto* at = static_cast<const unsigned char*>(bytes);
   while (size > 0) {

@@ -51,6 +51,10 @@ FileFacts file_facts(const FileDescriptor& file);
 // they cannot all be (an error, the end of the file, a full disk: errno
 // says which, ENOSPC for a write that took nothing).
 bool read_all_at(int fd, void* into, std::size_t size, std::uint64_t offset);
+// What one read from the descriptor's position gives, at most `size` bytes,
+// a signal's interruption read again: the bytes read, 0 at the end, -1 on
+// an error (errno says which). For a stream, a pipe or a terminal.
+long read_some(int fd, void* into, std::size_t size);
 bool write_all(int fd, const void* bytes, std::size_t size);
 // The size of `path` in bytes; 0 when it does not exist.
 inline std::size_t file_size(const std::string& path) { return file_facts(path).size; }

@@ -1,12 +1,11 @@
 #include "import_tool/csv_reader.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "base/fatal.h"
+#include "base/file_descriptor.h"
 
 namespace dugout {
 
@@ -22,15 +21,12 @@ CsvReader::CsvReader(int fd, std::string source)
 
 bool CsvReader::fill() {
   if (ended_) return false;
-  for (;;) {
-    const ssize_t got = ::read(fd_, buffer_.get(), kBufferSize);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw FatalError("cannot read " + source_ + ": " + std::strerror(errno));
-    size_ = static_cast<std::size_t>(got);
-    at_ = 0;
-    ended_ = got == 0;
-    return !ended_;
-  }
+  const long got = read_some(fd_, buffer_.get(), kBufferSize);
+  if (got < 0) throw FatalError("cannot read " + source_ + ": " + std::strerror(errno));
+  size_ = static_cast<std::size_t>(got);
+  at_ = 0;
+  ended_ = got == 0;
+  return !ended_;
 }
 
 int CsvReader::peek() {

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/fatal.h"
+#include "base/file_descriptor.h"
 #include "base/league_files.h"
 #include "console/console.h"
 #include "console/graphics.h"
@@ -25,9 +26,8 @@ namespace {
 // O_NONBLOCK: a named pipe at the name is refused at once (no reader holds
 // it) instead of waiting for one.
 void ensure_file(const char* file, const char* message) {
-  const int fd = ::open(file, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) fail(message);
-  ::close(fd);
+  const FileDescriptor made(::open(file, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666));
+  if (!made.is_open()) fail(message);
 }
 
 }  // namespace

@@ -40,8 +40,7 @@ const unsigned char* RecordReader::next_in_place() {
       taken_ = kLead - rest;
       buffered_ = kLead;
     }
-    const ssize_t got = ::read(file_.get(), start + buffered_, kLead + kReadSize - buffered_);
-    if (got < 0 && errno == EINTR) continue;
+    const long got = read_some(file_.get(), start + buffered_, kLead + kReadSize - buffered_);
     // A read error (a failing disk) is not the end of the games: a season
     // list summed from the first half of a file would look right and be wrong.
     if (got < 0) fail_on_errno(read_message_, "read", path_);
