@@ -61,15 +61,16 @@ class SlotOf {
   std::unordered_map<std::string, int> slots_;
 };
 
-// The games of each slot and date that may be played (not postponed or
-// cancelled), by their place in the schedule.
-std::map<TeamDate, int> playable_games(const std::vector<GameResult>& results) {
-  std::map<TeamDate, int> count;
+// How many games each slot has on each date that may be played (not
+// postponed or cancelled); the dates are the schedule's own strings.
+using GamesOfDates = std::vector<std::unordered_map<std::string_view, int>>;
+GamesOfDates playable_games(const std::vector<GameResult>& results, int teams) {
+  GamesOfDates count(static_cast<std::size_t>(teams));
   for (const GameResult& result : results) {
     const GameStatus status = result.game->status;
     if (status == GameStatus::kPostponed || status == GameStatus::kCancelled) continue;
     for (int slot : {result.away_slot, result.home_slot})
-      if (slot >= 0) ++count[{slot, result.game->date}];
+      if (slot >= 0) ++count[static_cast<std::size_t>(slot)][result.game->date];
   }
   return count;
 }
@@ -162,7 +163,7 @@ LeagueResults league_results(const LeagueSchedule& schedule, int teams, const Da
   if (results.calendar)
     std::stable_sort(results.games.begin(), results.games.end(),
                      [](const GameResult& a, const GameResult& b) { return a.day < b.day; });
-  const std::map<TeamDate, int> playable = playable_games(results.games);
+  const GamesOfDates playable = playable_games(results.games, teams);
   for (GameResult& result : results.games) {
     const LeagueGame& game = *result.game;
     if (game.status == GameStatus::kPostponed || game.status == GameStatus::kCancelled) continue;
@@ -171,8 +172,8 @@ LeagueResults league_results(const LeagueSchedule& schedule, int teams, const Da
     } else if (game.status != GameStatus::kForfeit && result.away_slot >= 0 && result.home_slot >= 0) {
       const long* away = runs_on(runs, result.away_slot, game.date);
       const long* home = runs_on(runs, result.home_slot, game.date);
-      const bool only_game = playable.at({result.away_slot, game.date}) == 1 &&
-                             playable.at({result.home_slot, game.date}) == 1;
+      const bool only_game = playable[static_cast<std::size_t>(result.away_slot)].at(game.date) == 1 &&
+                             playable[static_cast<std::size_t>(result.home_slot)].at(game.date) == 1;
       if (away && home && only_game) {
         result.score = GameScore{static_cast<int>(*away), static_cast<int>(*home)};
         result.from_lines = true;

@@ -161,6 +161,8 @@ std::string schedule_text(const LeagueSchedule& schedule) {
 bool parse_schedule(std::string_view text, LeagueSchedule& schedule, std::vector<std::string>& problems) {
   const std::size_t before = problems.size();
   schedule = {};
+  // A line a game, near enough, so that the games are not moved as they grow.
+  schedule.games.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
   std::size_t number = 0, start = 0;
   while (start < text.size()) {
     const std::size_t end = text.find('\n', start);
