@@ -37,7 +37,9 @@ constexpr char kStyle[] =
     "figure{margin:.5rem 0}figcaption{font-size:.85rem;color:#444}\n"
     "svg.chart{width:100%;max-width:30rem;height:auto}svg.chart text{font-size:14px;fill:#111}\n"
     "svg.chart rect.bar{fill:#2b5797}\n"
-    "ul.teams{columns:14rem}\n"
+    "ul.teams{columns:14rem}ul.names{columns:14rem;padding-left:1.2rem}\n"
+    "nav.letters a{display:inline-block;min-width:1.6rem;padding:.2rem 0;text-align:center}\n"
+    "p.find input{font:inherit;margin-left:.4rem}\n"
     "@media (max-width:36rem){table{font-size:.8rem}h1{font-size:1.3rem}}\n"
     "@media print{header.site{display:none}body{max-width:none;padding:0}.scroll{overflow:visible}"
     "tr>:first-child{position:static;box-shadow:none}th[aria-sort] button.sort::after{content:none}"
@@ -102,6 +104,9 @@ std::string site_page(const PageFrame& frame, std::string_view title, std::strin
     out += kSiteStylesheet;
     out += "\">\n</head>\n<body>\n<header class=\"site\"><nav aria-label=\"Site\">";
     out += site_link(kSiteHome, frame.site_title);
+    if (frame.standings) out += site_link("index.html#standings", "Standings");
+    out += site_link("index.html#teams", "Teams");
+    out += site_link("players.html", "Players");
     if (!frame.team_file.empty()) out += site_link(frame.team_file, frame.team_html);
     out += "</nav></header>\n";
   }
@@ -115,8 +120,13 @@ std::string site_page(const PageFrame& frame, std::string_view title, std::strin
   return out;
 }
 
-SiteTable::SiteTable(std::string& out, std::string_view caption_html) : out_(out) {
-  out_ += "<div class=\"scroll\"><table class=\"sortable\">\n<caption>";
+SiteTable::SiteTable(std::string& out, std::string_view caption_html, std::string_view kind) : out_(out) {
+  out_ += "<div class=\"scroll\"><table class=\"sortable";
+  if (!kind.empty()) {
+    out_ += ' ';
+    out_.append(kind);
+  }
+  out_ += "\">\n<caption>";
   out_.append(caption_html);
   out_ += "</caption>\n<thead><tr>";
 }

@@ -17,13 +17,15 @@ inline constexpr char kSiteHome[] = "index.html";
 // The text of the stylesheet, written once beside the pages.
 const char* site_stylesheet();
 
-// Where a page stands: in the site, with its navigation (the home page, and
-// its team's page when given) and the shared stylesheet; or alone, with the
-// stylesheet inside it and no links out.
+// Where a page stands: in the site, with its navigation (the home page, its
+// standings when it has them, the teams, the players, and its team's page
+// when given) and the shared stylesheet; or alone, with the stylesheet
+// inside it and no links out.
 struct PageFrame {
   std::string site_title;  // HTML
   std::string team_file;   // empty: no team link
   std::string team_html;
+  bool standings = false;  // the home page opens with the standings: the header links them
   bool alone = false;
 };
 
@@ -38,7 +40,8 @@ std::string site_link(std::string_view file, std::string_view html);
 // header (the player's name), kept in view when the table scrolls sideways.
 class SiteTable {
  public:
-  SiteTable(std::string& out, std::string_view caption_html);
+  // `kind`: a class of the table besides "sortable" ("players").
+  SiteTable(std::string& out, std::string_view caption_html, std::string_view kind = "");
   // A column header: a short label, its meaning in words, text or number.
   void column(std::string_view label, std::string_view title, bool text = false);
   void column(const ExportColumn& column);

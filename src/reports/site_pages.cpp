@@ -15,6 +15,7 @@
 #include "reports/pack_data.h"
 #include "reports/site_games.h"
 #include "reports/site_html.h"
+#include "reports/site_players.h"
 
 namespace dugout {
 
@@ -63,6 +64,7 @@ Links site_links(const SiteLeague& league) {
 PageFrame frame_of(const SiteLeague& league, const SiteTeam* team) {
   PageFrame frame;
   frame.site_title = html_escape(league.title);
+  frame.standings = league.games != nullptr;
   if (team) {
     frame.team_file = team->page;
     frame.team_html = html_text(team->name);
@@ -353,6 +355,7 @@ void write_site_pages(const SiteLeague& league, const PageSink& sink, unsigned t
   const Links links = site_links(league);
   sink(kSiteStylesheet, site_stylesheet());
   sink(kSiteHome, home_page(league, links));
+  sink(kSitePlayers, site_page(frame_of(league, nullptr), "Players", site_players_body(league)));
   if (league.games) sink(kSiteResults, site_results_page(*league.games, league));
   // The pages of a team need nothing but the gathered data, so the teams
   // are made side by side; the first failure stops the others.

@@ -59,11 +59,12 @@ std::string latest_game_date(const std::vector<std::string>& dates);
 
 using PageSink = std::function<void(const std::string& file, const std::string& bytes)>;
 
-// Every page of the site, the stylesheet and the home page first, then the
-// teams' pages made by up to `threads` threads side by side: `sink` must
-// take pages from several threads at once. An exception from the sink stops
-// the work and comes out of this call. The number of pages is 2 + teams +
-// their games + their players, and the results page where the league has games.
+// Every page of the site, the stylesheet, the home page and the players'
+// page first, then the teams' pages made by up to `threads` threads side by
+// side: `sink` must take pages from several threads at once. An exception
+// from the sink stops the work and comes out of this call. The number of
+// pages is 3 + teams + their games + their players, and the results page
+// where the league has games.
 void write_site_pages(const SiteLeague& league, const PageSink& sink, unsigned threads = 1);
 
 // A player's page standing alone (its style inside, no links out): the

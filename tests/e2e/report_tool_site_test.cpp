@@ -45,10 +45,10 @@ TEST_F(ReportToolSite, EveryPageAndEveryLinkLeadsToOne) {
   const auto run = site({"web site"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string folder = dir_.path() + "/web site";
-  EXPECT_EQ(run.out, "Wrote the site of 2 teams into " + folder + ": 15 files, " +
-                         run.out.substr(run.out.rfind(": 15 files, ") + 12));
+  EXPECT_EQ(run.out, "Wrote the site of 2 teams into " + folder + ": 16 files, " +
+                         run.out.substr(run.out.rfind(": 16 files, ") + 12));
   const std::set<std::string> pages = {
-      ".dugout-site", "style.css", "index.html", "team-braves.html", "team-cubs.html", "game-braves-4-5-93.html",
+      ".dugout-site", "style.css", "index.html", "players.html", "team-braves.html", "team-cubs.html", "game-braves-4-5-93.html",
       "game-braves-4-6-93.html", "game-cubs-4-5-93.html", "player-braves-gant.html", "player-braves-maddux.html",
       "player-braves-nixon.html", "player-braves-blauser.html", "player-braves-glavine.html", "player-cubs-grace.html",
       "player-cubs-morgan.html"};
@@ -65,11 +65,22 @@ TEST_F(ReportToolSite, EveryPageAndEveryLinkLeadsToOne) {
     EXPECT_NE(html.find("<link rel=\"stylesheet\" href=\"style.css\">"), std::string::npos);
     EXPECT_EQ(html.find("<style"), std::string::npos);  // one shared sheet
     EXPECT_NE(html.find("<h1>"), std::string::npos);
+    // Every page has the header's links: home, teams, players.
+    EXPECT_NE(html.find("<a href=\"index.html\">my league</a><a href=\"index.html#teams\">Teams</a>"
+                        "<a href=\"players.html\">Players</a>"),
+              std::string::npos);
     for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it) {
-      const std::string target = (*it)[2];
-      EXPECT_EQ((*it)[1], "href") << target;  // nothing is loaded from anywhere
-      EXPECT_EQ(target.find('/'), std::string::npos) << target;
-      EXPECT_EQ(pages.count(target), 1u) << target;
+      const std::string href = (*it)[2];
+      EXPECT_EQ((*it)[1], "href") << href;  // nothing is loaded from anywhere
+      EXPECT_EQ(href.find('/'), std::string::npos) << href;
+      // A link to a place in a page: the page, and the place in it.
+      const std::size_t hash = href.find('#');
+      const std::string target = hash == 0 ? page : href.substr(0, hash);
+      EXPECT_EQ(pages.count(target), 1u) << href;
+      if (hash != std::string::npos && pages.count(target)) {
+        EXPECT_NE(read_file(folder + "/" + target).find("id=\"" + href.substr(hash + 1) + "\""), std::string::npos)
+            << href;
+      }
       linked.insert(target);
     }
   }
@@ -78,6 +89,49 @@ TEST_F(ReportToolSite, EveryPageAndEveryLinkLeadsToOne) {
     if (page == ".dugout-site") continue;
     EXPECT_EQ(linked.count(page), 1u) << page;
   }
+}
+
+// The players' page: every name of the league in its tables, linked to
+// his page, those who qualify first, and an index from A to Z.
+TEST_F(ReportToolSite, ThePlayersPageListsAndIndexesEveryPlayer) {
+  ASSERT_EQ(site({"out"}).status, 0);
+  const std::string players = read_file("out/players.html");
+  EXPECT_NE(players.find("<h1>Players</h1>"), std::string::npos);
+  EXPECT_NE(players.find("7 players (3 of them pitchers) of 2 teams"), std::string::npos);
+  const auto section = [&](const std::string& id) {
+    const std::size_t from = players.find("<h2 id=\"" + id + "\">");
+    EXPECT_NE(from, std::string::npos) << id;
+    return players.substr(from, players.find("</section>", from) - from);
+  };
+  const std::vector<std::string> all = {"BLAUSER", "GANT", "GLAVINE", "GRACE", "MADDUX", "MORGAN", "NIXON"};
+  const std::string all_hitters = section("all-hitters");
+  std::size_t at = 0;
+  for (const std::string& name : all) {  // by name
+    const std::size_t found = all_hitters.find(">" + name + "</a></th>", at);
+    EXPECT_NE(found, std::string::npos) << name;
+    at = found;
+  }
+  EXPECT_NE(all_hitters.find("<th scope=\"row\"><a href=\"player-cubs-grace.html\">GRACE</a></th><td class=\"text\">"
+                             "<a href=\"team-cubs.html\">CUBS</a></td><td class=\"text\">1B</td><td>2</td><td>5</td>"),
+            std::string::npos);
+  const std::string all_pitchers = section("all-pitchers");
+  for (const char* name : {"GLAVINE", "MADDUX", "MORGAN"}) EXPECT_NE(all_pitchers.find(name), std::string::npos);
+  EXPECT_EQ(all_pitchers.find("GANT"), std::string::npos);
+  // GANT (7 AB, 3.5 a team game) qualifies, BLAUSER (4 AB) does not.
+  const std::string qualified = section("qualified-hitters");
+  EXPECT_NE(qualified.find("Qualified: at least 3.1 plate appearances (AB + BB + SF) a team game."), std::string::npos);
+  EXPECT_NE(qualified.find(">GANT<"), std::string::npos);
+  EXPECT_EQ(qualified.find(">BLAUSER<"), std::string::npos);
+  const std::string index = section("index");
+  EXPECT_NE(index.find("<a href=\"#letter-B\">B</a><a href=\"#letter-G\">G</a><a href=\"#letter-M\">M</a>"
+                       "<a href=\"#letter-N\">N</a></nav>"),
+            std::string::npos);
+  EXPECT_NE(index.find("<h3 id=\"letter-G\">G</h3>\n<ul class=\"names\">\n<li><a href=\"player-braves-gant.html\">GANT</a> "
+                       "(BRAVES)</li>\n<li><a href=\"player-braves-glavine.html\">GLAVINE</a> (BRAVES)</li>\n"
+                       "<li><a href=\"player-cubs-grace.html\">GRACE</a> (CUBS)</li>\n</ul>"),
+            std::string::npos);
+  // The filter box shows only where its script runs.
+  EXPECT_NE(players.find("<p id=\"find\" class=\"find\" hidden>"), std::string::npos);
 }
 
 TEST_F(ReportToolSite, PagesHoldTheirLists) {
@@ -203,7 +257,8 @@ TEST_F(ReportToolSite, DeletingATeamChangesNoOtherPage) {
   ASSERT_NE(before.at("player-reds-hoffman.html").find(also), std::string::npos);
   std::size_t kept = 0;
   for (const auto& [file, bytes] : before) {
-    if (file == "index.html" || file.find("-cubs") != std::string::npos) continue;
+    // The league's own pages list every team; the team that went has its own.
+    if (file == "index.html" || file == "players.html" || file.find("-cubs") != std::string::npos) continue;
     SCOPED_TRACE(file);
     ASSERT_EQ(after.count(file), 1u);
     std::string expected = bytes;
@@ -212,7 +267,7 @@ TEST_F(ReportToolSite, DeletingATeamChangesNoOtherPage) {
     ++kept;
   }
   EXPECT_EQ(kept, 10u);  // the mark, the sheet, 2 teams, their 2 games and 4 players
-  EXPECT_EQ(after.size(), kept + 1);
+  EXPECT_EQ(after.size(), kept + 2);
 }
 
 // A control byte of the title, given or taken from the league folder's

@@ -257,6 +257,8 @@ def crawl(browser, site, width, report, one_of_each_kind):
         facts = result.get("result", {}).get("value") or {"error": json.dumps(result)}
         pages[page] = facts
         for link in facts.get("links", []):
+            # A place in a page is the page: "index.html#teams", "#letter-A".
+            link = link.split("#", 1)[0] or page
             if link in seen or (one_of_each_kind and kind(link) in kinds):
                 continue
             seen.add(link)
