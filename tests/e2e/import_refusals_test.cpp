@@ -223,7 +223,8 @@ TEST_F(ImportRefusals, AFailureAfterTheFirstChangeIsUndone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rename);
     const import_test::Run run = report_tool::run_program(
-        {program_on_path("strace"), "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename",
+        {program_on_path("strace"), "-f", "-qq", "-E", traced_sanitizer_options(), "-o", "/dev/null", "-e",
+         "trace=rename",
          std::string("-e") + "inject=rename:error=EIO:when=" + c.rename, import_test::binary(), "in.csv"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, std::string("dugout-import: ") + c.message);

@@ -46,7 +46,8 @@ TEST(ShellFrameWrites, TheMainMenuAfterTheTitleKeyIsOneWrite) {
   PtyOptions options;
   options.cwd = dir.path();
   options.program = program_on_path("strace");
-  options.args = {"-y", "-e", "trace=write", "-xx", "-s", "1000000", "-o", trace, DUGOUT_BINARY};
+  options.args = {"-y", "-E", traced_sanitizer_options(), "-e", "trace=write", "-xx", "-s", "1000000",
+                  "-o", trace, DUGOUT_BINARY};
   PtySession s(options);
   ASSERT_TRUE(s.wait_for([&] { return s.alternate_screen() && s.row_text(1) != std::string(80, ' '); })) << s.screen_text();
   s.send("k");

@@ -51,10 +51,8 @@ RecordedRun record_run(const std::string& folder, const std::vector<std::string>
   // LeakSanitizer cannot work under ptrace and would end a sanitizer build's
   // run; the leak check stays with the start-ups in the crash states, which
   // run without strace.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string asan_options = "ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0";
   std::vector<std::string> args = {"-f", "-qq", "-yy", "-xx", "-s", std::to_string(kStringLimit),
-                                   "-E", asan_options, "-o", trace_file};
+                                   "-E", traced_sanitizer_options(), "-o", trace_file};
   args.insert(args.end(), faults.begin(), faults.end());
   args.push_back("--");
   args.insert(args.end(), command.begin(), command.end());

@@ -79,7 +79,7 @@ TEST_P(SitePowerCut, EveryCrashStateHoldsAWholeSiteAndTheNextRunClearsTheRest) {
   const std::string trace = work_.file("trace");
   const ChildResult run =
       run_piped(folder, {"-f", "-qq", "-yy", "-xx", "-s", std::to_string(1 << 20), "-E", "DUGOUT_THREADS=1",
-                         "-E", "ASAN_OPTIONS=detect_leaks=0", "-o", trace, "--", report_binary(), "-C", league, "site",
+                         "-E", traced_sanitizer_options(), "-o", trace, "--", report_binary(), "-C", league, "site",
                          folder + "/out"},
                 "", kRunTimeoutMs, program_on_path("strace"));
   ASSERT_EQ(run.status, 0) << run.err;

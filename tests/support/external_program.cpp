@@ -17,4 +17,9 @@ std::string program_on_path(const std::string& name) {
   return "";
 }
 
+std::string traced_sanitizer_options() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return "ASAN_OPTIONS=" + std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0";
+}
+
 }  // namespace dugout

@@ -13,6 +13,11 @@ namespace dugout {
 // The full path of `name` on PATH, or "" when it is on none of its folders.
 std::string program_on_path(const std::string& name);
 
+// The sanitizers' options for a program run under strace: the ones the
+// test was given, LeakSanitizer left out (it cannot work under ptrace and
+// would end the run). For strace's -E.
+std::string traced_sanitizer_options();
+
 // In a test body: skips (or fails, see above) when `name` is not on PATH.
 #define NEEDS_PROGRAM(name, package)                                                       \
   do {                                                                                     \
