@@ -224,7 +224,10 @@ std::vector<PlanProblem> place_in_league(ImportPlan& plan, ImportMode mode, std:
     std::vector<RepeatedLine> repeats;
     const TeamGames players = plan.players_of(t, &repeats);
     for (const RepeatedLine& repeat : repeats)
-      warnings.push_back({repeat.again, "", "the line is the same as " + plan.sources[repeat.first.source] + ":" +
+      // The lines of a doubleheader's two games, told apart by their game
+      // ids alone, may well be alike.
+      if (!team.games[repeat.game].has_game_id)
+        warnings.push_back({repeat.again, "", "the line is the same as " + plan.sources[repeat.first.source] + ":" +
                                                 std::to_string(repeat.first.line) +
                                                 " (given twice?); both are stored and add up"});
     std::vector<std::optional<LineRef>> crowded(team.games.size());

@@ -85,13 +85,17 @@ void ImportPlan::add(const ImportLine& line, LineRef where) {
 
 TeamGames ImportPlan::players_of(std::size_t team, std::vector<RepeatedLine>* repeats) const {
   TeamGames games(teams[team].games.size());
-  // The lines seen of each player of each game, to find one given twice.
+  // The lines seen of each player of each game, to find one given twice:
+  // each player's lines chained from its last one, in one flat list.
   struct Seen {
     std::uint32_t position;
     std::array<std::uint16_t, kLineCounts> counts;
     LineRef where;
+    std::size_t previous;
   };
-  std::unordered_map<std::uint64_t, std::vector<Seen>> seen;  // by game and name
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<Seen> seen;
+  std::vector<std::vector<std::size_t>> last_seen(games.size());  // by game, then by player of the game
   spool_.read_team(team, [&](const SpooledLine& line) {
     std::vector<PlayerGame>& players = games[line.game];
     PlayerGame* player = nullptr;
@@ -100,15 +104,17 @@ TeamGames ImportPlan::players_of(std::size_t team, std::vector<RepeatedLine>* re
     if (!player) {
       players.push_back({line.name, line.position, {line.source, line.line}, {}});
       player = &players.back();
+      if (repeats) last_seen[line.game].push_back(kNone);
     }
     if (repeats) {
-      std::vector<Seen>& earlier = seen[std::uint64_t{line.game} << 32 | line.name];
-      for (const Seen& one : earlier)
-        if (one.position == line.position && one.counts == line.counts) {
-          repeats->push_back({one.where, {line.source, line.line}});
+      std::size_t& last = last_seen[line.game][static_cast<std::size_t>(player - players.data())];
+      for (std::size_t at = last; at != kNone; at = seen[at].previous)
+        if (seen[at].position == line.position && seen[at].counts == line.counts) {
+          repeats->push_back({seen[at].where, {line.source, line.line}, line.game});
           break;
         }
-      earlier.push_back({line.position, line.counts, {line.source, line.line}});
+      seen.push_back({line.position, line.counts, {line.source, line.line}, last});
+      last = seen.size() - 1;
     }
     for (int c = 0; c < kLineCounts; ++c) player->counts[c] += line.counts[c];
   });

@@ -36,6 +36,7 @@ struct PlayerGame {
 // A line given twice: the later one and the one it repeats.
 struct RepeatedLine {
   LineRef first, again;
+  std::uint32_t game;  // index into the team's games
 };
 
 // The players of each game of one team, each game's in the order they first come.

@@ -99,6 +99,11 @@ TEST_F(ImportSpreadsheet, EachLeftoverIsForgivenAndSaidSo) {
       {"a line pasted twice", {"in.csv"}, h + "5/2/93,BRAVES,GANT,LF,1,4\n5/2/93,BRAVES,NIXON,CF,0,3\n5/2/93,BRAVES,GANT,LF,1,4\n",
        [] { EXPECT_EQ(row_of(0, "5/2/93", "GANT")->stats[0], 2.0f) << "stored as given, the warning says so"; },
        "stored 3 lines", "in.csv:4: warning: the line is the same as in.csv:2 (given twice?); both are stored and add up"},
+      {"alike lines of a doubleheader's two games, told apart by their game ids", {"in.csv"},
+       "GAME_ID,DATE,TEAM,NAME,POS,H,AB\nG1,5/2/93,BRAVES,GANT,LF,1,4\nG1,5/2/93,CUBS,GRACE,1B,0,3\n"
+       "G2,5/2/93,BRAVES,GANT,LF,1,4\nG2,5/2/93,CUBS,GRACE,1B,0,3\n",
+       [] { EXPECT_EQ(row_of(0, "5/2/93", "GANT")->stats[0], 2.0f) << "the two games' lines add up, as always"; },
+       "stored 4 lines", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
