@@ -215,9 +215,9 @@ std::string dates(const ToolRequest& request, int teams, std::string& err) {
   return dates_text(team, lines);
 }
 
-// The league's name for the site: the one given, or its folder's.
-std::string site_title(const ToolRequest& request) {
-  if (!request.title.empty()) return request.title;
+// The league's name for the site where neither --title nor an earlier
+// site gives one: its folder's.
+std::string folder_title() {
   std::error_code error;
   const std::string folder = std::filesystem::current_path(error).filename().string();
   return folder.empty() ? "League" : folder;
@@ -362,7 +362,7 @@ int run(const ToolRequest& request, StreamOutput& out, std::string& err) {
     case ToolCommand::kDates: out.append(dates(request, teams, err)); break;
     case ToolCommand::kSite:
       for (int slot = 0; slot < teams; ++slot) warn_file_stray_bytes(slot, err);
-      out.append(write_league_site(site_folder, site_title(request), teams));
+      out.append(write_league_site(site_folder, request.title, folder_title(), teams));
       break;
     default: break;
   }

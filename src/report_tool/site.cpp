@@ -1,12 +1,16 @@
 #include "report_tool/site.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "base/fatal.h"
+#include "base/file_descriptor.h"
 #include "base/utf8.h"
 #include "base/workers.h"
 #include "report_tool/site_folder.h"
@@ -54,12 +58,39 @@ void check_target(const std::string& target) {
                       "name a folder on it, as " + quoted_path(target + "/league") + untouched};
 }
 
+// The folders above DIR that are missing, made from the top down, each
+// flushed into its parent so that the site's rename has a place to last.
+void make_parent_folders(const std::string& target) {
+  std::vector<fs::path> missing;
+  for (fs::path above = fs::path(target).parent_path(); !above.empty() && above != above.root_path();
+       above = above.parent_path()) {
+    struct stat info;
+    if (::lstat(above.c_str(), &info) == 0) break;
+    if (errno != ENOENT)
+      throw FatalError{"cannot look at " + quoted_path(above.string()) + ": " + std::strerror(errno) + "; nothing was written"};
+    missing.push_back(above);
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    if (::mkdir(it->c_str(), 0777) != 0 && errno != EEXIST)
+      throw FatalError{"cannot make the folder " + quoted_path(it->string()) + ": " + std::strerror(errno) +
+                       "; nothing else was written"};
+    const FileDescriptor parent(::open(it->parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parent.is_open() || ::fsync(parent.get()) != 0)
+      throw FatalError{"cannot flush the folder " + quoted_path(it->parent_path().string()) + ": " +
+                       std::strerror(errno) + "; nothing else was written"};
+  }
+}
+
 }  // namespace
 
-std::string write_league_site(const std::string& target, const std::string& title, int teams) {
+std::string write_league_site(const std::string& target, const std::string& title, const std::string& otherwise,
+                              int teams) {
   check_target(target);
-  SiteFolder folder(target);
-  const SiteLeague league = gather_site(title, teams);
+  make_parent_folders(target);
+  std::string league_title = title.empty() ? site_title(target) : title;
+  if (league_title.empty()) league_title = otherwise;
+  SiteFolder folder(target, league_title);
+  const SiteLeague league = gather_site(league_title, teams);
   const auto threads = static_cast<unsigned>(worker_count(kSiteThreads, static_cast<int>(league.teams.size())));
   write_site_pages(
       league, [&folder](const std::string& file, const std::string& bytes) { folder.add(file, bytes); }, threads);

@@ -49,7 +49,7 @@ bool is_leftover_of(const std::string& entry, const std::string& prefix) {
 
 }  // namespace
 
-SiteFolder::SiteFolder(const std::string& target) : target_(target) {
+SiteFolder::SiteFolder(const std::string& target, const std::string& title) : target_(target) {
   const fs::path path(target);
   parent_ = path.parent_path().string();
   const std::string unchanged = "; " + quoted_path(target_) + " is as it was";
@@ -82,7 +82,7 @@ SiteFolder::SiteFolder(const std::string& target) : target_(target) {
     if (!folder_fd_.is_open()) fail("cannot open " + quoted_path(folder_) + ": " + cause(errno) + unchanged);
     // The mark goes first, and on disk before any page, so that no folder
     // of pages is ever without it, also after a power failure.
-    add(kSiteMark, kMarkText);
+    add(kSiteMark, kMarkText + title_line(title));
     if (::fsync(folder_fd_.get()) != 0)
       fail("cannot flush " + quoted_path(folder_) + ": " + cause(errno) + unchanged);
   } catch (...) {

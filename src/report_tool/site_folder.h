@@ -31,7 +31,8 @@ class SiteFolder {
   // Locks DIR's parent folder, clears what earlier runs left beside
   // `target` (an absolute path) and makes the folder to build in. Throws
   // FatalError.
-  explicit SiteFolder(const std::string& target);
+  // `title`: the league's name, kept in the site's mark.
+  SiteFolder(const std::string& target, const std::string& title);
   // The folder under construction is removed unless it went in DIR's place.
   ~SiteFolder();
   SiteFolder(const SiteFolder&) = delete;

@@ -5,11 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 
+#include "base/file_descriptor.h"
 #include "base/utf8.h"
 
 namespace dugout {
@@ -33,7 +37,7 @@ bool is_plain_file(int folder, const dirent& entry) {
 
 using Folder = std::unique_ptr<DIR, int (*)(DIR*)>;
 
-Folder open_folder(const std::string& path) {
+Folder open_listing(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   DIR* folder = fd < 0 ? nullptr : ::fdopendir(fd);
   if (fd >= 0 && !folder) {
@@ -60,7 +64,7 @@ FolderLook look_at(const std::string& path) {
   }
   look.kind = FolderLook::Kind::kOther;
   if (!S_ISDIR(info.st_mode)) return look;
-  const Folder folder = open_folder(path);
+  const Folder folder = open_listing(path);
   if (!folder) {
     look.error = errno;
     return look;
@@ -91,7 +95,7 @@ FolderLook look_at(const std::string& path) {
 }
 
 bool remove_site_folder(const std::string& path, std::string& failed) {
-  const Folder folder = open_folder(path);
+  const Folder folder = open_listing(path);
   if (!folder) {
     failed = path;
     return false;
@@ -125,6 +129,49 @@ bool remove_site_folder(const std::string& path, std::string& failed) {
     return false;
   }
   return true;
+}
+
+std::string site_title(const std::string& path) {
+  // A mark is a few lines: more is no mark of ours.
+  constexpr std::size_t kMostMark = 4096;
+  const FileDescriptor mark = open_for_reading(path + "/" + kSiteMark);
+  if (!mark.is_open() || !is_regular_file(mark)) return "";
+  std::string text(kMostMark, '\0');
+  const ssize_t got = ::read(mark.get(), text.data(), text.size());
+  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    if (text.compare(at, std::strlen(kTitleLine), kTitleLine) == 0) {
+      std::string title;
+      for (std::size_t i = at + std::strlen(kTitleLine); i < end; ++i) {
+        if (text[i] == '\\' && i + 3 < end && text[i + 1] == 'x' && std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
+            std::isxdigit(static_cast<unsigned char>(text[i + 3]))) {
+          title += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+          i += 3;
+        } else {
+          title += text[i];
+        }
+      }
+      return title;
+    }
+    at = end + 1;
+  }
+  return "";
+}
+
+std::string title_line(const std::string& title) {
+  std::string line = kTitleLine;
+  for (const char c : title) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F && c != '\\') {
+      line += c;
+      continue;
+    }
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+    line += escaped;
+  }
+  return line + "\n";
 }
 
 std::string quoted_path(const std::string& path) { return "\"" + printable_input(path) + "\""; }

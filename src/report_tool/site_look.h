@@ -10,6 +10,16 @@ namespace dugout {
 // run may replace.
 inline constexpr char kSiteMark[] = ".dugout-site";
 
+// The mark's line that keeps the league's name the site was given, so that
+// a run without --title names the league as the one before did.
+inline constexpr char kTitleLine[] = "title: ";
+
+// The mark's line of `title`: a control byte and "\\" written as \xHH, so
+// that the mark is text and the name comes back byte for byte.
+std::string title_line(const std::string& title);
+// The league's name in the mark of the site at `path`; "" when there is none.
+std::string site_title(const std::string& path);
+
 // A name the site writes: its mark, its pages and its stylesheet.
 bool is_site_file(const std::string& name);
 

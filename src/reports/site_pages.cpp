@@ -134,12 +134,30 @@ void board(std::string& out, const Links& links, const SiteBoard& board) {
   out += "</section>\n";
 }
 
+// 1135 as "1,135".
+std::string grouped(std::size_t n) {
+  std::string digits = std::to_string(n);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+// The games of the league: as games where the league's games are known
+// (each game of two teams once), else as team games (each team's records).
+std::string games_played(const SiteLeague& league) {
+  if (league.games) {
+    std::size_t played = 0;
+    for (const GameResult& result : league.games->results.games) played += result.score.has_value();
+    return grouped(played) + (played == 1 ? " game" : " games");
+  }
+  std::size_t team_games = 0;
+  for (const SiteTeam& team : league.teams) team_games += team.games.size();
+  return grouped(team_games) + (team_games == 1 ? " team game" : " team games") + " stored";
+}
+
 std::string home_page(const SiteLeague& league, const Links& links) {
-  std::size_t games = 0;
-  for (const SiteTeam& team : league.teams) games += team.games.size();
   std::string body = "<p class=\"lead\">Season statistics";
   if (!league.as_of.empty()) body += " as of " + html_text(league.as_of);
-  body += ": " + count(league.teams.size(), "team", "teams") + ", " + count(games, "game", "games") + " stored.</p>\n";
+  body += ": " + count(league.teams.size(), "team", "teams") + ", " + games_played(league) + ".</p>\n";
   if (league.games) body += site_standings(*league.games, league);
   body += "<section aria-labelledby=\"leaders\">\n<h2 id=\"leaders\">League leaders</h2>\n<div class=\"boards\">\n";
   for (const SiteBoard& b : league.boards) board(body, links, b);

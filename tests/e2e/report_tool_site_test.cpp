@@ -139,7 +139,8 @@ TEST_F(ReportToolSite, PagesHoldTheirLists) {
   const std::string home = read_file("out/index.html");
   // The folder's name is the league's unless a title is given.
   EXPECT_NE(home.find("<title>my league</title>"), std::string::npos);
-  EXPECT_NE(home.find("Season statistics as of 4/6/93: 2 teams, 3 games stored."), std::string::npos);
+  // Without the league's games, its records are team games.
+  EXPECT_NE(home.find("Season statistics as of 4/6/93: 2 teams, 3 team games stored."), std::string::npos);
   EXPECT_NE(home.find("<p class=\"rule\">Qualified: at least 3.1 plate appearances (AB + BB + SF) a team game.</p>"),
             std::string::npos);
   EXPECT_NE(home.find("<p class=\"rule\">Qualified: at least 1 inning pitched a team game.</p>"), std::string::npos);
@@ -178,6 +179,7 @@ TEST_F(ReportToolSite, FoldersItMustNotReplaceAreLeftAlone) {
   fs::create_directory("mine");
   write_file("mine/letter.txt", "dear");
   write_file("plain", "a file");
+  write_file("x\x1b[2J", "a file");
   struct Case {
     std::string target;
     std::string message;
@@ -188,10 +190,9 @@ TEST_F(ReportToolSite, FoldersItMustNotReplaceAreLeftAlone) {
       {league_, "\"" + league_ + "\" is the league's folder"},
       {dir_.path(), "\"" + dir_.path() + "\" holds the league's folder"},
       {"plain", "\"" + dir_.path() + "/plain\" is not a folder"},
-      {"missing/out", "cannot open the folder \"" + dir_.path() + "/missing\": No such file or directory; \"" +
-                          dir_.path() + "/missing/out\" is as it was"},
+      {"plain/out", "cannot look at \"" + dir_.path() + "/plain/out\": Not a directory; nothing was written"},
       // A folder's name is text in a message, never a terminal control.
-      {"x\x1b[2J/out", "cannot open the folder \"" + dir_.path() + "/x\\x1B[2J\""},
+      {"x\x1b[2J/out", "cannot look at \"" + dir_.path() + "/x\\x1B[2J/out\""},
   };
   const auto league_before = report_tool::folder_bytes(league_);
   for (const Case& c : cases) {
@@ -201,7 +202,7 @@ TEST_F(ReportToolSite, FoldersItMustNotReplaceAreLeftAlone) {
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
   EXPECT_EQ(read_file("mine/letter.txt"), "dear");
-  EXPECT_EQ(names_in(dir_.path()), (std::set<std::string>{"my league", "mine", "plain"}));
+  EXPECT_EQ(names_in(dir_.path()), (std::set<std::string>{"my league", "mine", "plain", "x\x1b[2J"}));
   EXPECT_EQ(report_tool::folder_bytes(league_), league_before);
 }
 
@@ -280,12 +281,16 @@ TEST_F(ReportToolSite, ControlBytesOfTheTitleNeverReachAPage) {
   struct Case {
     std::vector<std::string> args;
     std::string title;  // as the pages show it
+    bool fresh;         // into a new folder, else over the site before
   };
   const std::vector<Case> cases = {
-      {{"-C", league_, "site", "out", "--title", "\x1b[31mRED\x07"}, "\uFFFD[31mRED\uFFFD"},
-      {{"-C", odd_league, "site", "out"}, "\uFFFD]0;owned\uFFFD league\uFFFD"},
+      {{"-C", league_, "site", "out", "--title", "\x1b[31mRED\x07"}, "\uFFFD[31mRED\uFFFD", true},
+      // The title kept in the site's mark, control bytes and all, but as text there too.
+      {{"-C", league_, "site", "out"}, "\uFFFD[31mRED\uFFFD", false},
+      {{"-C", odd_league, "site", "out"}, "\uFFFD]0;owned\uFFFD league\uFFFD", true},
   };
   for (const Case& c : cases) {
+    if (c.fresh) fs::remove_all("out");
     const auto run = report(c.args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(read_file("out/index.html").find("<title>" + c.title + "</title>"), std::string::npos);
@@ -313,6 +318,38 @@ TEST_F(ReportToolSite, AFailedWriteLeavesTheOldSite) {
       << run.err;
   EXPECT_EQ(report_tool::folder_bytes("out"), before);
   EXPECT_EQ(names_in(dir_.path()), (std::set<std::string>{"my league", "out"}));
+}
+
+// The league's name given once is kept in the site's mark and used again
+// by a run that gives none; a new one replaces it.
+TEST_F(ReportToolSite, TheTitleGivenOnceIsKept) {
+  struct Step {
+    std::vector<std::string> title;
+    std::string shown;
+  };
+  const std::vector<Step> steps = {{{}, "my league"},
+                                   {{"--title", "Thursday League"}, "Thursday League"},
+                                   {{}, "Thursday League"},
+                                   {{"--title", "Dads & Lads"}, "Dads &amp; Lads"},
+                                   {{}, "Dads &amp; Lads"}};
+  for (const Step& step : steps) {
+    std::vector<std::string> args = {"out"};
+    args.insert(args.end(), step.title.begin(), step.title.end());
+    ASSERT_EQ(site(args).status, 0);
+    EXPECT_NE(read_file("out/index.html").find("<h1>" + step.shown + "</h1>"), std::string::npos) << step.shown;
+  }
+  EXPECT_NE(read_file("out/.dugout-site").find("\ntitle: Dads & Lads\n"), std::string::npos);
+}
+
+// DIR's missing parent folders are made, as mkdir -p makes them; nothing
+// else is written outside DIR.
+TEST_F(ReportToolSite, TheFoldersAboveDirAreMade) {
+  const auto run = site({"public_html/league/site"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(file_exists("public_html/league/site/index.html"));
+  EXPECT_EQ(names_in(dir_.path()), (std::set<std::string>{"my league", "public_html"}));
+  EXPECT_EQ(names_in("public_html"), (std::set<std::string>{"league"}));
+  EXPECT_EQ(names_in("public_html/league"), (std::set<std::string>{"site"}));
 }
 
 TEST_F(ReportToolSite, AnEmptyFolderTakesASite) {

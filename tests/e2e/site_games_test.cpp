@@ -59,6 +59,8 @@ TEST_F(SiteGames, TheHomePageOpensWithTheStandings) {
   const std::size_t standings = home.find("<h2 id=\"standings\">Standings</h2>");
   ASSERT_NE(standings, std::string::npos);
   EXPECT_LT(standings, home.find("League leaders"));
+  // Where the games are known, they are counted as games, not team games.
+  EXPECT_NE(home.find(": 14 teams, 1,135 games.</p>"), std::string::npos);
   EXPECT_NE(home.find("<th scope=\"row\"><a href=\"team-braves.html\">BRAVES</a></th><td>104</td><td>58</td><td>0</td>"
                       "<td>0.642</td><td>-</td><td>767</td><td>559</td>"),
             std::string::npos);

@@ -39,9 +39,9 @@ struct SiteScenario {
 };
 void PrintTo(const SiteScenario& scenario, std::ostream* out) { *out << scenario.name; }
 
-ChildResult site_run(const std::string& league, const std::string& dir, const std::vector<std::string>& more = {}) {
-  std::vector<std::string> args = {"-C", league, "site", dir};
-  args.insert(args.end(), more.begin(), more.end());
+// The league's name is given: a run without one would take the earlier site's.
+ChildResult site_run(const std::string& league, const std::string& dir, const std::string& title = "League") {
+  const std::vector<std::string> args = {"-C", league, "site", dir, "--title", title};
   return run_piped(fs::path(dir).parent_path().string(), args, "", kRunTimeoutMs, report_binary());
 }
 
@@ -52,7 +52,7 @@ const std::vector<SiteScenario>& site_scenarios() {
       // Another title: the old site's pages differ from the new one's.
       {"a site in place of an earlier one",
        [](const std::string& folder, const std::string& league) {
-         const ChildResult earlier = site_run(league, folder + "/out", {"--title", "Earlier"});
+         const ChildResult earlier = site_run(league, folder + "/out", "Earlier");
          if (earlier.status != 0) throw std::runtime_error("the earlier site: " + earlier.err);
        }},
   };
@@ -80,7 +80,7 @@ TEST_P(SitePowerCut, EveryCrashStateHoldsAWholeSiteAndTheNextRunClearsTheRest) {
   const ChildResult run =
       run_piped(folder, {"-f", "-qq", "-yy", "-xx", "-s", std::to_string(1 << 20), "-E", "DUGOUT_THREADS=1",
                          "-E", traced_sanitizer_options(), "-o", trace, "--", report_binary(), "-C", league, "site",
-                         folder + "/out"},
+                         folder + "/out", "--title", "League"},
                 "", kRunTimeoutMs, program_on_path("strace"));
   ASSERT_EQ(run.status, 0) << run.err;
   const TreeImage after = read_tree(folder);
