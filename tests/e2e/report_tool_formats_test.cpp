@@ -289,6 +289,16 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-C", "/nonexistent/league", "teams"}, 1,
                   "dugout-report: cannot open the league folder \"/nonexistent/league\": No such file or directory\n"}));
 
+TEST_F(ReportToolFormats, ABoxOfADateTheTeamLacksNamesItsNearestDatesNotASeasonOfThem) {
+  std::vector<league_files::Record> more;
+  for (int day = 1; day <= 8; ++day) more.push_back(league_files::make_record("5/" + std::to_string(day) + "/93"));
+  league_files::append_records("team01.sta", more);
+  const auto run = report({"box", "CUBS", "5/10/93"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "dugout-report: team \"CUBS\" has no game dated \"5/10/93\" (its nearest dates: 5/4/93, 5/5/93, "
+                     "5/6/93, 5/7/93, 5/8/93, of 9)\n");
+}
+
 TEST_F(ReportToolFormats, HelpAndVersionAnswerWithStatusZero) {
   const auto help = report({"--help"});
   EXPECT_EQ(help.status, 0);
