@@ -2,7 +2,7 @@
 // game ids, its site written: the standings open the home page, a page
 // lists every game, a team page each game's opponent, place, score and
 // outcome, and a box score page both teams under the score. The site and
-// the screenshots at 1280 and 390 pixels stay in the build folder.
+// screenshots at 1280 and 390 pixels stay in the build folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -30,7 +30,8 @@ class SiteGames : public ::testing::Test {
     ASSERT_EQ(imported.status, 0) << imported.err;
     folder_ = new std::filesystem::path(std::filesystem::path(DUGOUT_BINARY).parent_path() / "site-games-artefacts");
     std::filesystem::create_directories(*folder_);
-    site_ = new std::string((*folder_ / "site").string());
+    // Each test runs in a process of its own, so each builds its own site.
+    site_ = new std::string(league_->path() + "/site");
     const report_tool::Run built = report_tool::report({"-C", league_->path(), "site", *site_});
     ASSERT_EQ(built.status, 0) << built.err;
   }
