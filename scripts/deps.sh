@@ -24,6 +24,7 @@ python3
 jq
 chromium
 strace
+gcovr
 "
 
 want="$BUILD_PACKAGES"
