@@ -21,6 +21,7 @@ import base64
 import collections
 import json
 import os
+import select
 import shutil
 import subprocess
 import sys
@@ -28,6 +29,7 @@ import tempfile
 import urllib.parse
 
 WIDTHS = (1280, 390)
+ANSWER_SECONDS = 120
 HEIGHT = 900
 SHOT_PAGES = ("index.html", "team-braves.html", "game-braves-4-5-93.html", "player-braves-maddux.html")
 
@@ -79,6 +81,9 @@ class Browser:
 
     def receive(self):
         while not self.messages:
+            # A browser that stops answering ends the run with a reason, not a hang.
+            if not select.select([self.from_browser], [], [], ANSWER_SECONDS)[0]:
+                raise RuntimeError("chromium answered nothing for %d s" % ANSWER_SECONDS)
             chunk = os.read(self.from_browser, 1 << 20)
             if not chunk:
                 raise RuntimeError("chromium closed its pipe")
@@ -225,32 +230,45 @@ def crawl(browser, site, width, report, one_of_each_kind):
     kinds = {kind(start)}
     waiting = {}  # message id -> (tab, page, what the answer is)
     loading = {}  # tab -> page whose load event is due
+    # Tabs whose navigation is not yet answered, and those of them whose
+    # load event came first.
+    navigating, loaded_early = set(), set()
     idle = list(tabs)
 
     def next_pages():
         while idle and queue:
             tab, page = idle.pop(), queue.popleft()
+            navigating.add(tab)
             url = "file://" + urllib.parse.quote(os.path.join(site, page))
             waiting[browser.send("Page.navigate", {"url": url}, tab)] = (tab, page, "navigate")
+
+    def ask_facts(tab, page):
+        waiting[browser.send("Runtime.evaluate", {"expression": PAGE_FACTS, "returnByValue": True}, tab)] = (
+            tab, page, "facts")
 
     next_pages()
     while waiting or loading:
         message = browser.receive()
         tab = message.get("sessionId")
-        if message.get("method") == "Page.loadEventFired" and tab in loading:
-            page = loading.pop(tab)
-            waiting[browser.send("Runtime.evaluate", {"expression": PAGE_FACTS, "returnByValue": True}, tab)] = (
-                tab, page, "facts")
+        if message.get("method") == "Page.loadEventFired":
+            if tab in loading:
+                ask_facts(tab, loading.pop(tab))
+            elif tab in navigating:
+                loaded_early.add(tab)
             continue
         if message.get("id") not in waiting:
             continue
         tab, page, what = waiting.pop(message["id"])
         result = message.get("result", {})
         if what == "navigate":
+            navigating.discard(tab)
             error = message.get("error") or result.get("errorText")
             if error:
                 # A tab that failed to open a page is not trusted again.
                 pages[page] = {"error": str(error)}
+            elif tab in loaded_early:
+                loaded_early.discard(tab)
+                ask_facts(tab, page)
             else:
                 loading[tab] = page
             continue
