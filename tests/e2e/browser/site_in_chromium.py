@@ -60,13 +60,22 @@ class Browser:
         self.messages = collections.deque()
         self.next_id = 0
         self.events = []
+        self.targets = {}  # session id -> target id
         self.session = self.new_tab()
 
     def new_tab(self):
         target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         self.send("Page.enable", None, session)
+        self.targets[session] = target
         return session
+
+    def close_tab(self, session):
+        """Closes a tab and brings the main one to the front: a tab behind
+        another draws no frames, and a screenshot of it would wait for one
+        for ever."""
+        self.call("Target.closeTarget", {"targetId": self.targets.pop(session)})
+        self.call("Target.activateTarget", {"targetId": self.targets[self.session]})
 
     def send(self, method, params, session):
         """Sends without waiting; `session` is True for the main tab's, or a session id."""
@@ -285,7 +294,7 @@ def crawl(browser, site, width, report, one_of_each_kind):
         idle.append(tab)
         next_pages()
     for tab in tabs:
-        browser.call("Target.detachFromTarget", {"sessionId": tab})
+        browser.close_tab(tab)
     report["crawl"][str(width)] = pages
 
 
