@@ -51,7 +51,7 @@ SnapshotRecord page_of(const TeamGames& games, const std::vector<std::size_t>& i
 }  // namespace
 
 void plan_delete_game(const EditRequest& request, int teams, EditPlan& plan) {
-  TeamGames games = read_team_games(team_of(request.arguments[0], teams));
+  TeamGames games = load_team_games(team_of(request.arguments[0], teams));
   const std::string date = typed_word(request.arguments[1], "date");
   const std::vector<std::size_t> records = stored_game(games, date);
   plan.changes.push_back({game_where(games, date), game_text(page_of(games, records)), "no game"});
@@ -61,7 +61,7 @@ void plan_delete_game(const EditRequest& request, int teams, EditPlan& plan) {
 }
 
 void plan_move_game(const EditRequest& request, int teams, EditPlan& plan) {
-  TeamGames games = read_team_games(team_of(request.arguments[0], teams));
+  TeamGames games = load_team_games(team_of(request.arguments[0], teams));
   const std::string date = typed_word(request.arguments[1], "date");
   const std::string new_date = typed_word(request.arguments[2], "new date");
   const std::vector<std::size_t> records = stored_game(games, date);
@@ -131,7 +131,7 @@ bool field_named(std::string heading, SetField& field) {
 }  // namespace
 
 void plan_set(const EditRequest& request, int teams, EditPlan& plan) {
-  TeamGames games = read_team_games(team_of(request.arguments[0], teams));
+  TeamGames games = load_team_games(team_of(request.arguments[0], teams));
   const std::string date = typed_word(request.arguments[1], "date");
   const std::string player = name_word(request.arguments[2], "player");
   const std::vector<std::size_t> records = stored_game(games, date);

@@ -39,7 +39,7 @@ std::string named_line(const SnapshotRecord& game, int row) {
 }  // namespace
 
 void plan_rename_player(const EditRequest& request, int teams, EditPlan& plan) {
-  TeamGames games = read_team_games(team_of(request.arguments[0], teams));
+  TeamGames games = load_team_games(team_of(request.arguments[0], teams));
   const std::string player = name_word(request.arguments[1], "player");
   const std::string new_player = new_name(request.arguments[2], "new player name");
   if (new_player == player) throw EditRefused("the player is named " + quoted(new_player) + " already");
@@ -70,8 +70,8 @@ void plan_move_player(const EditRequest& request, int teams, EditPlan& plan) {
   const std::string player = name_word(request.arguments[1], "player");
   const int to_slot = team_of(request.arguments[2], teams);
   if (to_slot == from_slot) throw EditRefused("the player's lines are " + quoted(std::string(name_text(team_index[to_slot]))) + "'s already");
-  TeamGames from = read_team_games(from_slot);
-  TeamGames to = read_team_games(to_slot);
+  TeamGames from = load_team_games(from_slot);
+  TeamGames to = load_team_games(to_slot);
   std::vector<PlayerGame> moving = games_of_player(from, player, request);
   std::string missing;
   for (const PlayerGame& game : moving)

@@ -49,7 +49,7 @@ void TeamGames::redate(std::size_t record, std::string_view date) {
   changed = true;
 }
 
-TeamGames read_team_games(int slot) {
+TeamGames load_team_games(int slot) {
   TeamGames games;
   games.slot = slot;
   games.team = std::string(name_text(team_index[slot]));

@@ -36,6 +36,6 @@ struct TeamGames {
 };
 
 // Reads the slot's data file; a file that cannot be read ends through fail().
-TeamGames read_team_games(int slot);
+TeamGames load_team_games(int slot);
 
 }  // namespace dugout

@@ -14,7 +14,7 @@
 namespace dugout {
 
 struct GameLogEntry {
-  std::size_t game = 0;  // the record's place in the team file, from 1 (a damaged game may list him twice)
+  std::size_t game = 0;  // the game's place among the team's games as read, from 1 (a damaged game may list him twice)
   std::string date;
   ExportRow line;     // his line of that game, as stored
   ExportRow to_date;  // the sums of his lines so far, with AVE and ERA to that date
@@ -29,7 +29,8 @@ struct GameLog {
 };
 
 // The games of `player` (his name compared byte for byte) among `games`, in
-// file order; no entries when he has no line.
+// their order (read_team_games gives them in calendar order); no entries
+// when he has no line.
 GameLog game_log(std::string_view team, const std::vector<StoredGame>& games, std::string_view player);
 
 // One of a team's games: its date, how many players have a line, and the

@@ -1,6 +1,10 @@
 #include "store/league_games.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "base/fatal.h"
+#include "model/game_date.h"
 #include "model/name_field.h"
 #include "store/index.h"
 #include "store/league_reader.h"
@@ -32,7 +36,24 @@ std::vector<StoredGame> read_team_games(int slot) {
   } catch (const FatalError&) {
     throw LeagueReadError("cannot read " + path + team_note(slot));
   }
+  in_calendar_order(games);
   return games;
+}
+
+void in_calendar_order(std::vector<StoredGame>& games) {
+  // A game typed after later ones (a make-up game) is stored after them;
+  // listed by day, its line and the sums to each date come where they fall.
+  std::vector<std::pair<long, std::size_t>> keyed;
+  for (std::size_t g = 0; g < games.size(); ++g) {
+    long day = 0;
+    if (!calendar_day(games[g].date, day)) return;
+    keyed.push_back({day, g});
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<StoredGame> sorted;
+  sorted.reserve(games.size());
+  for (const auto& entry : keyed) sorted.push_back(std::move(games[entry.second]));
+  games = std::move(sorted);
 }
 
 }  // namespace dugout

@@ -24,9 +24,15 @@ struct StoredGame {
   std::vector<StoredLine> lines;  // the rows in use, in row order
 };
 
-// The whole games of the slot's data file in file order. Every row but an
-// empty one is a line, also one after a hole in a damaged record, so no
-// stored line is lost. Throws LeagueReadError when the file cannot be read.
+// The whole games of the slot's data file, in calendar order where every
+// date reads as a day (games of one day in file order), in file order
+// otherwise. Every row but an empty one is a line, also one after a hole
+// in a damaged record, so no stored line is lost. Throws LeagueReadError
+// when the file cannot be read.
 std::vector<StoredGame> read_team_games(int slot);
+
+// Puts games in calendar order where every date reads as a day (a stable
+// sort: games of one day keep their order); leaves them as they are otherwise.
+void in_calendar_order(std::vector<StoredGame>& games);
 
 }  // namespace dugout

@@ -101,6 +101,38 @@ TEST_F(ReportToolLog, ATeamsDatesWithThePlayersAndTotalsOfEach) {
             "CUBS\t1\t3.86\n");
 }
 
+// A make-up game typed after later ones is stored after them; the tools
+// list it on its day, with the sums to each date in that order. A date
+// that reads as no day (only a damaged file holds one) leaves the stored order.
+TEST(ReportToolCalendar, GamesComeInCalendarOrderWhereEveryDateReadsAsADay) {
+  ScratchDir dir;
+  namespace lf = league_files;
+  const auto gant = [](float h, float ab) { return report_tool::hitter("GANT", "LF", {h, ab}); };
+  lf::write_index(dir.file("index.sta"), {"BRAVES"});
+  lf::write_team_file(dir.file("team00.sta"),
+                      {lf::make_record("5/9/93", {gant(1, 4)}), lf::make_record("5/10/93", {gant(2, 4)}),
+                       lf::make_record("05/07/93", {gant(0, 2)}), lf::make_record("12/31/92", {gant(1, 1)})});
+  const auto log = report({"player", "gant", "-f", "csv"});
+  ASSERT_EQ(log.status, 0) << log.err;
+  EXPECT_NE(log.out.find("BRAVES,1,12/31/92,GANT,LF,1,1,0,0,0,0,0,0,0,0,1.000\r\n"
+                         "BRAVES,2,05/07/93,GANT,LF,0,2,0,0,0,0,0,0,0,0,0.333\r\n"
+                         "BRAVES,3,5/9/93,GANT,LF,1,4,0,0,0,0,0,0,0,0,0.286\r\n"
+                         "BRAVES,4,5/10/93,GANT,LF,2,4,0,0,0,0,0,0,0,0,0.364\r\n"),
+            std::string::npos)
+      << log.out;
+  const auto dates = report({"dates", "braves"});
+  ASSERT_EQ(dates.status, 0) << dates.err;
+  EXPECT_NE(dates.out.find("    1 12/31/92 "), std::string::npos) << dates.out;
+  EXPECT_LT(dates.out.find("05/07/93"), dates.out.find("5/9/93")) << dates.out;
+  EXPECT_LT(dates.out.find("5/9/93"), dates.out.find("5/10/93")) << dates.out;
+
+  lf::append_records(dir.file("team00.sta"), {lf::make_record("??", {gant(0, 1)})});
+  const auto stored = report({"dates", "braves"});
+  ASSERT_EQ(stored.status, 0) << stored.err;
+  EXPECT_NE(stored.out.find("    1 5/9/93 "), std::string::npos) << stored.out;
+  EXPECT_NE(stored.out.find("    5 ??"), std::string::npos) << stored.out;
+}
+
 }  // namespace
 
 }  // namespace dugout
