@@ -1,4 +1,4 @@
-// How a run ends on a failure, in each of the three programs: a file that
+// How a run ends on a failure, in each of the programs: a file that
 // cannot be used deep inside a dialog, an input or a folder a tool refuses.
 // It unwinds to the one handler at the top (base/run_guard.h), which puts
 // the terminal back first and only then writes the failure's line on

@@ -1,4 +1,4 @@
-// The command line of the three programs, read by one scanner so that the
+// The command line of every program, read by one scanner so that the
 // options they share behave alike in each: the league's folder, --help and
 // --version, a value joined to its option or in the next word, and "--"
 // before words that only look like options.

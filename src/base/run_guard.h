@@ -1,4 +1,4 @@
-// The top of every run of the three programs: the one place where a
+// The top of every run of the programs: the one place where a
 // failure thrown from anywhere below (a FatalError, or memory running out)
 // ends the run, as one line in one voice on standard error.
 #pragma once

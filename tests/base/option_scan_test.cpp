@@ -1,4 +1,4 @@
-// The one option scanner of the three programs: every way of giving an
+// The one option scanner of the programs: every way of giving an
 // option, in a table, read by the scanner itself.
 #include "base/option_scan.h"
 

@@ -1,4 +1,4 @@
-// The one top-level handler of the three programs: what a failure thrown
+// The one top-level handler of the programs: what a failure thrown
 // from below becomes, in one voice, and what a run that ends well keeps.
 #include "base/run_guard.h"
 
