@@ -34,16 +34,17 @@ constexpr char kStyle[] =
     "button.sort{font:inherit;font-weight:600;background:none;border:0;padding:0;cursor:pointer;color:inherit}\n"
     "th[aria-sort=ascending] button.sort::after{content:' \\25B2'}\n"
     "th[aria-sort=descending] button.sort::after{content:' \\25BC'}\n"
-    "figure{margin:.5rem 0}figcaption{font-size:.85rem;color:#444}\n"
-    "svg.chart{width:100%;max-width:30rem;height:auto}svg.chart text{font-size:14px;fill:#111}\n"
-    "svg.chart rect.bar{fill:#2b5797}\n"
+    "table.board{width:100%}table.board td.bar{position:relative;width:50%;min-width:6rem}\n"
+    "td.bar span.bar{position:absolute;left:0;top:.2rem;bottom:.2rem;background:#c9d6ea;"
+    "print-color-adjust:exact;-webkit-print-color-adjust:exact}\n"
+    "td.bar span.figure{position:relative}\n"
     "ul.teams{columns:14rem}ul.names{columns:14rem;padding-left:1.2rem}\n"
     "nav.letters a{display:inline-block;min-width:1.6rem;padding:.2rem 0;text-align:center}\n"
     "p.find input{font:inherit;margin-left:.4rem}\n"
     "@media (max-width:36rem){table{font-size:.8rem}h1{font-size:1.3rem}}\n"
     "@media print{header.site{display:none}body{max-width:none;padding:0}.scroll{overflow:visible}"
     "tr>:first-child{position:static;box-shadow:none}th[aria-sort] button.sort::after{content:none}"
-    "section,.board,table{break-inside:avoid}a{color:inherit;text-decoration:none}svg.chart rect.bar{fill:#444}}\n";
+    "section,.board,table{break-inside:avoid}a{color:inherit;text-decoration:none}}\n";
 
 // Sorting by a header click: numbers from the highest (text columns from A),
 // a second click turns the order; rows without a figure stay last.

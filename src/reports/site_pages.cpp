@@ -106,6 +106,9 @@ std::string board_id(const ExportReport& leaders) {
          std::to_string(leaders.sort_column);
 }
 
+// A board is one table: each leader's name, team and figure, the figure
+// over a bar as long as its share of the best's. A counting stat lists
+// only those who have one: no board is padded with noughts.
 void board(std::string& out, const Links& links, const SiteBoard& board) {
   const ExportReport& leaders = board.leaders;
   if (leaders.lists.empty()) return;
@@ -113,22 +116,38 @@ void board(std::string& out, const Links& links, const SiteBoard& board) {
   const ExportColumn& stat = stat_export_column(leaders.sort_column);
   const std::string id = board_id(leaders);
   const std::string label = html_text(stat_label(leaders.sort_column));
+  const bool lowest_first = sorts_lowest_first(leaders.sort_column);
   out += "<section class=\"board\" aria-labelledby=\"" + id + "\">\n<h3 id=\"" + id + "\">" + html_escape(board.heading) +
          " (" + label + ")</h3>\n<p class=\"rule\">";
-  out += leaders.rule.empty() ? "Every player; " + std::string(sorts_lowest_first(leaders.sort_column) ? "lowest" : "highest") + " first."
+  out += leaders.rule.empty() ? "Every player; " + std::string(lowest_first ? "lowest" : "highest") + " first."
                               : "Qualified: " + html_escape(leaders.rule) + ".";
-  out += "</p>\n<figure>\n" + svg_bar_chart(list, leaders.sort_column, static_cast<int>(kBoardRows)) +
-         "<figcaption>The top ten by " + label + ", the best first and drawn longest.</figcaption>\n</figure>\n";
-  SiteTable table(out, "Top ten by " + label);
+  out += "</p>\n";
+  std::vector<const ExportRow*> rows;
+  std::vector<float> values;
+  for (std::size_t i = 0; i < list.rows.size() && rows.size() < kBoardRows; ++i) {
+    const std::optional<float> value = column_value(stat, list.rows[i]);
+    if (leaders.rule.empty() && !(value && *value > 0.0f)) continue;
+    rows.push_back(&list.rows[i]);
+    values.push_back(value.value_or(-1.0f));
+  }
+  if (rows.empty()) {
+    out += "<p>No player has one yet.</p>\n</section>\n";
+    return;
+  }
+  const std::vector<int> lengths = bar_lengths(values, lowest_first, 100);
+  SiteTable table(out, "The " + std::string(rows.size() == kBoardRows ? "top ten" : "leaders") + " by " + label, "board");
   table.column("Name", "", true);
   table.column("Team", "", true);
   table.column(stat);
-  for (std::size_t i = 0; i < list.rows.size() && i < kBoardRows; ++i) {
-    const ExportRow& row = list.rows[i];
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ExportRow& row = *rows[i];
     const int slot = links.slot(row.team);
     table.row(site_link(links.player(slot, row.name), html_text(row.name)));
     table.text(site_link(slot < 0 ? "" : links.team(slot), html_text(row.team)));
-    table.number(stat, column_value(stat, row));
+    out += "<td class=\"bar\"><span class=\"bar\" aria-hidden=\"true\" style=\"width:" + std::to_string(lengths[i]) +
+           "%\"></span><span class=\"figure\">";
+    if (!append_column_text(out, stat, column_value(stat, row))) out += "&#8212;";
+    out += "</span></td>";
   }
   table.end();
   out += "</section>\n";

@@ -320,6 +320,34 @@ TEST_F(ReportToolSite, AFailedWriteLeavesTheOldSite) {
   EXPECT_EQ(names_in(dir_.path()), (std::set<std::string>{"my league", "out"}));
 }
 
+// A board is one table of names, teams and figures over their bars, and
+// a small league's counting boards list no player at nought.
+TEST_F(ReportToolSite, BoardsAreOneTableWithoutNoughts) {
+  ASSERT_EQ(site({"out"}).status, 0);
+  const std::string home = read_file("out/index.html");
+  EXPECT_EQ(home.find("<svg"), std::string::npos);
+  EXPECT_EQ(home.find("drawn longest"), std::string::npos);
+  const auto board = [&](const std::string& id) {
+    const std::size_t from = home.find("<h3 id=\"" + id + "\">");
+    EXPECT_NE(from, std::string::npos) << id;
+    return home.substr(from, home.find("</section>", from) - from);
+  };
+  // HRs: only GANT hit one.
+  const std::string home_runs = board("board-0-3");
+  EXPECT_NE(home_runs.find("<caption>The leaders by HRs</caption>"), std::string::npos);
+  EXPECT_NE(home_runs.find("<th scope=\"row\"><a href=\"player-braves-gant.html\">GANT</a></th><td class=\"text\">"
+                           "<a href=\"team-braves.html\">BRAVES</a></td><td class=\"bar\"><span class=\"bar\" "
+                           "aria-hidden=\"true\" style=\"width:100%\"></span><span class=\"figure\">1</span></td>"),
+            std::string::npos);
+  for (const char* id : {"board-0-3", "board-0-2", "board-0-0", "board-1-13"}) {
+    const std::string counted = board(id);
+    SCOPED_TRACE(id);
+    EXPECT_EQ(counted.find("<span class=\"figure\">0</span>"), std::string::npos);
+    EXPECT_EQ(counted.find("<table"), counted.rfind("<table"));  // one table
+  }
+  EXPECT_EQ(home_runs.find(">NIXON<"), std::string::npos);
+}
+
 // The league's name given once is kept in the site's mark and used again
 // by a run that gives none; a new one replaces it.
 TEST_F(ReportToolSite, TheTitleGivenOnceIsKept) {

@@ -181,7 +181,7 @@ PAGE_FACTS = """(() => ({
 BOARD_FACTS = """(() => Array.from(document.querySelectorAll('section.board')).map(b => ({
   heading: b.querySelector('h3').textContent,
   rule: b.querySelector('.rule').textContent,
-  bars: Array.from(b.querySelectorAll('svg.chart rect.bar')).map(r => r.getBoundingClientRect().width),
+  bars: Array.from(b.querySelectorAll('td.bar span.bar')).map(r => r.getBoundingClientRect().width),
   rows: Array.from(b.querySelectorAll('tbody tr')).map(r => Array.from(r.cells).map(c => c.textContent))
 })))()"""
 
