@@ -212,6 +212,17 @@ std::string team_page_html(const SiteLeague& league, const Links& links, const S
     list_table(body, links, team.slot, list, name + " " + (pitching ? "pitching" : "hitting") + ", season totals");
     body += "</section>\n";
   }
+  body += "<p class=\"games\">" + site_link(team.games_page, "Every game of " + name) + " (" +
+          count(team.games.size(), "game", "games") + ", with the totals of each).</p>\n";
+  return site_page(frame_of(league, &team), name, body);
+}
+
+// A team's games on a page of their own, so that its season lists read
+// (and print) without a scroll through every date.
+std::string team_games_page_html(const SiteLeague& league, const Links& links, const SiteTeam& team) {
+  const std::string name = html_text(team.name);
+  std::string body = "<p class=\"lead\">" + count(team.games.size(), "game", "games") + " stored; " +
+                     site_link(team.page, "the season lists of " + name) + ".</p>\n";
   if (league.games) body += site_team_games(*league.games, league, team);
   body += "<section aria-labelledby=\"games\">\n<h2 id=\"games\">Games</h2>\n";
   SiteTable table(body, name + " games: the players and the totals of each");
@@ -227,7 +238,7 @@ std::string team_page_html(const SiteLeague& league, const Links& links, const S
   }
   table.end();
   body += "</section>\n";
-  return site_page(frame_of(league, &team), name, body);
+  return site_page(frame_of(league, &team), name + " games", body);
 }
 
 // A team's hitting and pitching of one stored game, under `heading`
@@ -403,6 +414,7 @@ void write_site_pages(const SiteLeague& league, const PageSink& sink, unsigned t
       for (std::size_t t = next++; t < league.teams.size() && !failed; t = next++) {
         const SiteTeam& team = league.teams[t];
         sink(team.page, team_page_html(league, links, team));
+        sink(team.games_page, team_games_page_html(league, links, team));
         for (std::size_t g = 1; g <= team.games.size() && !failed; ++g)
           sink(team.game_pages[g - 1], game_page_html(league, links, team, g));
         for (const std::string& player : team.players) {

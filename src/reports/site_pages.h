@@ -25,9 +25,10 @@ struct SiteTeam {
   ExportReport season;  // the season lists, hitting and pitching, as the screen folds them
   // Every name with a line, in the order of first appearance.
   std::vector<std::string> players;
-  // The file names of its pages (site_paths.h): its own, its games' in
-  // file order, its players' by name.
+  // The file names of its pages (site_paths.h): its own, its list of games,
+  // its games' in file order, its players' by name.
   std::string page;
+  std::string games_page;  // the list of its games
   std::vector<std::string> game_pages;
   std::map<std::string, std::string> player_pages;
 };
@@ -63,7 +64,7 @@ using PageSink = std::function<void(const std::string& file, const std::string& 
 // page first, then the teams' pages made by up to `threads` threads side by
 // side: `sink` must take pages from several threads at once. An exception
 // from the sink stops the work and comes out of this call. The number of
-// pages is 3 + teams + their games + their players, and the results page
+// pages is 3 + 2 x teams + their games + their players, and the results page
 // where the league has games.
 void write_site_pages(const SiteLeague& league, const PageSink& sink, unsigned threads = 1);
 

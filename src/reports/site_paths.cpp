@@ -60,6 +60,7 @@ void name_site_pages(SiteLeague& league) {
   for (SiteTeam& team : league.teams) {
     const std::string team_slug = unique_page(teams, or_else(page_slug(team.name), "team"));
     team.page = "team-" + team_slug + ".html";
+    team.games_page = "games-" + team_slug + ".html";
     std::set<std::string> games, players;
     team.game_pages.clear();
     for (const StoredGame& game : team.games)

@@ -19,7 +19,8 @@ namespace dugout {
 std::string page_slug(std::string_view stored);
 
 // Sets every team's page, its games' pages and its players' pages:
-// team-SLUG.html, game-TEAM-DATE.html and player-TEAM-NAME.html.
+// team-SLUG.html, games-SLUG.html, game-TEAM-DATE.html and
+// player-TEAM-NAME.html.
 void name_site_pages(SiteLeague& league);
 
 }  // namespace dugout

@@ -45,10 +45,11 @@ TEST_F(ReportToolSite, EveryPageAndEveryLinkLeadsToOne) {
   const auto run = site({"web site"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string folder = dir_.path() + "/web site";
-  EXPECT_EQ(run.out, "Wrote the site of 2 teams into " + folder + ": 16 files, " +
-                         run.out.substr(run.out.rfind(": 16 files, ") + 12));
+  EXPECT_EQ(run.out, "Wrote the site of 2 teams into " + folder + ": 18 files, " +
+                         run.out.substr(run.out.rfind(": 18 files, ") + 12));
   const std::set<std::string> pages = {
-      ".dugout-site", "style.css", "index.html", "players.html", "team-braves.html", "team-cubs.html", "game-braves-4-5-93.html",
+      ".dugout-site", "style.css", "index.html", "players.html", "team-braves.html", "team-cubs.html",
+      "games-braves.html", "games-cubs.html", "game-braves-4-5-93.html",
       "game-braves-4-6-93.html", "game-cubs-4-5-93.html", "player-braves-gant.html", "player-braves-maddux.html",
       "player-braves-nixon.html", "player-braves-blauser.html", "player-braves-glavine.html", "player-cubs-grace.html",
       "player-cubs-morgan.html"};
@@ -149,7 +150,11 @@ TEST_F(ReportToolSite, PagesHoldTheirLists) {
   EXPECT_NE(team.find("<tr><th scope=\"row\"><a href=\"player-braves-gant.html\">GANT</a></th><td class=\"text\">LF</td>"
                       "<td>3</td><td>7</td>"),
             std::string::npos);
-  EXPECT_NE(team.find("<tr><th scope=\"row\" data-v=\"2\"><a href=\"game-braves-4-6-93.html\">4/6/93</a></th>"),
+  // The team's games on a page of their own, linked from its page.
+  EXPECT_NE(team.find("<a href=\"games-braves.html\">Every game of BRAVES</a> (2 games"), std::string::npos);
+  EXPECT_EQ(team.find("game-braves-4-6-93.html"), std::string::npos);
+  EXPECT_NE(read_file("out/games-braves.html")
+                .find("<tr><th scope=\"row\" data-v=\"2\"><a href=\"game-braves-4-6-93.html\">4/6/93</a></th>"),
             std::string::npos);
   const std::string box = read_file("out/game-braves-4-6-93.html");
   EXPECT_NE(box.find("<h1>BRAVES &#8212; 4/6/93</h1>"), std::string::npos);
@@ -267,7 +272,7 @@ TEST_F(ReportToolSite, DeletingATeamChangesNoOtherPage) {
     EXPECT_EQ(after.at(file), expected);
     ++kept;
   }
-  EXPECT_EQ(kept, 10u);  // the mark, the sheet, 2 teams, their 2 games and 4 players
+  EXPECT_EQ(kept, 12u);  // the mark, the sheet, 2 teams, their lists of games, their 2 games and 4 players
   EXPECT_EQ(after.size(), kept + 2);
 }
 

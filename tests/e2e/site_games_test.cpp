@@ -52,7 +52,7 @@ std::string* SiteGames::site_ = nullptr;
 
 // PHILLIES is slot 6 in the season's order; its 79th record is the
 // doubleheader of 7/2/93 against PADRES (slot 10): 2-5 and 6-5.
-constexpr char kPhillies[] = "team-phillies.html";
+constexpr char kPhilliesGames[] = "games-phillies.html";
 constexpr char kDoubleheaderBox[] = "game-phillies-7-2-93.html";
 
 TEST_F(SiteGames, TheHomePageOpensWithTheStandings) {
@@ -77,7 +77,7 @@ TEST_F(SiteGames, TheResultsPageListsEveryGame) {
 }
 
 TEST_F(SiteGames, ATeamPageGivesEachGameItsOpponentPlaceScoreAndOutcome) {
-  const std::string team = page(kPhillies);
+  const std::string team = page(kPhilliesGames);
   EXPECT_NE(team.find("<td>1</td><td class=\"text\"><a href=\"team-padres.html\">PADRES</a></td><td class=\"text\">home"
                       "</td><td class=\"text\">2-5</td><td class=\"text\">L</td>"),
             std::string::npos);

@@ -117,8 +117,8 @@ TEST(WriteSitePages, EveryPageOnceFromEveryThreadCount) {
       const std::lock_guard<std::mutex> hold(lock);
       EXPECT_TRUE(pages.emplace(file, bytes).second) << file;
     }, threads);
-    // style.css, index.html, players.html, and per team its page, 2 games and 2 players.
-    EXPECT_EQ(pages.size(), 3u + 3u * 5u) << threads;
+    // style.css, index.html, players.html, and per team its page, its list of games, 2 games and 2 players.
+    EXPECT_EQ(pages.size(), 3u + 3u * 6u) << threads;
     EXPECT_EQ(pages.count("game-team2-4-6-93.html"), 1u);
     EXPECT_EQ(pages.count("player-team1-b.html"), 1u);
     // A name on every team's pages links to the others.
@@ -147,7 +147,7 @@ TEST(WriteSitePages, ASinkThatFailsStopsTheWork) {
     if (file == league.teams[1].page) throw std::runtime_error("disk full");
     ++written;
   }, 4), std::runtime_error);
-  EXPECT_LT(written, 3u + 4u * 3u);
+  EXPECT_LT(written, 3u + 4u * 4u);
 }
 
 }  // namespace
