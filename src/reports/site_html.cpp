@@ -42,9 +42,17 @@ constexpr char kStyle[] =
     "nav.letters a{display:inline-block;min-width:1.6rem;padding:.2rem 0;text-align:center}\n"
     "p.find input{font:inherit;margin-left:.4rem}\n"
     "@media (max-width:36rem){table{font-size:.8rem}h1{font-size:1.3rem}}\n"
-    "@media print{header.site{display:none}body{max-width:none;padding:0}.scroll{overflow:visible}"
+    // Paper: A4, smaller type, a heading kept with what follows it and a
+    // table's header repeated on each page it runs over, a row never cut;
+    // a long table runs on rather than leave a page with its heading alone.
+    "@page{size:A4;margin:12mm}\n"
+    "@media print{header.site,p.find{display:none}body{max-width:none;padding:0;font-size:9pt;line-height:1.25}"
+    ".scroll{overflow:visible}table{font-size:8pt;margin:.2rem 0}th,td{padding:.05rem .3rem}"
+    "h1{font-size:14pt;margin:0 0 .2rem}h2{font-size:11pt;margin:.6rem 0 .2rem}h3{font-size:10pt}"
+    "h1,h2,h3,caption,p.rule{break-after:avoid}thead{display:table-header-group}tr,.board{break-inside:avoid}"
+    ".boards{grid-template-columns:1fr 1fr;gap:.2rem 1rem}ul.teams,ul.names{columns:3}"
     "tr>:first-child{position:static;box-shadow:none}th[aria-sort] button.sort::after{content:none}"
-    "section,.board,table{break-inside:avoid}a{color:inherit;text-decoration:none}}\n";
+    "a{color:inherit;text-decoration:none}}\n";
 
 // Sorting by a header click: numbers from the highest (text columns from A),
 // a second click turns the order; rows without a figure stay last.
