@@ -14,8 +14,10 @@ The interactive league leaders are a whole session of `dugout` on the
 keys of the Leader Menu, minus a bare session on the same keys that stops
 at the stat menu: what is left is the league read, the merge and the page.
 
-Leagues: 20 teams of 10, 162 and 1000 games (bench/make_league.cpp) and
-the real 1993 season of data/1993-nl.
+Leagues: 20 teams of 10, 162, 1000 and 5000 games (bench/make_league.cpp)
+and the real 1993 season of data/1993-nl. The league-wide reads run on all
+the processors, on one thread (DUGOUT_THREADS=1) and on two cores (the
+command and its cat both on processors 0 and 1, as taskset -c 0,1 runs them).
 
 The league's games: the standings of the 1993 season imported with its
 game ids (its team files and games.txt against cat of those files), and
@@ -23,7 +25,7 @@ the import of the season with its GAME_ID column against the import of the
 same lines without it (each into a fresh folder, the pair's order drawn at
 random as above).
 
-  bench/whole_process.py [--build build] [--runs 41] [--games 10,162,1000]
+  bench/whole_process.py [--build build] [--runs 41] [--games 10,162,1000,5000]
                          [--work FOLDER] [--no-season] [--games-only]
 """
 
@@ -38,6 +40,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.dirname(HERE)
 TEAMS = 20
+# The processors of a two-core machine: the first two of this one.
+TWO_CORES = {0, 1}
 
 # Title key, Main Menu 3 (Leader Menu), 3 (League Leaders), 1 (hitting);
 # the session then takes 1 (Hits) and ends at the first page's key wait.
@@ -81,14 +85,27 @@ def peak_memory(build, argv, env, stdin_path=None):
 
 
 class Measure:
-    """One command of the table and the files its plain read reads."""
+    """One command of the table and the files its plain read reads; with
+    `cores`, the command and its `cat` both run on those processors only."""
 
-    def __init__(self, label, argv, files, env=None, keys=None, bare_keys=None):
+    def __init__(self, label, argv, files, env=None, keys=None, bare_keys=None, cores=None):
         self.label, self.argv, self.files = label, argv, files
-        self.env, self.keys, self.bare_keys = env, keys, bare_keys
+        self.env, self.keys, self.bare_keys, self.cores = env, keys, bare_keys, cores
 
 
 def run_pairs(measure, runs, base_env, cat, build):
+    # A child starts on the processors of this script (as taskset would
+    # start it), without a taskset process of its own to time.
+    allowed = os.sched_getaffinity(0)
+    if measure.cores:
+        os.sched_setaffinity(0, measure.cores)
+    try:
+        return timed_pairs(measure, runs, base_env, cat, build)
+    finally:
+        os.sched_setaffinity(0, allowed)
+
+
+def timed_pairs(measure, runs, base_env, cat, build):
     env = dict(base_env, **(measure.env or {}))
     plain = [cat] + measure.files
     ratios, times, cats = [], [], []
@@ -143,16 +160,24 @@ def measures(build, folder, keys_dir):
     session = [program]
     keys = os.path.join(keys_dir, "leaders.keys")
     bare = os.path.join(keys_dir, "bare.keys")
+
+    # All the processors, one thread, and two cores (taskset -c 0,1).
+    def three_ways(label, argv):
+        return [Measure(label, argv, files), Measure(label + ", one thread", argv, files, one_thread),
+                Measure(label + ", two cores", argv, files, cores=TWO_CORES)]
+
     return [
         Measure("league leaders, interactive", session, files, keys=keys, bare_keys=bare),
         Measure("league leaders, interactive, one thread", session, files, one_thread, keys, bare),
-        Measure("dugout-report leaders --stat hits", leaders, files),
-        Measure("dugout-report leaders --stat hits, one thread", leaders, files, one_thread),
+        Measure("league leaders, interactive, two cores", session, files, keys=keys, bare_keys=bare,
+                cores=TWO_CORES),
+        *three_ways("dugout-report leaders --stat hits", leaders),
         Measure("dugout-report season %s --format csv (its one file)" % first_team,
                 [report, "-C", folder, "season", first_team, "--format", "csv"], files[:1]),
         Measure("dugout-report leaders --stat hits --format html (the league page)",
                 leaders + ["--format", "html"], files),
-        Measure("dugout-report check", [report, "-C", folder, "check"], files),
+        *three_ways("dugout-report check", [report, "-C", folder, "check"]),
+        *three_ways("dugout-report games --format csv", [report, "-C", folder, "games", "--format", "csv"]),
     ]
 
 
@@ -160,7 +185,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(SOURCE, "build"))
     parser.add_argument("--runs", type=int, default=41)
-    parser.add_argument("--games", default="10,162,1000")
+    parser.add_argument("--games", default="10,162,1000,5000")
     parser.add_argument("--work", help="folder for the leagues (default: a new temporary folder)")
     parser.add_argument("--no-season", action="store_true", help="leave out the real 1993 season")
     parser.add_argument("--only", help="measure only the commands whose label holds this text")
