@@ -91,4 +91,37 @@ inline bool values_finite(const unsigned char* values) {
   return finite;
 }
 
+// True for a row as the program writes a player's: a name of printable
+// ASCII (0x20 to 0x7E) ended by its NUL, a position ended by its NUL
+// without control bytes, and 16 finite values. Such a row needs no closer
+// look (but for its name given twice in one game). Reads 16 bytes from
+// each text field, like name_key.
+inline bool plain_player_row(const unsigned char* row) {
+  constexpr unsigned kFieldBytes = 0x7FFF;  // the 15 bytes of a text field
+#if defined(__SSE2__)
+  const __m128i player = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+  const __m128i place = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 15));
+  const __m128i zero = _mm_setzero_si128();
+  const unsigned name_end = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(player, zero))) & kFieldBytes;
+  const unsigned position_end = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(place, zero))) & kFieldBytes;
+  if (name_end == 0 || (name_end & 1) != 0 || position_end == 0) return false;  // no end mark, or an empty name
+  const unsigned name_text = (1u << std::countr_zero(name_end)) - 1;
+  const unsigned position_text = (1u << std::countr_zero(position_end)) - 1;
+  // Signed bytes: 0x80 to 0xFF are below zero, neither printable ASCII
+  // nor control bytes.
+  const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(player, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(player, _mm_set1_epi8(0x7F)));
+  const __m128i control = _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi8(place, _mm_set1_epi8(-1)),
+                                                     _mm_cmplt_epi8(place, _mm_set1_epi8(0x20))),
+                                       _mm_cmpeq_epi8(place, _mm_set1_epi8(0x7F)));
+  if ((static_cast<unsigned>(_mm_movemask_epi8(printable)) & name_text) != name_text) return false;
+  if ((static_cast<unsigned>(_mm_movemask_epi8(control)) & position_text) != 0) return false;
+#else
+  const FieldScan player = scan_field(row);
+  const FieldScan place = scan_field(row + 15);
+  if (!player.has_end || player.controls || player.high_bytes || player.length == 0) return false;
+  if (!place.has_end || place.controls) return false;
+#endif
+  return values_finite(row + 30);
+}
+
 }  // namespace dugout

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "base/cp437.h"
 #include "base/fatal.h"
@@ -301,7 +302,7 @@ class RecordChecker : public RecordVisitor {
  public:
   RecordChecker(Findings& findings, const std::string& file) : findings_(findings), file_(file) {}
 
-  void visit(const unsigned char* record) override {
+  void visit(const unsigned char* record, const std::int8_t (&page_rows)[kRows]) override {
     ++games_;
     current_ = record;
     game_.clear();
@@ -311,9 +312,9 @@ class RecordChecker : public RecordVisitor {
       if (!date_bad.empty()) findings_.add(file_, game() + ": the date " + date_bad);
       if (date.length == 0) findings_.add(file_, game() + ": the date is empty");
     }
-    const auto [first, fresh] = game_of_date_.emplace(std::string(record_date(record)), games_);
-    if (!fresh) {
-      const std::string earlier = "game " + std::to_string(first->second);
+    const std::size_t first = first_of_date(name_key(record + kDateOffset));
+    if (first != games_) {
+      const std::string earlier = "game " + std::to_string(first);
       findings_.add(file_, game() + " has the date of " + earlier + ": the box score of that date shows only this "
                                     "later game, and a save of that date writes the same page into both, so the "
                                     "lines of " + earlier + " are lost");
@@ -327,10 +328,20 @@ class RecordChecker : public RecordVisitor {
         seen_empty = true;
         continue;
       }
+      // A player's row as the program writes it above every empty row: only
+      // his name is looked up, for a second row of his in the game.
+      const int page_row = page_rows[r];
+      if (!seen_empty && plain_player_row(record + row_offset(r))) {
+        if (page_row == kEmptyMarkRow)
+          seen_empty = true;
+        else if (!first_in_game(page_row, record + name_offset(r)))
+          row_findings(findings_, file_, record, game(), r, false, true);
+        continue;
+      }
       const FieldScan player = scan_field(record + name_offset(r));
       const FieldScan position = scan_field(record + position_offset(r));
-      const bool empty_row = player.length == 1 && player.key.low == '*';
-      const bool twice = !empty_row && !first_in_game(player.key);
+      const bool empty_row = page_row == kEmptyMarkRow;
+      const bool twice = !empty_row && !first_in_game(page_row, record + name_offset(r));
       const bool after_empty = seen_empty && !empty_row;
       const bool clean = player.has_end && !player.controls && !player.high_bytes && position.has_end &&
                          !position.controls && player.length > 0 && !after_empty && !twice &&
@@ -349,8 +360,16 @@ class RecordChecker : public RecordVisitor {
     return game_;
   }
 
-  // False when the player already has a row in this game.
-  bool first_in_game(const NameKey& key) {
+  // False when the player already has a row in this game: the page row
+  // the fold gave his name was met before in this record. A name past the
+  // page's 50 has none, and is looked up by its text.
+  bool first_in_game(int page_row, const unsigned char* name_field) {
+    if (page_row >= 0) {
+      const bool first = met_in_game_[page_row] != games_;
+      met_in_game_[page_row] = games_;
+      return first;
+    }
+    const NameKey key = name_key(name_field);
     unsigned at = name_hash(key, kSeenBits);
     while (seen_[at].generation == generation_) {
       if (seen_[at].key == key) return false;
@@ -371,8 +390,36 @@ class RecordChecker : public RecordVisitor {
   std::string game_;
   const unsigned char* current_ = nullptr;
   std::uint64_t generation_ = 0;
+  std::size_t met_in_game_[kRows] = {};  // the last game in which each page row's name was met
   Seen seen_[1u << kSeenBits];
-  std::map<std::string, std::size_t> game_of_date_;  // the first game of each date
+  // The first game of the date; this one when the date is new. A table of
+  // open addressing, doubled when half full: no allocation a record.
+  std::size_t first_of_date(const NameKey& date) {
+    if (2 * (dates_used_ + 1) > dates_.size()) {
+      std::vector<DateGame> old(std::max<std::size_t>(64, 2 * dates_.size()));
+      old.swap(dates_);
+      dates_used_ = 0;
+      for (const DateGame& entry : old)
+        if (entry.game) place_date(entry);
+    }
+    return place_date({date, games_});
+  }
+  struct DateGame {
+    NameKey date;
+    std::size_t game = 0;  // from 1; 0: a free place
+  };
+  std::size_t place_date(const DateGame& entry) {
+    const std::size_t mask = dates_.size() - 1;
+    std::size_t at = name_hash(entry.date, 32) & mask;
+    while (dates_[at].game && !(dates_[at].date == entry.date)) at = (at + 1) & mask;
+    if (!dates_[at].game) {
+      dates_[at] = entry;
+      ++dates_used_;
+    }
+    return dates_[at].game;
+  }
+  std::vector<DateGame> dates_;
+  std::size_t dates_used_ = 0;
 };
 
 void check_team_file(Findings& findings, int slot, SeasonFolder& folder, SeasonTotals& totals) {

@@ -73,6 +73,7 @@ class SeasonRowFold {
     for (int i = 0; i < kRows; ++i) {
       const unsigned char* row = record + row_offset(i);
       if (is_empty_mark(row + kRowNameOffset)) {
+        page_rows_[i] = kEmptyMarkRow;
         add_empty_row(row);
         continue;
       }
@@ -92,12 +93,17 @@ class SeasonRowFold {
         add_values(j, row);
       } else if (used_ < kRows) {
         place_[at] = static_cast<std::uint8_t>(used_ + 1);
-        take_row(used_++, key, length, row);
+        j = used_++;
+        take_row(j, key, length, row);
       } else {
         leave_out(key, length);
       }
+      page_rows_[i] = static_cast<std::int8_t>(j >= 0 ? j : kLeftOutRow);
     }
   }
+
+  // Where the rows of the record last added went.
+  const std::int8_t (&page_rows() const)[kRows] { return page_rows_; }
 
   void finish(SeasonTotals& totals) {
     const int rows = used_ < kRows ? used_ + 1 : kRows;  // the first empty row may hold sums too
@@ -176,6 +182,7 @@ class SeasonRowFold {
   }
 
   int used_ = 0;  // page rows 0 .. used_ - 1 hold names; the rest are empty rows
+  std::int8_t page_rows_[kRows] = {};
   std::uint8_t place_[1u << kHashBits];  // 1 + the row of the name hashed there; 0 = free
   NameKey keys_[kRows];
   char names_[kRows][kNameSize];
@@ -197,8 +204,8 @@ void SeasonFolder::fold_file(const std::string& path, const std::string& open_me
   totals.left_out.clear();
   fold_->start(totals.left_out);
   while (const unsigned char* record = reader.next_in_place()) {
-    if (also) also->visit(record);
     fold_->add(record);
+    if (also) also->visit(record, fold_->page_rows());
   }
   fold_->finish(totals);
   totals.games = reader.records();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,10 +32,16 @@ struct SeasonTotals {
 
 class SeasonRowFold;
 
-// Another look at each record in the pass that folds them.
+// Where the fold put each row of a record: the page row its name has
+// (0 to 49), or one of these.
+inline constexpr std::int8_t kEmptyMarkRow = -1;  // the row's name is "*", the mark of an empty row
+inline constexpr std::int8_t kLeftOutRow = -2;    // a name past the page's 50
+
+// Another look at each record in the pass that folds them, just after its
+// fold: `page_rows[r]` says where record row r went.
 class RecordVisitor {
  public:
-  virtual void visit(const unsigned char* record) = 0;
+  virtual void visit(const unsigned char* record, const std::int8_t (&page_rows)[kRows]) = 0;
 
  protected:
   ~RecordVisitor() = default;
