@@ -29,9 +29,13 @@ import tempfile
 import urllib.parse
 
 WIDTHS = (1280, 390)
-ANSWER_SECONDS = 120
+ANSWER_SECONDS = 60
 HEIGHT = 900
 SHOT_PAGES = ("index.html", "team-braves.html", "game-braves-4-5-93.html", "player-braves-maddux.html")
+
+
+class Stalled(RuntimeError):
+    """Chromium answered nothing for ANSWER_SECONDS."""
 
 
 class Browser:
@@ -61,6 +65,7 @@ class Browser:
         self.next_id = 0
         self.events = []
         self.targets = {}  # session id -> target id
+        self.stalled = False
         self.session = self.new_tab()
 
     def new_tab(self):
@@ -92,7 +97,8 @@ class Browser:
         while not self.messages:
             # A browser that stops answering ends the run with a reason, not a hang.
             if not select.select([self.from_browser], [], [], ANSWER_SECONDS)[0]:
-                raise RuntimeError("chromium answered nothing for %d s" % ANSWER_SECONDS)
+                self.stalled = True
+                raise Stalled("chromium answered nothing for %d s" % ANSWER_SECONDS)
             chunk = os.read(self.from_browser, 1 << 20)
             if not chunk:
                 raise RuntimeError("chromium closed its pipe")
@@ -154,7 +160,8 @@ class Browser:
 
     def close(self):
         try:
-            self.call("Browser.close")
+            if not self.stalled:
+                self.call("Browser.close")
         except Exception:
             pass
         try:
@@ -298,13 +305,7 @@ def crawl(browser, site, width, report, one_of_each_kind):
     report["crawl"][str(width)] = pages
 
 
-def main():
-    args = sys.argv[1:]
-    one_of_each_kind = args[:1] == ["--one-of-each-kind"]
-    if one_of_each_kind:
-        args = args[1:]
-    chromium, site, shots = args[0], os.path.abspath(args[1]), args[2]
-    os.makedirs(shots, exist_ok=True)
+def see(chromium, site, shots, one_of_each_kind):
     report = {"crawl": {}, "shots": [], "boards": None, "sorting": None, "sticky": None}
     browser = Browser(chromium)
     try:
@@ -336,6 +337,23 @@ def main():
         browser.screenshot(os.path.join(shots, "team-braves-scrolled-390.png"))
     finally:
         browser.close()
+    return report
+
+
+def main():
+    args = sys.argv[1:]
+    one_of_each_kind = args[:1] == ["--one-of-each-kind"]
+    if one_of_each_kind:
+        args = args[1:]
+    chromium, site, shots = args[0], os.path.abspath(args[1]), args[2]
+    os.makedirs(shots, exist_ok=True)
+    # A browser that stalls (seen on a machine busy with several of them at
+    # once) is started once more; a page that hangs it does so again.
+    try:
+        report = see(chromium, site, shots, one_of_each_kind)
+    except Stalled as stall:
+        sys.stderr.write("%s; started again\n" % stall)
+        report = see(chromium, site, shots, one_of_each_kind)
     json.dump(report, sys.stdout)
 
 
