@@ -14,6 +14,10 @@
 #include "base/fatal.h"
 #include "base/run_guard.h"
 
+#ifdef DUGOUT_COVERAGE
+extern "C" void __gcov_dump();  // libgcov's: writes the counts now
+#endif
+
 namespace dugout {
 
 namespace {
@@ -205,6 +209,11 @@ int run_in_child(const std::function<bool()>& prepare, const std::string& expect
     } catch (...) {
       status = 3;
     }
+    // The copy ends without the test's exit handlers; a coverage build
+    // still counts what it ran.
+#ifdef DUGOUT_COVERAGE
+    __gcov_dump();
+#endif
     ::_exit(status);
   }
   int status = 0;
