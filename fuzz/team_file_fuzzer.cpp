@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     guarded([list_kind] {
       load_total_data();
       if (list_kind) pack_data();
-      list({list_kind, false, false});
+      list({list_kind_of(list_kind), false, false});
     });
 
     const int column = list_kind ? 11 + sort_column % 5 : sort_column % 11;
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     flag_sort = column;
     guarded([list_kind] {
       sort_data();
-      list({list_kind, false, false});
+      list({list_kind_of(list_kind), false, false});
     });
 
     set_league();
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     flag_sort = column;
     guarded([list_kind] {
       league_sort();
-      list({list_kind, true, false});
+      list({list_kind_of(list_kind), true, false});
     });
   }
 
