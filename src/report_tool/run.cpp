@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "base/cp437.h"
 #include "base/fatal.h"
 #include "base/run_guard.h"
 #include "base/stream_output.h"
@@ -24,11 +25,11 @@
 #include "reports/export_html.h"
 #include "reports/export_json.h"
 #include "reports/export_teams.h"
-#include "reports/export_text.h"
 #include "reports/game_box.h"
 #include "reports/game_log.h"
 #include "reports/game_log_export.h"
 #include "reports/plain_table.h"
+#include "reports/report_rows.h"
 #include "reports/results_tables.h"
 #include "reports/site_pages.h"
 #include "reports/standings.h"

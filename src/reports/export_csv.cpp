@@ -1,7 +1,7 @@
 #include "reports/export_csv.h"
 
+#include "base/cp437.h"
 #include "base/formula_guard.h"
-#include "reports/export_text.h"
 
 namespace dugout {
 

@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cp437.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"
 #include "reports/export_csv.h"
 #include "reports/export_json.h"
 #include "reports/export_number.h"
-#include "reports/export_text.h"
 #include "reports/plain_field.h"
 #include "store/field_scan.h"
 #include "store/game_line_columns.h"

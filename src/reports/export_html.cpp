@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "base/cp437.h"
 #include "base/utf8.h"
-#include "reports/export_text.h"
 #include "reports/leader_order.h"
 
 namespace dugout {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "base/cp437.h"
 #include "reports/export_number.h"
-#include "reports/export_text.h"
 
 namespace dugout {
 

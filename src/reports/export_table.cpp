@@ -41,15 +41,6 @@ ExportList list_from_page(ListKind list_kind, bool league) {
   return list;
 }
 
-ReportRow report_row(const ExportRow& row) {
-  ReportRow out;
-  out.name = row.name;
-  out.position = row.position;
-  out.team = row.team;
-  out.values = row.values;
-  return out;
-}
-
 ReportTotals list_totals(const ExportList& list) {
   ReportTotals sums{};
   for (const ExportRow& row : list.rows) add_to_totals(list.list_kind, report_row(row), sums);
@@ -188,13 +179,6 @@ std::optional<float> totals_value(const ExportColumn& column, const ReportTotals
   if (column.stat == kEra && sums[kInnings] == 0.0f) return std::nullopt;
   if (!std::isfinite(sums[column.stat])) return std::nullopt;
   return sums[column.stat];
-}
-
-std::string stat_label(int column) {
-  if (column < 0 || column >= kStats) return "";
-  std::string label = kStatLabels[column].sort;
-  if (!label.empty() && label.back() == '.') label.pop_back();
-  return label;
 }
 
 }  // namespace dugout

@@ -47,9 +47,6 @@ struct ExportReport {
 // than taken for the end, so no stored row is lost from an export.
 ExportList list_from_page(ListKind list_kind, bool league);
 
-// The same row as the screen's row formatter takes it.
-ReportRow report_row(const ExportRow& row);
-
 // The totals of a team list as the screen's totals line works them out:
 // sums of the counted columns, then the total AVE or ERA.
 ReportTotals list_totals(const ExportList& list);
@@ -94,8 +91,5 @@ bool append_column_text(std::string& out, const ExportColumn& column, std::optio
 
 // The total AVE or ERA of a list's totals, nullopt where its divisor sum is 0.
 std::optional<float> totals_value(const ExportColumn& column, const ReportTotals& sums);
-
-// The sort label of a stat column as the Leader Menu shows it, without the full stop.
-std::string stat_label(int column);
 
 }  // namespace dugout

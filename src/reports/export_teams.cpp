@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "base/cp437.h"
 #include "reports/export_csv.h"
 #include "reports/export_json.h"
-#include "reports/export_text.h"
 
 namespace dugout {
 

@@ -1,9 +1,10 @@
 #include "reports/game_box.h"
 
+#include "base/cp437.h"
 #include "reports/export_csv.h"
 #include "reports/export_html.h"
 #include "reports/export_json.h"
-#include "reports/export_text.h"
+#include "reports/report_rows.h"
 
 namespace dugout {
 

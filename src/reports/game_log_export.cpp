@@ -2,10 +2,11 @@
 
 #include <cstdio>
 
+#include "base/cp437.h"
 #include "model/stat_columns.h"
 #include "reports/export_csv.h"
 #include "reports/export_json.h"
-#include "reports/export_text.h"
+#include "reports/export_table.h"
 #include "reports/report_rows.h"
 
 namespace dugout {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/cp437.h"
 #include "reports/export_csv.h"
 #include "reports/export_html.h"
 #include "reports/export_json.h"
-#include "reports/export_text.h"
 
 namespace dugout {
 

@@ -3,9 +3,11 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "base/cp437.h"
 #include "base/text_format.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"
+#include "reports/export_table.h"
 
 namespace dugout {
 
@@ -54,6 +56,15 @@ ReportRow page_row(int r) {
   row.team = name_text(lteam[r]);
   for (int c = 0; c < kStats; ++c) row.values[c] = data[c][r];
   return row;
+}
+
+ReportRow report_row(const ExportRow& row) {
+  ReportRow out;
+  out.name = row.name;
+  out.position = row.position;
+  out.team = row.team;
+  out.values = row.values;
+  return out;
 }
 
 std::string team_title(ListKind list_kind, std::string_view team) {
@@ -144,6 +155,68 @@ std::string totals_line_text(ListKind list_kind, ReportTotals& sums) {
   } else {
     if (sums[kAtBats] != 0.0f) sums[kAverage] = batting_average(sums[kHits], sums[kAtBats]);
     append(out, "|%4.3lf|", wide(sums[kAverage]));
+  }
+  return out;
+}
+
+std::string stat_label(int column) {
+  if (column < 0 || column >= kStats) return "";
+  std::string label = kStatLabels[column].sort;
+  if (!label.empty() && label.back() == '.') label.pop_back();
+  return label;
+}
+
+namespace {
+
+// The screen writes the title at column 2 and the date or "Totals" at
+// column 45; the text keeps that spacing with column 2 as its first column.
+constexpr std::size_t kDateOffset = 45 - 2;
+
+void line(std::string& out, const std::string& bytes) {
+  out += display_text(bytes);
+  out += '\n';
+}
+
+// A leader list's title names what it is sorted by, and who qualifies: the
+// screen shows the stat menu's choice just before, the text has no menu.
+std::string sorted_by(const ExportReport& report) {
+  if (report.kind != ReportKind::kTeamLeaders && report.kind != ReportKind::kLeagueLeaders) return "";
+  return "  by " + stat_label(report.sort_column) + (report.rule.empty() ? "" : ", " + report.rule);
+}
+
+}  // namespace
+
+std::string text_list(const ExportReport& report, const ExportList& list) {
+  std::string out;
+  if (list.league) {
+    line(out, league_title(list.list_kind) + sorted_by(report));
+    out += '\n';
+    line(out, league_header(list.list_kind));
+    for (const ExportRow& row : list.rows) line(out, league_row_text(list.list_kind, report_row(row)));
+    return out;
+  }
+  std::string title = team_title(list.list_kind, report.team);
+  if (title.size() < kDateOffset) title.resize(kDateOffset, ' ');
+  title += report.kind == ReportKind::kBox ? date_label(report.date) : std::string("Totals");
+  title += sorted_by(report);
+  line(out, title);
+  out += '\n';
+  line(out, team_header(list.list_kind));
+  ReportTotals sums{};
+  for (const ExportRow& row : list.rows) {
+    const ReportRow shown = report_row(row);
+    line(out, team_row_text(list.list_kind, shown));
+    add_to_totals(list.list_kind, shown, sums);
+  }
+  line(out, totals_line_text(list.list_kind, sums));
+  return out;
+}
+
+std::string text_report(const ExportReport& report) {
+  std::string out;
+  for (std::size_t i = 0; i < report.lists.size(); ++i) {
+    if (i) out += '\n';
+    out += text_list(report, report.lists[i]);
   }
   return out;
 }

@@ -1,6 +1,7 @@
 // The texts of a report page, built as strings so that they can be checked
 // without a screen: the title and header lines, the team and league row forms
-// and the running totals line. The report printer only places them.
+// and the running totals line. The report printer only places them; the text
+// export prints them one list after the other instead of in pages of 16.
 #pragma once
 
 #include <array>
@@ -12,6 +13,12 @@
 
 namespace dugout {
 
+// The exporters' plain rows and lists (reports/export_table.h, which stands on
+// this header), printed by text_list.
+struct ExportRow;
+struct ExportList;
+struct ExportReport;
+
 // One row of a report page, gathered from the column-major team page.
 struct ReportRow {
   std::string_view name;
@@ -22,6 +29,9 @@ struct ReportRow {
 
 // Row r of the team page (name, position, lteam and the 16 values).
 ReportRow page_row(int r);
+
+// An exported row as the row formatters take it.
+ReportRow report_row(const ExportRow& row);
 
 // Running sums of one report call, one single-precision slot per stat column.
 using ReportTotals = std::array<float, kStats>;
@@ -42,5 +52,17 @@ void add_to_totals(ListKind list_kind, const ReportRow& row, ReportTotals& sums)
 // The totals line from the sums; stores the total AVE (slot 10) or ERA
 // (slot 15) first, as long as its divisor sum is not 0.
 std::string totals_line_text(ListKind list_kind, ReportTotals& sums);
+
+// The sort label of a stat column as the Leader Menu shows it, without the full stop.
+std::string stat_label(int column);
+
+// The lines of one list: title line (the title, and at the screen's
+// column 45 the date of a box score or "Totals"; a leader list then names
+// its stat and who qualifies), a blank line, the column
+// header, every row and, in the team layout, the totals line.
+std::string text_list(const ExportReport& report, const ExportList& list);
+
+// Every list of the report, separated by blank lines.
+std::string text_report(const ExportReport& report);
 
 }  // namespace dugout

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "base/cp437.h"
 #include "console/console.h"
 #include "dialogs/page_loads.h"
 #include "model/game_date.h"
@@ -38,7 +39,7 @@
 #include "reports/export_number.h"
 #include "reports/export_table.h"
 #include "reports/export_teams.h"
-#include "reports/export_text.h"
+#include "reports/report_rows.h"
 #include "screens/league_leaders.h"
 #include "screens/roster_reports.h"
 #include "report_tool/run.h"

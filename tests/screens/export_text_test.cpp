@@ -8,9 +8,9 @@
 
 #include "model/stat_columns.h"
 #include "reports/page_fixture.h"
+#include "reports/report_rows.h"
 #include "screens/recording_terminal.h"
 #include "reports/export_table.h"
-#include "reports/export_text.h"
 #include "screens/report_page.h"
 
 namespace dugout {
