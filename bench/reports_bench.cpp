@@ -160,8 +160,8 @@ void BM_LeagueLeaders(benchmark::State& state) {
   const int games = static_cast<int>(state.range(0));
   enter(league(state));
   for (auto _ : state) {
-    flag_list = 0;
-    flag_sort = kHits;
+    flags.flag_list = 0;
+    flags.flag_sort = kHits;
     league_sort();
     benchmark::DoNotOptimize(data[kHits][0]);
   }

@@ -23,7 +23,7 @@ int current_slot() {
 }  // namespace
 
 void load_data() {
-  flag_old_data = 0;
+  flags.flag_old_data = 0;
   if (name_text(team_name).empty()) {
     get_team();
     if (name_text(team_name).empty()) return;
@@ -33,8 +33,8 @@ void load_data() {
     if (name_text(enter_date).empty()) return;
   }
   const SnapshotLoad loaded = load_snapshot(current_slot(), name_text(enter_date));
-  flag_old_data = loaded.found ? 1 : 0;
-  if (!loaded.found) flag_old_known = 0;
+  flags.flag_old_data = loaded.found ? 1 : 0;
+  if (!loaded.found) flags.flag_old_known = 0;
   if (loaded.tail_size > 0) show_damaged_tail(loaded.data_file, loaded.tail_size, loaded.bad_file);
 }
 

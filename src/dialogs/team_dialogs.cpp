@@ -78,7 +78,7 @@ void get_date() {
     notice(1, " Invalid Date (Hit Any Key) ");
   }
   name_copy(enter_date, temp_date);
-  flag_old_known = 1;
+  flags.flag_old_known = 1;
 }
 
 }  // namespace dugout

@@ -11,7 +11,7 @@ namespace dugout {
 bool start_game_entry() {
   load_data();
   if (name_text(team_name).empty() || name_text(enter_date).empty()) return false;
-  if (flag_old_known != 1 || flag_old_data != 1) return true;
+  if (flags.flag_old_known != 1 || flags.flag_old_data != 1) return true;
 
   textattr(kNoticeAttr);
   window(25, 10, 55, 12);
@@ -20,7 +20,7 @@ bool start_game_entry() {
   cputs("      Update Y/N ?       ");
   const bool goes_on = is_yes(yes_no(20, 2));
   // Asked once per entered date: the next entry for the date goes straight on.
-  flag_old_known = 0;
+  flags.flag_old_known = 0;
   if (!goes_on) enter_date[0] = '\0';
   return goes_on;
 }

@@ -17,10 +17,7 @@ const char index_name[kSlots][kNameSize] = {
     "team07", "team08", "team09", "team10", "team11", "team12", "team13",
     "team14", "team15", "team16", "team17", "team18", "team19"};
 
-int flag_list;
-int flag_sort;
-int flag_old_data;
-int flag_old_known;
+ContextFlags flags;
 
 void reset_globals() {
   std::memset(data, 0, sizeof data);
@@ -31,8 +28,7 @@ void reset_globals() {
   std::memset(enter_date, 0, sizeof enter_date);
   std::memset(player_name, 0, sizeof player_name);
   std::memset(team_index, 0, sizeof team_index);
-  flag_list = flag_sort = 0;
-  flag_old_data = flag_old_known = 0;
+  flags = ContextFlags{};
 }
 
 }  // namespace dugout

@@ -24,10 +24,16 @@ extern char player_name[kNameSize];  // current player, upper case; empty = none
 extern char team_index[kSlots][kNameSize];         // team name of each slot; empty = free
 extern const char index_name[kSlots][kNameSize];  // "team00" .. "team19"
 
-extern int flag_list;         // 0 hitting, 1 pitching: the sort menu's and the sort's list
-extern int flag_sort;         // sort column 0..15, 30 = none
-extern int flag_old_data;     // 1 = the latest load found a record of enter_date
-extern int flag_old_known;    // 1 = a date was just entered, old-data question due
+// The context flags: what one operation leaves for a later one that it
+// does not call directly (the list a sort menu is for, the column chosen, and
+// whether the date entered last already has a game stored).
+struct ContextFlags {
+  int flag_list;       // 0 hitting, 1 pitching: the sort menu's and the sort's list
+  int flag_sort;       // sort column 0..15, 30 = none
+  int flag_old_data;   // 1 = the latest load found a record of enter_date
+  int flag_old_known;  // 1 = a date was just entered, old-data question due
+};
+extern ContextFlags flags;
 
 // Puts every global back to its start-up state (all zero bytes).
 void reset_globals();

@@ -23,9 +23,9 @@ namespace dugout {
 namespace {
 
 void league_leaders(ListKind list_kind) {
-  flag_list = list_kind;
+  flags.flag_list = list_kind;
   sort_choice();
-  if (flag_sort == kNoSort) return;
+  if (flags.flag_sort == kNoSort) return;
   league_sort();
   list({list_kind, true, false});
 }
@@ -60,7 +60,7 @@ void league_sort() {
     const std::size_t tail_size = seasons->season(slot).stray_bytes;
     if (tail_size > 0) show_damaged_tail(data_file_name(team_slot(team_index[slot])), tail_size, "");
   }
-  merge_league_leaders(list_kind_of(flag_list), flag_sort, *seasons);
+  merge_league_leaders(list_kind_of(flags.flag_list), flags.flag_sort, *seasons);
   team_name[0] = '\0';
 }
 

@@ -76,9 +76,9 @@ int show_menu(int top, int bottom, const char (&lines)[Lines][Size]) {
 }
 
 void team_leaders(ListKind list_kind) {
-  flag_list = list_kind;
+  flags.flag_list = list_kind;
   sort_choice();
-  if (flag_sort == kNoSort) return;
+  if (flags.flag_sort == kNoSort) return;
   sort_data();
   if (team_name[0] != '\0') list({list_kind, false, false});
 }
@@ -103,16 +103,16 @@ void sort_hit() { team_leaders(kHittingList); }
 void sort_pit() { team_leaders(kPitchingList); }
 
 void sort_choice() {
-  const ListKind list_kind = list_kind_of(flag_list);
-  flag_sort = sort_column_of_key(show_menu(7, 21, kChoiceLines[list_kind]), list_kind);
+  const ListKind list_kind = list_kind_of(flags.flag_list);
+  flags.flag_sort = sort_column_of_key(show_menu(7, 21, kChoiceLines[list_kind]), list_kind);
   clear_scr();
 }
 
 void sort_data() {
   load_total_data();
   if (team_name[0] == '\0') return;
-  if (flag_list == kPitchingList) pack_data();
-  sort_page(flag_sort);
+  if (flags.flag_list == kPitchingList) pack_data();
+  sort_page(flags.flag_sort);
 }
 
 }  // namespace dugout

@@ -99,7 +99,7 @@ void save_data() {
     ++records_after;
   }
   if (working_copy_cut_short(copy)) team.abandon("Can't save data file: tempd file is damaged.\n");
-  if (flag_old_data == 0) {
+  if (flags.flag_old_data == 0) {
     page_as_new_record(enter_date, record);
     team.write(record.data(), record.size());
     ++records_after;

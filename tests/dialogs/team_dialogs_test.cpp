@@ -52,7 +52,7 @@ TEST_F(DateTest, AcceptedDatesAreStoredAsTyped) {
     keys(c.keys);
     get_date();
     EXPECT_EQ(name_text(enter_date), c.date);
-    EXPECT_EQ(flag_old_known, 1);
+    EXPECT_EQ(flags.flag_old_known, 1);
   }
 }
 

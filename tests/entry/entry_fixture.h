@@ -48,7 +48,7 @@ class EntryTest : public ::testing::Test {
     name_copy(team_index[0], kTeam);
     name_copy(team_name, kTeam);
     name_copy(enter_date, kDate);
-    flag_old_known = 1;
+    flags.flag_old_known = 1;
   }
 
   void store(const std::vector<Record>& records) { league_files::write_team_file(team_file(), records); }

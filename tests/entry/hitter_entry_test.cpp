@@ -68,7 +68,7 @@ TEST_F(HitterEntry, NewHitterFormAndSavedRecord) {
 
 TEST_F(HitterEntry, PositionRowOnlyForAPlayerNewToTheGame) {
   store({game(kDate, {player("SMITH", "SS", {1, 1})})});
-  flag_old_known = 0;  // the date was entered earlier: no old-data question
+  flags.flag_old_known = 0;  // the date was entered earlier: no old-data question
   ASSERT_FALSE(run(update_hitter, "smith\ny\n"));
   EXPECT_EQ(text(kForm, 8, 26), "|                        |");
   // The first field read is Hits, on the row below.
@@ -163,12 +163,12 @@ TEST_F(HitterEntry, DeclinedSaveLeavesTheFileByteIdentical) {
   const std::string before = team_bytes();
   for (const char* answer : {"n", "N"}) {
     SCOPED_TRACE(answer);
-    flag_old_known = 0;
+    flags.flag_old_known = 0;
     name_copy(enter_date, kDate);
     ASSERT_TRUE(run(update_hitter, "jones\ny\n" + typed_counts({"4", "4", "", "", "", "", "", "", "", ""}) +
                                        answer + "\n"));
     EXPECT_EQ(team_bytes(), before);
-    flag_old_known = 0;
+    flags.flag_old_known = 0;
     ASSERT_TRUE(run(update_hitter, "newman\nrf\n" + typed_counts({"4", "4", "", "", "", "", "", "", "", ""}) +
                                        answer + "\n"));
     EXPECT_EQ(team_bytes(), before);
@@ -202,11 +202,11 @@ TEST_F(HitterEntry, OldDataQuestionAskedOnlyForAJustEnteredStoredDate) {
     SCOPED_TRACE(testing::Message() << c.stored_game << c.old_known << c.answer);
     SetUp();
     if (c.stored_game) store({game(kDate, {player("JONES", "C")})});
-    flag_old_known = c.old_known;
+    flags.flag_old_known = c.old_known;
     const bool asked = *c.answer != '\0';
     // Keys end at the player prompt when the entry goes on.
     const bool returned = run(update_hitter, asked ? std::string(c.answer) + "\n" : "");
-    EXPECT_EQ(flag_old_known, 0);
+    EXPECT_EQ(flags.flag_old_known, 0);
     if (!c.goes_on) {
       // Declined: the date is dropped and the next entry asks for one.
       EXPECT_TRUE(returned);

@@ -85,7 +85,7 @@ TEST_F(PitcherEntry, InvalidLastCountRedrawsTheRowWithoutLabel) {
 }
 
 TEST_F(PitcherEntry, HitterWhoAlsoPitchesKeepsHisPosition) {
-  flag_old_known = 0;
+  flags.flag_old_known = 0;
   ASSERT_TRUE(run(update_hitter, "smith\nSS\n2\n4\n\n\n\n\n\n\n\n\ny\n"));
   ASSERT_TRUE(run(update_pitcher, "smith\ny\n3\n6\n4\n2\ny\n"));
   const auto records = stored();

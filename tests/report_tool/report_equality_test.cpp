@@ -321,8 +321,8 @@ void expect_leaders_equal(const LeagueOnDisk& league) {
       // As the Leader Menu runs them, with the screen in memory.
       reset_league_globals(league);
       console_init(std::make_unique<ScriptedTerminal>(kNoticeKeys));
-      flag_list = list_kind;
-      flag_sort = column;
+      flags.flag_list = list_kind;
+      flags.flag_sort = column;
       league_sort();
       check_page("Leader Menu");
       EXPECT_EQ(team_name[0], '\0');

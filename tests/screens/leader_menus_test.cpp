@@ -31,11 +31,11 @@ class SortChoiceKeys : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(SortChoiceKeys, GiveTheStatColumn) {
   const KeyCase& c = GetParam();
   reset_globals();
-  flag_list = c.list_kind;
+  flags.flag_list = c.list_kind;
   std::vector<Screen> shown;
   record_screens(c.keys, &shown);
   sort_choice();
-  EXPECT_EQ(flag_sort, c.sort);
+  EXPECT_EQ(flags.flag_sort, c.sort);
   EXPECT_EQ(console_screen().text(10, 24, 31), std::string(31, ' '));  // framed again
 }
 
@@ -64,7 +64,7 @@ const std::vector<MenuCase> kChoiceMenus = {
 TEST(SortChoiceMenu, ShowsItsTemplateAndReadsOnTheEnterLine) {
   for (const MenuCase& c : kChoiceMenus) {
     reset_globals();
-    flag_list = c.list_kind;
+    flags.flag_list = c.list_kind;
     std::vector<Screen> shown;
     std::vector<std::pair<int, int>> cursors;
     record_screens("0\n", &shown, &cursors);
@@ -85,7 +85,7 @@ TEST(SortPickMenu, ShowsItsTemplateAndOtherKeysDoNothing) {
       "|                             |", "|                             |", "|         Enter #             |"};
   for (int league : {0, 1}) {
     reset_globals();
-    flag_sort = 7;
+    flags.flag_sort = 7;
     std::vector<Screen> shown;
     std::vector<std::pair<int, int>> cursors;
     record_screens("3\n", &shown, &cursors);
@@ -93,7 +93,7 @@ TEST(SortPickMenu, ShowsItsTemplateAndOtherKeysDoNothing) {
     ASSERT_FALSE(shown.empty());
     for (int i = 0; i < 6; ++i) EXPECT_EQ(shown[0].text(8 + i, 24, 31), lines[static_cast<std::size_t>(i)]);
     EXPECT_EQ(cursors[0], std::make_pair(42, 13));
-    EXPECT_EQ(flag_sort, 7);  // no stat menu was shown
+    EXPECT_EQ(flags.flag_sort, 7);  // no stat menu was shown
     EXPECT_EQ(console_screen().text(9, 24, 31), std::string(31, ' '));  // framed again
   }
 }
@@ -119,8 +119,8 @@ TEST(LeaderCancel, ACancelledStatMenuLoadsAndListsNothing) {
     std::vector<Screen> shown;
     record_screens(c.keys, &shown);
     c.entry();
-    EXPECT_EQ(flag_sort, kNoSort) << c.keys;
-    EXPECT_EQ(flag_list, c.list_kind) << c.keys;
+    EXPECT_EQ(flags.flag_sort, kNoSort) << c.keys;
+    EXPECT_EQ(flags.flag_list, c.list_kind) << c.keys;
     EXPECT_EQ(name_text(name[0]), "KEEP");
     EXPECT_EQ(name_text(team_name), "CUBS");
   }

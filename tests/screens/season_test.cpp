@@ -128,8 +128,8 @@ TEST_P(SeasonLeaders, AreTheBestFiftyOfTheLeague) {
   values.resize(50);
 
   console_init(std::make_unique<ScriptedTerminal>(""));
-  flag_list = c.list_kind;
-  flag_sort = c.column;
+  flags.flag_list = c.list_kind;
+  flags.flag_sort = c.column;
   league_sort();
 
   EXPECT_EQ(team_name[0], '\0');

@@ -71,11 +71,11 @@ void expect_empty_page() {
 
 TEST_F(SnapshotTest, EmptyFileGivesEmptyPageAndOneRecordAfterSave) {
   team_file({});
-  flag_old_known = 1;
+  flags.flag_old_known = 1;
   load_data();
   expect_empty_page();
-  EXPECT_EQ(flag_old_data, 0);
-  EXPECT_EQ(flag_old_known, 0);
+  EXPECT_EQ(flags.flag_old_data, 0);
+  EXPECT_EQ(flags.flag_old_known, 0);
   EXPECT_EQ(read_file("tempd.sta"), "");
 
   put_player(0, "BOB", "SS", 2);
@@ -100,7 +100,7 @@ TEST_F(SnapshotTest, DateInTheMiddleLoadsAndIsReplacedInPlace) {
   team_file(before);
   const std::string old_bytes = team_bytes();
   load_data();
-  EXPECT_EQ(flag_old_data, 1);
+  EXPECT_EQ(flags.flag_old_data, 1);
   EXPECT_TRUE(lf::same_record(page_record("5/7/93"), before[1]));
   EXPECT_EQ(read_file("tempd.sta"), old_bytes);
 
@@ -120,7 +120,7 @@ TEST_F(SnapshotTest, TwoRecordsOfOneDateTakeTheLaterAndBothGetThePage) {
                                           game("5/7/93", "CAL", 3)};
   team_file(before);
   load_data();
-  EXPECT_EQ(flag_old_data, 1);
+  EXPECT_EQ(flags.flag_old_data, 1);
   EXPECT_TRUE(lf::same_record(page_record("5/7/93"), before[2]));
 
   put_player(0, "CAL", "SS", 9);
@@ -137,11 +137,11 @@ TEST_F(SnapshotTest, DateWithoutRecordIsAppendedAfterTheOthers) {
   const std::vector<lf::Record> before = {game("5/1/93", "ANN", 1), game("05/07/93", "BOB", 2)};
   team_file(before);
   const std::string old_bytes = team_bytes();
-  flag_old_known = 1;
+  flags.flag_old_known = 1;
   load_data();
   expect_empty_page();
-  EXPECT_EQ(flag_old_data, 0);
-  EXPECT_EQ(flag_old_known, 0) << "05/07/93 and 5/7/93 are different dates";
+  EXPECT_EQ(flags.flag_old_data, 0);
+  EXPECT_EQ(flags.flag_old_known, 0) << "05/07/93 and 5/7/93 are different dates";
 
   put_player(0, "EVE", "2B", 1);
   save_data();
@@ -163,7 +163,7 @@ TEST_F(SnapshotTest, JunkAfterTheNulsIsIgnoredAndKept) {
   ASSERT_NE(old_bytes.find("SMITHERS"), std::string::npos);
 
   load_data();
-  EXPECT_EQ(flag_old_data, 1) << "the date matches by its text";
+  EXPECT_EQ(flags.flag_old_data, 1) << "the date matches by its text";
   EXPECT_EQ(name_text(name[0]), "BOB");
   EXPECT_EQ(name_text(position[0]), "SS");
   EXPECT_EQ(name_text(name[1]), "AL");
@@ -305,7 +305,7 @@ TEST_F(SnapshotTest, EveryCutLengthLoadsOnlyWholeRecords) {
     keys("k");
     load_data();
     ASSERT_EQ(read_file("tempd.sta"), whole ? cut : earlier);
-    ASSERT_EQ(flag_old_data, whole ? 1 : 0);
+    ASSERT_EQ(flags.flag_old_data, whole ? 1 : 0);
     if (length == 0 || whole) {
       ASSERT_FALSE(file_exists("team00.bad"));
     } else {
@@ -358,17 +358,17 @@ TEST_F(SnapshotTest, WithoutTeamOrDateLoadAsksAndMayReturnQuietly) {
   name_copy(team_name, "");
   name_copy(enter_date, "");
   write_file("tempd.sta", "untouched");
-  flag_old_data = 1;
+  flags.flag_old_data = 1;
   keys("5\n7\n93\nnewbie\nn\n");
   load_data();
-  EXPECT_EQ(flag_old_data, 0);
+  EXPECT_EQ(flags.flag_old_data, 0);
   EXPECT_EQ(name_text(team_name), "");
   EXPECT_EQ(read_file("tempd.sta"), "untouched");
 
   keys("5\n7\n93\nsox\n");
   name_copy(enter_date, "");
   load_data();
-  EXPECT_EQ(flag_old_data, 1);
+  EXPECT_EQ(flags.flag_old_data, 1);
   EXPECT_EQ(name_text(name[0]), "BOB");
 }
 

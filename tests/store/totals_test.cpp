@@ -208,14 +208,14 @@ TEST_F(TotalsTest, DamagedEndIsToldOnceAndTheScreenPutBack) {
 TEST_F(TotalsTest, WithoutTeamItAsksForTheTeamOnly) {
   lf::write_team_file("team00.sta", {lf::make_record("5/1/93", {row("ANN", "1B", {{H, 1}})})});
   name_copy(enter_date, "9/9/99");
-  flag_old_data = 1;
-  flag_old_known = 1;
+  flags.flag_old_data = 1;
+  flags.flag_old_known = 1;
   keys("sox\n");
   load_total_data();
   EXPECT_EQ(name_text(name[0]), "ANN");
   EXPECT_EQ(name_text(enter_date), "9/9/99");
-  EXPECT_EQ(flag_old_data, 1);
-  EXPECT_EQ(flag_old_known, 1);
+  EXPECT_EQ(flags.flag_old_data, 1);
+  EXPECT_EQ(flags.flag_old_known, 1);
 
   name_copy(team_name, "");
   name_copy(name[0], "KEPT");
