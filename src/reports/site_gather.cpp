@@ -56,7 +56,6 @@ SiteLeague gather_site(const std::string& title, int teams) {
     list_players(team);
     for (const StoredGame& game : team.games) all_dates.push_back(game.date);
     dates[slot] = stored_dates(team.games);
-    team.season = gather_season(slot, ListChoice::kBoth, seasons->season(slot));
     league.teams.push_back(std::move(team));
   }
   league.as_of = latest_game_date(all_dates);

@@ -188,14 +188,6 @@ std::string home_page(const SiteLeague& league, const Links& links) {
   return site_page(frame_of(league, nullptr), html_escape(league.title), body);
 }
 
-std::string left_out_note(const ExportReport& season) {
-  if (season.left_out.empty()) return "";
-  std::string names;
-  for (const std::string& player : season.left_out) names += (names.empty() ? "" : ", ") + html_text(player);
-  return "<p class=\"note\">More player names than the 50 rows of a season list: the season lists leave out " + names +
-         " (the game logs have them).</p>\n";
-}
-
 std::string team_page_html(const SiteLeague& league, const Links& links, const SiteTeam& team) {
   const std::string name = html_text(team.name);
   std::string body = "<p class=\"lead\">" + count(team.games.size(), "game", "games") + " stored";
@@ -203,8 +195,15 @@ std::string team_page_html(const SiteLeague& league, const Links& links, const S
   for (const StoredGame& game : team.games) dates.push_back(game.date);
   const std::string as_of = latest_game_date(dates);
   if (!as_of.empty()) body += ", the latest of " + html_text(as_of);
-  body += ".</p>\n" + left_out_note(team.season);
-  for (const ExportList& list : team.season.lists) {
+  body += ".</p>\n";
+  // Every name of the team, where the screen's season lists hold 50, each
+  // at the position he played most; the totals are of them all.
+  const std::vector<PlayerSeason> seasons = team_player_seasons(team);
+  for (const ListKind list_kind : {kHittingList, kPitchingList}) {
+    ExportList list;
+    list.list_kind = list_kind;
+    for (const PlayerSeason& player : seasons)
+      if (list_kind == kHittingList || player.pitcher) list.rows.push_back(player.season);
     const bool pitching = list.list_kind == kPitchingList;
     const char* kind = pitching ? "Pitching" : "Hitting";
     const std::string id = pitching ? "pitching" : "hitting";

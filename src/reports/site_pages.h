@@ -22,7 +22,6 @@ struct SiteTeam {
   int slot = 0;
   std::string name;  // stored bytes
   std::vector<StoredGame> games;
-  ExportReport season;  // the season lists, hitting and pitching, as the screen folds them
   // Every name with a line, in the order of first appearance.
   std::vector<std::string> players;
   // The file names of its pages (site_paths.h): its own, its list of games,

@@ -122,6 +122,15 @@ void name_index(std::string& out, const std::vector<PlayerSeason>& players) {
 std::vector<PlayerSeason> player_seasons(const SiteLeague& league) {
   std::vector<PlayerSeason> out;
   for (const SiteTeam& team : league.teams) {
+    std::vector<PlayerSeason> more = team_player_seasons(team);
+    out.insert(out.end(), more.begin(), more.end());
+  }
+  return out;
+}
+
+std::vector<PlayerSeason> team_player_seasons(const SiteTeam& team) {
+  std::vector<PlayerSeason> out;
+  {
     std::map<std::string, std::size_t> at;
     std::map<std::string, std::map<std::string, std::pair<int, std::size_t>>> positions;
     std::size_t line_number = 0;

@@ -24,6 +24,9 @@ struct PlayerSeason {
   bool pitcher = false;
 };
 
+// Every name of a team, in order of first appearance: all of them, where
+// the screen's season list holds 50.
+std::vector<PlayerSeason> team_player_seasons(const SiteTeam& team);
 // Every name of every team, in slot order and then in order of first
 // appearance.
 std::vector<PlayerSeason> player_seasons(const SiteLeague& league);

@@ -353,6 +353,25 @@ TEST_F(ReportToolSite, BoardsAreOneTableWithoutNoughts) {
   EXPECT_EQ(home_runs.find(">NIXON<"), std::string::npos);
 }
 
+// A team page's season lists hold every name, where the screen's hold 50,
+// and their totals are of them all.
+TEST_F(ReportToolSite, ATeamPageListsEveryNameInItsTotals) {
+  std::vector<league_files::Row> first, second;
+  for (int n = 0; n < 50; ++n) first.push_back(report_tool::hitter(("P" + std::to_string(n)).c_str(), "C", {1, 2}));
+  second.push_back(report_tool::hitter("LAST", "SS", {1, 2}));
+  fs::current_path(league_);
+  league_files::write_index("index.sta", {"BIG"});
+  league_files::write_team_file("team00.sta", {league_files::make_record("5/1/93", first),
+                                               league_files::make_record("5/2/93", second)});
+  std::remove("team01.sta");
+  fs::current_path(dir_.path());
+  ASSERT_EQ(site({"out"}).status, 0);
+  const std::string team = read_file("out/team-big.html");
+  EXPECT_NE(team.find(">LAST</a></th><td class=\"text\">SS</td><td>1</td><td>2</td>"), std::string::npos);
+  EXPECT_NE(team.find("<tfoot><tr><th scope=\"row\">Totals</th><td></td><td>51</td><td>102</td>"), std::string::npos);
+  EXPECT_EQ(team.find("leave out"), std::string::npos);
+}
+
 // The league's name given once is kept in the site's mark and used again
 // by a run that gives none; a new one replaces it.
 TEST_F(ReportToolSite, TheTitleGivenOnceIsKept) {
