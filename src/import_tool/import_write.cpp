@@ -12,7 +12,7 @@
 #include "base/fatal.h"
 #include "base/file_descriptor.h"
 #include "base/league_files.h"
-#include "base/workers.h"
+#include "base/thread_pool.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"

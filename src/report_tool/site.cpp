@@ -12,7 +12,7 @@
 #include "base/fatal.h"
 #include "base/file_descriptor.h"
 #include "base/utf8.h"
-#include "base/workers.h"
+#include "base/thread_pool.h"
 #include "report_tool/site_folder.h"
 #include "report_tool/site_look.h"
 #include "reports/site_gather.h"

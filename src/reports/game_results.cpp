@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "base/file_descriptor.h"
-#include "base/workers.h"
+#include "base/thread_pool.h"
 #include "base/league_files.h"
 #include "model/game_date.h"
 #include "model/name_field.h"

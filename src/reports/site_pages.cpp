@@ -6,7 +6,7 @@
 #include <set>
 #include <tuple>
 
-#include "base/workers.h"
+#include "base/thread_pool.h"
 #include "model/stat_columns.h"
 #include "reports/export_html.h"
 #include "reports/game_log_export.h"

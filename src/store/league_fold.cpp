@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/league_files.h"
-#include "base/workers.h"
+#include "base/thread_pool.h"
 
 namespace dugout {
 

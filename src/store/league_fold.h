@@ -12,7 +12,7 @@
 namespace dugout {
 
 // Threads for a league read of `teams` team files of `bytes` bytes in
-// all: as many as DUGOUT_THREADS asks for (base/workers.h), or else one
+// all: as many as DUGOUT_THREADS asks for (base/thread_pool.h), or else one
 // per processor up to kMostThreads (reading and folding the files is bound
 // by the memory's bandwidth well before that) and no more than one per
 // kBytesPerThread (a thread costs more to start than a small file costs to

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "base/workers.h"
+#include "base/thread_pool.h"
 #include "powercut/scenarios.h"
 #include "powercut/site_tree.h"
 #include "powercut/strace_parser.h"

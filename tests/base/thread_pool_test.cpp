@@ -2,7 +2,7 @@
 // can be had (none at all when no thread can be started), failures come
 // back to the caller, and the count follows DUGOUT_THREADS and the
 // process's CPU affinity.
-#include "base/workers.h"
+#include "base/thread_pool.h"
 
 #include <pthread.h>
 #include <sched.h>
