@@ -133,8 +133,8 @@ void BM_SaveToUpdateMenu(benchmark::State& state) {
   League::write("tempd.sta", "");
   reset_globals();
   load_index();
-  name_copy(team_name, "TIGERS");
-  name_copy(enter_date, game_date(kGames / 2));
+  name_copy(context.team_name, "TIGERS");
+  name_copy(context.enter_date, game_date(kGames / 2));
   // Update Menu "2", the player (already in the game), ten counts, then the
   // save answer: the clock starts when its Enter is handed out.
   const std::string keys = "2\nsmith\ny\n1\n3\n0\n0\n1\n0\n0\n0\n1\n0\ny\n";
@@ -165,8 +165,8 @@ void BM_SaveDataAlone(benchmark::State& state) {
   League::write("tempd.sta", "");
   reset_globals();
   load_index();
-  name_copy(team_name, "TIGERS");
-  name_copy(enter_date, game_date(kGames / 2));
+  name_copy(context.team_name, "TIGERS");
+  name_copy(context.enter_date, game_date(kGames / 2));
   for (auto _ : state) {
     load_data();
     data[kHits][0] += 1.0f;

@@ -152,7 +152,7 @@ long peak_rss_kb() {
 void enter(const League& l) {
   std::filesystem::current_path(l.dir());
   reset_globals();
-  for (int t = 0; t < kTeams; ++t) name_copy(team_index[t], team_label(t));
+  for (int t = 0; t < kTeams; ++t) name_copy(context.team_index[t], team_label(t));
   console_init(std::make_unique<ScriptedTerminal>(""));
 }
 
@@ -177,7 +177,7 @@ void BM_SeasonTotalsOnly(benchmark::State& state) {
   enter(league(state));
   for (auto _ : state) {
     for (int t = 0; t < kTeams; ++t) {
-      name_copy(team_name, team_label(t));
+      name_copy(context.team_name, team_label(t));
       load_total_data();
     }
     benchmark::DoNotOptimize(data[kHits][0]);

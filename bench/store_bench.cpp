@@ -47,9 +47,9 @@ class League {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(path_);
     reset_globals();
-    name_copy(team_index[0], "SOX");
+    name_copy(context.team_index[0], "SOX");
     std::FILE* index = std::fopen("index.sta", "wb");
-    for (auto& slot : team_index) std::fwrite(slot, 1, kNameSize, index);
+    for (auto& slot : context.team_index) std::fwrite(slot, 1, kNameSize, index);
     std::fclose(index);
     std::FILE* team = std::fopen("team00.sta", "wb");
     RecordBytes record;
@@ -70,8 +70,8 @@ class League {
     }
     std::fclose(team);
     std::fclose(std::fopen("tempd.sta", "ab"));
-    name_copy(team_name, "SOX");
-    name_copy(enter_date, "6/1/93");  // a stored date: each save replaces it in place
+    name_copy(context.team_name, "SOX");
+    name_copy(context.enter_date, "6/1/93");  // a stored date: each save replaces it in place
   }
   ~League() {
     std::filesystem::current_path(previous_);
@@ -87,7 +87,7 @@ class League {
 void BM_SeasonTotals(benchmark::State& state) {
   League league(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    name_copy(team_name, "SOX");
+    name_copy(context.team_name, "SOX");
     load_total_data();
     benchmark::DoNotOptimize(data);
   }
@@ -152,7 +152,7 @@ void BM_PeakMemory(benchmark::State& state) {
     const long rss_before = peak_rss_kib();
     heap_count::restart_peak();
     const long long base = heap_count::in_use();
-    name_copy(team_name, "SOX");
+    name_copy(context.team_name, "SOX");
     load_total_data();
     load_data();
     save_data();

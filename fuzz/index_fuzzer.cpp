@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   try {
     load_index();
     for (int k = 0; k < kSlots; ++k)
-      if (name_text(team_index[k]).size() > kNameSize - 1) std::abort();
-    int slot = team_slot(team_index[0]);
-    if (team_index[0][0] != '\0' && slot != 0) std::abort();
+      if (name_text(context.team_index[k]).size() > kNameSize - 1) std::abort();
+    int slot = team_slot(context.team_index[0]);
+    if (context.team_index[0][0] != '\0' && slot != 0) std::abort();
     save_index();
     if (file_bytes("index.sta") != expected) std::abort();
 
@@ -55,18 +55,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       if (c == '\n' || c == '\r' || c == '\b' || c == 0x7F) c = 'X';
     if (team.empty()) team = "FUZZ";
     char before[kSlots][kNameSize];
-    std::memcpy(before, team_index, sizeof before);
+    std::memcpy(before, context.team_index, sizeof before);
     console_init(std::make_unique<ScriptedTerminal>("5\n7\n93\n" + team + "\ny\n"));
     get_team();
-    if (team_name[0] != '\0') {
-      const int chosen = team_slot(team_name);
+    if (context.team_name[0] != '\0') {
+      const int chosen = team_slot(context.team_name);
       if (chosen < 0) std::abort();
       // A team made here has its data file; one found may lack it in a
       // folder the program did not write, and that is left to the readers.
-      const bool made = !name_eq(before[chosen], team_name);
+      const bool made = !name_eq(before[chosen], context.team_name);
       if (made && file_length(data_file_name(chosen).c_str()) < 0) std::abort();
       if (made && file_bytes("index.sta").compare(static_cast<std::size_t>(chosen) * kNameSize,
-                                                   std::strlen(team_name), team_name) != 0)
+                                                   std::strlen(context.team_name), context.team_name) != 0)
         std::abort();
     }
   } catch (const FatalError&) {

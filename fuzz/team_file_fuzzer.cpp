@@ -29,8 +29,8 @@ constexpr long kRecordSize = 4715;
 
 void set_league() {
   reset_globals();
-  name_copy(team_index[0], "FUZZ");
-  name_copy(team_index[1], "COPY");
+  name_copy(context.team_index[0], "FUZZ");
+  name_copy(context.team_index[1], "COPY");
 }
 
 // Enough keys to page through every report and answer any notice.
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   for (int list_kind = 0; list_kind < 2; ++list_kind) {
     set_league();
     fresh_console();
-    name_copy(team_name, "FUZZ");
+    name_copy(context.team_name, "FUZZ");
     guarded([list_kind] {
       load_total_data();
       if (list_kind) pack_data();
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const int column = list_kind ? 11 + sort_column % 5 : sort_column % 11;
     set_league();
     fresh_console();
-    name_copy(team_name, "FUZZ");
+    name_copy(context.team_name, "FUZZ");
     flag_list = list_kind;
     flag_sort = column;
     guarded([list_kind] {
@@ -91,11 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   // A box score and a save of the date of the first record (or a new date).
   set_league();
   fresh_console();
-  name_copy(team_name, "FUZZ");
+  name_copy(context.team_name, "FUZZ");
   char date[kNameSize] = "1/1/99";
   if (size >= 15) std::memcpy(date, bytes, kNameSize - 1);
-  name_copy(enter_date, name_text(date));
-  if (enter_date[0] == '\0') name_copy(enter_date, "1/1/99");
+  name_copy(context.enter_date, name_text(date));
+  if (context.enter_date[0] == '\0') name_copy(context.enter_date, "1/1/99");
   guarded([] {
     load_data();
     list({kHittingList, false, true});

@@ -31,34 +31,34 @@ void get_team(DateQuestion date) {
              " Enter Team Name                         ");
   input_field(18, 1, kNameCapacity, buff);
   upper_case(buff);
-  name_copy(team_name, buff);
+  name_copy(context.team_name, buff);
 
   for (int k = 0; k < kSlots; ++k) {
-    if (name_eq(team_index[k], team_name)) {
+    if (name_eq(context.team_index[k], context.team_name)) {
       clear_scr();
       return;
     }
-    if (name_text(team_index[k]).empty()) {
+    if (name_text(context.team_index[k]).empty()) {
       gotoxy(1, 1);
       cputs(" Save New Team ");
-      cputs(team_name);
+      cputs(context.team_name);
       cputs(" Y/N ?  ");
       if (is_no(yes_no(33, 1))) {
-        name_copy(team_name, "");
+        name_copy(context.team_name, "");
         clear_scr();
         return;
       }
       // The file first, the index after it: a file that cannot be made
       // leaves the index without the team, so the league stays as it was.
       create_data_file(k);
-      name_copy(team_index[k], team_name);
+      name_copy(context.team_index[k], context.team_name);
       save_index();
       clear_scr();
       return;
     }
   }
   notice(1, " No Room For New Team (Hit Any Key)       ");
-  name_copy(team_name, "");
+  name_copy(context.team_name, "");
   clear_scr();
 }
 
@@ -77,7 +77,7 @@ void get_date() {
     if (date_parts_valid(month, day, year)) break;
     notice(1, " Invalid Date (Hit Any Key) ");
   }
-  name_copy(enter_date, temp_date);
+  name_copy(context.enter_date, temp_date);
   flags.flag_old_known = 1;
 }
 

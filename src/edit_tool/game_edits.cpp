@@ -186,12 +186,12 @@ void plan_set(const EditRequest& request, int teams, EditPlan& plan) {
 
 void plan_rename_team(const EditRequest& request, int teams, EditPlan& plan) {
   const int slot = team_of(request.arguments[0], teams);
-  const std::string old_name(name_text(team_index[slot]));
+  const std::string old_name(name_text(context.team_index[slot]));
   const std::string renamed = new_name(request.arguments[1], "new team name");
   if (renamed == old_name) throw EditRefused("the team is named " + quoted(renamed) + " already");
   const int holder = find_team(renamed, teams);
   if (holder >= 0) throw EditRefused("the league has a team " + quoted(renamed) + " already, in " + data_file_name(holder));
-  name_copy(team_index[slot], renamed);
+  name_copy(context.team_index[slot], renamed);
   plan.index_changed = true;
   plan.changes.push_back({"slot " + std::to_string(slot) + " (" + data_file_name(slot) + ")", display_text(old_name),
                           display_text(renamed)});

@@ -69,7 +69,7 @@ void plan_move_player(const EditRequest& request, int teams, EditPlan& plan) {
   const int from_slot = team_of(request.arguments[0], teams);
   const std::string player = name_word(request.arguments[1], "player");
   const int to_slot = team_of(request.arguments[2], teams);
-  if (to_slot == from_slot) throw EditRefused("the player's lines are " + quoted(std::string(name_text(team_index[to_slot]))) + "'s already");
+  if (to_slot == from_slot) throw EditRefused("the player's lines are " + quoted(std::string(name_text(context.team_index[to_slot]))) + "'s already");
   TeamGames from = load_team_games(from_slot);
   TeamGames to = load_team_games(to_slot);
   std::vector<PlayerGame> moving = games_of_player(from, player, request);

@@ -52,7 +52,7 @@ void TeamGames::redate(std::size_t record, std::string_view date) {
 TeamGames load_team_games(int slot) {
   TeamGames games;
   games.slot = slot;
-  games.team = std::string(name_text(team_index[slot]));
+  games.team = std::string(name_text(context.team_index[slot]));
   RecordReader reader(data_file_name(slot), kCantOpenDataFileForRead);
   RecordBytes bytes;
   while (reader.next(bytes)) games.records.push_back(bytes);

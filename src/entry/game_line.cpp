@@ -8,13 +8,13 @@ namespace dugout {
 
 int game_line_row() {
   for (int r = 0; r < kPlayerRows; ++r)
-    if (name_eq(name[r], player_name) || is_empty_row_name(name[r])) return r;
+    if (name_eq(name[r], context.player_name) || is_empty_row_name(name[r])) return r;
   return -1;
 }
 
 namespace {
 void take_row(int j, const char* new_position) {
-  name_copy(name[j], name_text(player_name));
+  name_copy(name[j], name_text(context.player_name));
   if (is_empty_row_name(position[j])) name_copy(position[j], name_text(new_position));
 }
 }  // namespace

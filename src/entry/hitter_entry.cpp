@@ -49,7 +49,7 @@ void show_position(const FormLayout& form, const char* temp_pos) {
 void update_hitter() {
   if (!start_game_entry()) return;
   get_player();
-  if (name_text(player_name).empty()) return;
+  if (name_text(context.player_name).empty()) return;
   const int j = game_line_row();
   if (j < 0) return;
 
@@ -63,11 +63,11 @@ void update_hitter() {
 
   open_form(form);
   cputs(kHeaderLine);
-  put_name(5, 1, enter_date);
+  put_name(5, 1, context.enter_date);
   gotoxy(1, 2);
   cputs(kHeaderLine);
-  put_name(3, 2, player_name);
-  put_name(14, 2, team_name);
+  put_name(3, 2, context.player_name);
+  put_name(14, 2, context.team_name);
   draw_form_body(form);
 
   char temp_pos[kPositionCapacity] = "";

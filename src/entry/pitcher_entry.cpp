@@ -36,14 +36,14 @@ constexpr FormLayout kPitcherForm{
 void update_pitcher() {
   if (!start_game_entry()) return;
   get_player();
-  if (name_text(player_name).empty()) return;
+  if (name_text(context.player_name).empty()) return;
   const int j = game_line_row();
   if (j < 0) return;
 
   open_form(kPitcherForm);
   cputs(kHeaderLine);
-  put_name(2, 1, player_name);
-  put_name(13, 1, team_name);
+  put_name(2, 1, context.player_name);
+  put_name(13, 1, context.team_name);
   draw_form_body(kPitcherForm);
 
   // Innings are whole numbers like every other count: "6.2" is refused.

@@ -17,7 +17,7 @@ bool confirmed() {
   textattr(kPromptAttr);
   window(15, 10, 63, 11);
   // Precision 14: a name field is at most 14 characters even without its NUL.
-  cprintf(" Delete %-10.14s From Team %-10.14s Y/N ?   ", player_name, team_name);
+  cprintf(" Delete %-10.14s From Team %-10.14s Y/N ?   ", context.player_name, context.team_name);
   if (!is_yes(yes_no(46, 1))) return false;
   clear_scr();
   prompt_box(kNoticeAttr, 25, 10, 55, 11, " Are You Sure Y/N ?   ");
@@ -28,7 +28,7 @@ bool confirmed() {
 // last row becomes an empty row. A name with no row leaves the page as it is.
 void remove_player_row() {
   int row = 0;
-  while (row < kRows && !name_eq(name[row], player_name)) ++row;
+  while (row < kRows && !name_eq(name[row], context.player_name)) ++row;
   if (row == kRows) return;
   for (int r = row; r + 1 < kRows; ++r) {
     name_copy(name[r], name_text(name[r + 1]));
@@ -46,10 +46,10 @@ void delete_player() {
   // Asked every time, date first, even with a team current: a deletion
   // must name the one game it changes.
   get_team();
-  if (name_text(team_name).empty()) return;
+  if (name_text(context.team_name).empty()) return;
   load_data();
   get_player();
-  if (name_text(player_name).empty()) return;
+  if (name_text(context.player_name).empty()) return;
 
   if (confirmed()) {
     remove_player_row();

@@ -18,7 +18,7 @@ bool update_existing_player() {
   textattr(kNoticeAttr);
   window(20, 10, 60, 12);
   // Precision 14: a name field is at most 14 characters even without its NUL.
-  cprintf(" Player %-10.14s Already Exists.", player_name);
+  cprintf(" Player %-10.14s Already Exists.", context.player_name);
   gotoxy(1, 2);
   cputs("         Update Y/N ?             ");
   return !is_no(yes_no(23, 2));
@@ -29,7 +29,7 @@ bool update_existing_player() {
 void get_player() {
   clear_scr();
   load_data();
-  if (name_text(team_name).empty()) return;
+  if (name_text(context.team_name).empty()) return;
 
   constexpr const char* kNamePrompt = " Enter Player Name                      ";
   prompt_box(kPromptAttr, 20, 10, 60, 11, kNamePrompt);
@@ -45,11 +45,11 @@ void get_player() {
     gotoxy(1, 1);
     cputs(kNamePrompt);
   }
-  name_copy(player_name, buff);
+  name_copy(context.player_name, buff);
 
   for (int r = 0; r < kPlayerRows; ++r) {
-    if (name_eq(name[r], player_name)) {
-      if (!update_existing_player()) player_name[0] = '\0';
+    if (name_eq(name[r], context.player_name)) {
+      if (!update_existing_player()) context.player_name[0] = '\0';
       clear_scr();
       return;
     }
@@ -61,7 +61,7 @@ void get_player() {
 
   // Rows 48 and 49 are never handed out: every report shows at most 48.
   notice(1, " No More Room For New Player (Hit Key)  ");
-  player_name[0] = '\0';
+  context.player_name[0] = '\0';
   clear_scr();
 }
 

@@ -18,7 +18,7 @@ constexpr int kPositionCapacity = 3;  // 2 typed characters
 // new has no row yet.
 int player_row() {
   for (int i = 0; i < kRows; ++i)
-    if (name_eq(name[i], player_name)) return i;
+    if (name_eq(name[i], context.player_name)) return i;
   return -1;
 }
 
@@ -26,9 +26,9 @@ int player_row() {
 
 void change_pos() {
   load_data();
-  if (name_text(team_name).empty()) return;
+  if (name_text(context.team_name).empty()) return;
   get_player();
-  if (name_text(player_name).empty()) return;
+  if (name_text(context.player_name).empty()) return;
   // A new name has no position to change; asking for one would store a
   // row without counts under this game, so nothing is shown or written.
   const int i = player_row();
@@ -36,7 +36,7 @@ void change_pos() {
 
   textattr(kPromptAttr);
   window(15, 10, 65, 11);
-  cprintf(" Enter New Position For %-10.14s    Save Y/N ?  ", player_name);
+  cprintf(" Enter New Position For %-10.14s    Save Y/N ?  ", context.player_name);
   char temp_pos[kPositionCapacity];
   input_field(36, 1, kPositionCapacity, temp_pos);
   const char answer = yes_no(49, 1);

@@ -34,9 +34,9 @@ bool confirmed(const char* temp_name) {
 
 void delete_team() {
   get_team(DateQuestion::kSkip);
-  if (name_text(team_name).empty()) return;
+  if (name_text(context.team_name).empty()) return;
   char temp_name[kNameSize];
-  name_copy(temp_name, name_text(team_name));
+  name_copy(temp_name, name_text(context.team_name));
 
   if (confirmed(temp_name)) {
     // The later teams' data files move down one slot as they are, so no
@@ -46,7 +46,7 @@ void delete_team() {
     clear_data();
   }
   clear_scr();
-  team_name[0] = '\0';
+  context.team_name[0] = '\0';
 }
 
 }  // namespace dugout

@@ -26,9 +26,9 @@ std::string game_of(const TeamPlan& team, const GamePlan& game) { return team.na
 // name, or else the first free one, which it then holds.
 int slot_for(TeamPlan& team) {
   for (int k = 0; k < kSlots; ++k) {
-    if (name_text(team_index[k]) == team.name) return k;
-    if (name_text(team_index[k]).empty()) {
-      name_copy(team_index[k], team.name);
+    if (name_text(context.team_index[k]) == team.name) return k;
+    if (name_text(context.team_index[k]).empty()) {
+      name_copy(context.team_index[k], team.name);
       team.created = true;
       return k;
     }

@@ -205,7 +205,7 @@ void write_restored(const BackupLeague& league) {
   for (int slot = 0; slot < kSlots; ++slot)
     if (league.has_file[slot]) slots.push_back(slot);
   if (!slots.empty()) create_data_files(slots);
-  for (int slot = 0; slot < kSlots; ++slot) name_copy(team_index[slot], league.index[slot]);
+  for (int slot = 0; slot < kSlots; ++slot) name_copy(context.team_index[slot], league.index[slot]);
   save_index();
   std::vector<std::unique_ptr<AtomicFile>> files;
   for (int slot : slots) {

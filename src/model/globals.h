@@ -17,12 +17,20 @@ extern char name[kRows][kNameSize];
 extern char position[kRows][kNameSize];
 extern char lteam[kRows][kNameSize];  // team of each row of a league-leader page
 
-extern char team_name[kNameSize];    // current team, upper case; empty = none
-extern char enter_date[kNameSize];   // current game date as typed; empty = none
-extern char player_name[kNameSize];  // current player, upper case; empty = none
-
-extern char team_index[kSlots][kNameSize];         // team name of each slot; empty = free
-extern const char index_name[kSlots][kNameSize];  // "team00" .. "team19"
+// The program's current context: what the user has chosen to work on, and
+// which team holds each slot of the league.
+struct Context {
+  char team_name[kNameSize];           // current team, upper case; empty = none
+  char enter_date[kNameSize];          // current game date as typed; empty = none
+  char player_name[kNameSize];         // current player, upper case; empty = none
+  char team_index[kSlots][kNameSize];  // team name of each slot; empty = free
+  // Base name of each slot's data file, fixed by the slot number alone.
+  static constexpr char index_name[kSlots][kNameSize] = {
+      "team00", "team01", "team02", "team03", "team04", "team05", "team06",
+      "team07", "team08", "team09", "team10", "team11", "team12", "team13",
+      "team14", "team15", "team16", "team17", "team18", "team19"};
+};
+extern Context context;
 
 // The context flags: what one operation leaves for a later one that it
 // does not call directly (the list a sort menu is for, the column chosen, and

@@ -51,7 +51,7 @@ std::string quoted(const std::string& text) { return "\"" + display_text(text) +
 
 std::string team_names(int teams) {
   std::string names;
-  for (int k = 0; k < teams; ++k) names += (k ? ", " : "") + display_text(std::string(name_text(team_index[k])));
+  for (int k = 0; k < teams; ++k) names += (k ? ", " : "") + display_text(std::string(name_text(context.team_index[k])));
   return names.empty() ? "none" : names;
 }
 
@@ -84,7 +84,7 @@ void warn_left_out(const ExportReport& report, std::string& err) {
 void warn_stray_bytes(int slot, std::size_t games, std::size_t stray_bytes, std::string& err) {
   if (stray_bytes == 0) return;
   err += std::string(kTool) + "warning: " + data_file_name(slot) + " (team " +
-         quoted(std::string(name_text(team_index[slot]))) + ") ends in " + std::to_string(stray_bytes) +
+         quoted(std::string(name_text(context.team_index[slot]))) + ") ends in " + std::to_string(stray_bytes) +
          " bytes that are not a whole game; only its " + std::to_string(games) +
          " whole games are read (see dugout-report check)\n";
 }
@@ -191,7 +191,7 @@ std::string player(const ToolRequest& request, int teams, std::string& err) {
   for (int slot = 0; slot < teams; ++slot) {
     if (only >= 0 && slot != only) continue;
     warn_file_stray_bytes(slot, err);
-    GameLog log = game_log(name_text(team_index[slot]), read_team_games(slot), request.player);
+    GameLog log = game_log(name_text(context.team_index[slot]), read_team_games(slot), request.player);
     if (!log.games.empty()) logs.push_back(std::move(log));
   }
   if (logs.empty())
@@ -210,7 +210,7 @@ std::string dates(const ToolRequest& request, int teams, std::string& err) {
   const int slot = slot_of(request.team, teams);
   warn_file_stray_bytes(slot, err);
   const std::vector<DateLine> lines = date_lines(read_team_games(slot));
-  const std::string team(name_text(team_index[slot]));
+  const std::string team(name_text(context.team_index[slot]));
   if (request.format == ToolFormat::kCsv) return dates_csv(team, lines);
   if (request.format == ToolFormat::kJson) return dates_json(team, lines);
   return dates_text(team, lines);
@@ -228,7 +228,7 @@ std::string teams_report(const ToolRequest& request, int teams) {
   std::vector<TeamLine> lines;
   for (int slot = 0; slot < teams; ++slot) {
     const TeamFileSize size = team_file_size(slot);
-    lines.push_back({slot, std::string(name_text(team_index[slot])), data_file_name(slot), size.games, size.stray_bytes});
+    lines.push_back({slot, std::string(name_text(context.team_index[slot])), data_file_name(slot), size.games, size.stray_bytes});
   }
   if (request.format == ToolFormat::kCsv) return teams_csv(lines);
   if (request.format == ToolFormat::kJson) return teams_json(lines);

@@ -86,7 +86,7 @@ void for_each_row(int teams, const GamesFilter& filter, const GameMarks& marks, 
   for (int slot = 0; slot < teams; ++slot) {
     if (filter.slot >= 0 && slot != filter.slot) continue;
     GameRow row;
-    row.team = name_text(team_index[slot]);
+    row.team = name_text(context.team_index[slot]);
     read_games(slot, [&](const unsigned char* record) {
       row.date = record_date(record);
       if (!in_range(filter, row.date)) return;

@@ -13,7 +13,7 @@ namespace dugout {
 
 namespace {
 
-std::string team_of(int slot) { return std::string(name_text(team_index[slot])); }
+std::string team_of(int slot) { return std::string(name_text(context.team_index[slot])); }
 
 // The page holds every player: the hitting list first, then pack_data
 // narrows the same page to the pitchers, as the pitching reports do.

@@ -50,7 +50,7 @@ using TeamDate = std::pair<int, std::string>;
 class SlotOf {
  public:
   explicit SlotOf(int teams) {
-    for (int slot = teams - 1; slot >= 0; --slot) slots_[std::string(name_text(team_index[slot]))] = slot;
+    for (int slot = teams - 1; slot >= 0; --slot) slots_[std::string(name_text(context.team_index[slot]))] = slot;
   }
   int operator()(const std::string& team) const {
     const auto found = slots_.find(team);
@@ -248,7 +248,7 @@ std::vector<Finding> game_findings(const LeagueSchedule& schedule, int teams, co
       return ax != by ? ax : ax ? (x != y ? x < y : a < b) : a < b;
     });
     for (const std::string& date : dates)
-      warn("team " + std::string(name_text(team_index[slot])) + " has lines of " + date +
+      warn("team " + std::string(name_text(context.team_index[slot])) + " has lines of " + date +
            ", but no game of the league names it that day (unpaired)");
   }
   return findings;

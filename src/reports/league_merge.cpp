@@ -97,7 +97,7 @@ void merge_league_leaders(ListKind list_kind, int column, const LeagueSeasons& s
     season_to_page(seasons.season(s));
     if (narrow) narrow(s);
     if (list_kind == kPitchingList) pack_data();
-    merge_team(*buffer, TeamPageView{name, position, data}, team_index[s], column);
+    merge_team(*buffer, TeamPageView{name, position, data}, context.team_index[s], column);
   }
   copy_leaders_to_page(*buffer);
 }

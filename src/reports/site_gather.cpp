@@ -51,7 +51,7 @@ SiteLeague gather_site(const std::string& title, int teams) {
   for (int slot = 0; slot < teams; ++slot) {
     SiteTeam team;
     team.slot = slot;
-    team.name = std::string(name_text(team_index[slot]));
+    team.name = std::string(name_text(context.team_index[slot]));
     team.games = read_team_games(slot);
     list_players(team);
     for (const StoredGame& game : team.games) all_dates.push_back(game.date);

@@ -65,7 +65,7 @@ PlainTable table_of(std::string title, std::vector<const TeamStanding*> teams) {
   const TeamStanding* leader = teams.empty() ? nullptr : teams.front();
   for (const TeamStanding* team : teams) {
     const int behind2 = (leader->wins - team->wins) + (team->losses - leader->losses);
-    table.rows.push_back({std::string(name_text(team_index[team->slot])), std::to_string(team->wins),
+    table.rows.push_back({std::string(name_text(context.team_index[team->slot])), std::to_string(team->wins),
                           std::to_string(team->losses), std::to_string(team->ties),
                           decided(*team) ? fixed(share(*team), 3) : "",
                           team == leader ? "-" : fixed(behind2 / 2.0, 1), std::to_string(team->runs_scored),
@@ -114,7 +114,7 @@ std::vector<PlainTable> standings_tables(const std::vector<TeamStanding>& standi
   std::map<std::string, std::vector<const TeamStanding*>> members;
   std::vector<const TeamStanding*> ungrouped;
   for (const TeamStanding& team : standings) {
-    const auto found = group_of.find(std::string(name_text(team_index[team.slot])));
+    const auto found = group_of.find(std::string(name_text(context.team_index[team.slot])));
     if (found == group_of.end()) ungrouped.push_back(&team);
     else members[found->second].push_back(&team);
   }

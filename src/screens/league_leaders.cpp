@@ -49,19 +49,19 @@ void league_sort() {
   // Each team's file is the one the season list of its name reads: the
   // first slot that holds the name.
   int teams = 0;
-  while (teams < kSlots && team_index[teams][0] != '\0') ++teams;
+  while (teams < kSlots && context.team_index[teams][0] != '\0') ++teams;
   auto seasons = std::make_unique<LeagueSeasons>();
   fold_league(teams, [](int slot, SeasonFolder& folder, SeasonTotals& totals) {
-    fold_season_totals(team_slot(team_index[slot]), folder, totals);
+    fold_season_totals(team_slot(context.team_index[slot]), folder, totals);
   }, *seasons);
   // What a damaged file's end did to the list is told team by team, in
   // slot order, as the season lists tell it.
   for (int slot = 0; slot < teams; ++slot) {
     const std::size_t tail_size = seasons->season(slot).stray_bytes;
-    if (tail_size > 0) show_damaged_tail(data_file_name(team_slot(team_index[slot])), tail_size, "");
+    if (tail_size > 0) show_damaged_tail(data_file_name(team_slot(context.team_index[slot])), tail_size, "");
   }
   merge_league_leaders(list_kind_of(flags.flag_list), flags.flag_sort, *seasons);
-  team_name[0] = '\0';
+  context.team_name[0] = '\0';
 }
 
 }  // namespace dugout

@@ -36,8 +36,8 @@ void wait_for_next_page(int& page_count) {
 }
 
 void team_page(const ListLayout& layout, int first, int page_count, ReportTotals& sums) {
-  put(kLeftColumn, 2, team_title(layout.list_kind, name_text(team_name)));
-  put(45, 2, layout.box_score ? date_label(name_text(enter_date)) : std::string("Totals"));
+  put(kLeftColumn, 2, team_title(layout.list_kind, name_text(context.team_name)));
+  put(45, 2, layout.box_score ? date_label(name_text(context.enter_date)) : std::string("Totals"));
   put(kLeftColumn, 4, team_header(layout.list_kind));
   put(71, 2, page_label(page_count));
   for (int j = 0; j < kRowsPerPage; ++j) {

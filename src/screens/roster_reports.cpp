@@ -16,14 +16,14 @@ namespace {
 
 void box_score(ListKind list_kind) {
   load_data();
-  if (team_name[0] == '\0' || enter_date[0] == '\0') return;
+  if (context.team_name[0] == '\0' || context.enter_date[0] == '\0') return;
   if (list_kind == kPitchingList) pack_data();
   list({list_kind, false, true});
 }
 
 void season_list(ListKind list_kind) {
   load_total_data();
-  if (team_name[0] == '\0') return;
+  if (context.team_name[0] == '\0') return;
   if (list_kind == kPitchingList) pack_data();
   list({list_kind, false, false});
 }

@@ -80,7 +80,7 @@ void team_leaders(ListKind list_kind) {
   sort_choice();
   if (flags.flag_sort == kNoSort) return;
   sort_data();
-  if (team_name[0] != '\0') list({list_kind, false, false});
+  if (context.team_name[0] != '\0') list({list_kind, false, false});
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ void sort_choice() {
 
 void sort_data() {
   load_total_data();
-  if (team_name[0] == '\0') return;
+  if (context.team_name[0] == '\0') return;
   if (flags.flag_list == kPitchingList) pack_data();
   sort_page(flags.flag_sort);
 }

@@ -96,7 +96,7 @@ std::vector<std::string> backup_headings() { return {std::begin(kBackupHeadings)
 BackupLeague gather_backup(std::vector<Uncarried>& uncarried) {
   BackupLeague league;
   read_league_index();
-  for (int slot = 0; slot < kSlots; ++slot) league.index[slot] = std::string(name_text(team_index[slot]));
+  for (int slot = 0; slot < kSlots; ++slot) league.index[slot] = std::string(name_text(context.team_index[slot]));
   for (int slot = 0; slot < kSlots; ++slot) {
     const std::string file = data_file_name(slot);
     struct stat info;

@@ -113,10 +113,10 @@ int first_slot_to_fill(const TeamDeletion& deletion) {
 
 TeamDeletion plan_team_deletion(int slot) {
   TeamDeletion deletion{};
-  std::memcpy(deletion.old_index, team_index, sizeof deletion.old_index);
+  std::memcpy(deletion.old_index, context.team_index, sizeof deletion.old_index);
   deletion.slot = slot;
   deletion.in_use = 0;
-  while (deletion.in_use < kSlots && !name_text(team_index[deletion.in_use]).empty()) ++deletion.in_use;
+  while (deletion.in_use < kSlots && !name_text(context.team_index[deletion.in_use]).empty()) ++deletion.in_use;
   return deletion;
 }
 
@@ -151,7 +151,7 @@ void finish_team_deletion(const TeamDeletion& deletion) {
     delete_file(data_file_name(kSlots - 1));
   if (!flush_directory_of(kDeletionJournal)) fail(kDeleteFailed);
 
-  new_index(deletion, team_index);
+  new_index(deletion, context.team_index);
   save_index();
 
   if (::unlink(kDeletionJournal) != 0 && errno != ENOENT)
@@ -189,7 +189,7 @@ bool recover_team_deletion() {
   // other state of the folder, and finishing it would move the wrong files.
   char after[kSlots][kNameSize];
   new_index(deletion, after);
-  if (!same_texts(team_index, deletion.old_index) && !same_texts(team_index, after))
+  if (!same_texts(context.team_index, deletion.old_index) && !same_texts(context.team_index, after))
     fail("The deletion journal deleting.sta does not fit index.sta.\n");
   finish_team_deletion(deletion);
   return true;

@@ -12,7 +12,7 @@ namespace dugout {
 
 int team_slot(const char* team) {
   for (int k = 0; k < kSlots; ++k)
-    if (name_eq(team_index[k], team)) return k;
+    if (name_eq(context.team_index[k], team)) return k;
   return -1;
 }
 
@@ -29,7 +29,7 @@ void load_index() {
   // A short file fills only the slots it reaches (a last partial field only
   // the start of its slot); bytes past the 20 fields are never read.
   for (int k = 0; k < kSlots; ++k) {
-    if (std::fread(team_index[k], 1, kNameSize, file) < static_cast<std::size_t>(kNameSize)) break;
+    if (std::fread(context.team_index[k], 1, kNameSize, file) < static_cast<std::size_t>(kNameSize)) break;
   }
   std::fclose(file);
 }

@@ -15,7 +15,7 @@ namespace dugout {
 std::unique_ptr<AtomicFile> prepare_index() {
   auto index = std::make_unique<AtomicFile>(kIndexFile, kCantOpenIndexFileForWrite, kCantWriteIndexFile);
   // Each slot goes out as memory holds it, bytes after the NUL included.
-  for (int k = 0; k < kSlots; ++k) index->write(team_index[k], kNameSize);
+  for (int k = 0; k < kSlots; ++k) index->write(context.team_index[k], kNameSize);
   index->flush_to_disk();
   return index;
 }

@@ -74,26 +74,26 @@ std::size_t file_size(const std::string& path, bool* exists, bool* plain) {
 
 }  // namespace
 
-std::string team_note(int slot) { return " (team \"" + display_text(name_text(team_index[slot])) + "\")"; }
+std::string team_note(int slot) { return " (team \"" + display_text(name_text(context.team_index[slot])) + "\")"; }
 
 void require_team_file(int slot) { require_readable(data_file_name(slot), team_note(slot)); }
 
 int read_league_index() {
   require_readable(kIndexFile, "");
-  for (auto& slot : team_index) std::memset(slot, 0, kNameSize);
+  for (auto& slot : context.team_index) std::memset(slot, 0, kNameSize);
   try {
     load_index();
   } catch (const FatalError&) {
     throw LeagueReadError(std::string("cannot read ") + kIndexFile);
   }
   int teams = 0;
-  while (teams < kSlots && !name_text(team_index[teams]).empty()) ++teams;
+  while (teams < kSlots && !name_text(context.team_index[teams]).empty()) ++teams;
   return teams;
 }
 
 int find_team(std::string_view team, int teams) {
   for (int k = 0; k < teams; ++k)
-    if (name_text(team_index[k]) == team) return k;
+    if (name_text(context.team_index[k]) == team) return k;
   return -1;
 }
 
@@ -424,7 +424,7 @@ class RecordChecker : public RecordVisitor {
 
 void check_team_file(Findings& findings, int slot, SeasonFolder& folder, SeasonTotals& totals) {
   const std::string file = data_file_name(slot);
-  const std::string team = quoted(name_text(team_index[slot]));
+  const std::string team = quoted(name_text(context.team_index[slot]));
   bool exists = false, plain = false;
   (void)file_size(file, &exists, &plain);
   if (!exists) {
@@ -560,7 +560,7 @@ std::vector<Finding> check_league() {
   bool named[kSlots] = {};
   if (open_problem(kIndexFile).empty()) {
     (void)read_league_index();
-    for (int slot = 0; slot < kSlots; ++slot) named[slot] = !name_text(team_index[slot]).empty();
+    for (int slot = 0; slot < kSlots; ++slot) named[slot] = !name_text(context.team_index[slot]).empty();
     auto per_slot = std::make_unique<std::array<Findings, kSlots>>();
     auto seasons = std::make_unique<LeagueSeasons>();
     fold_league(kSlots, [&](int slot, SeasonFolder& folder, SeasonTotals& totals) {

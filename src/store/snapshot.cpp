@@ -76,7 +76,7 @@ SnapshotLoad load_snapshot(int slot, std::string_view date) {
 }
 
 void save_data() {
-  const int slot = team_slot(team_name);
+  const int slot = team_slot(context.team_name);
   if (slot < 0) fail(kCantOpenDataFileForWrite);
   const std::string file = data_file_name(slot);
   RecordReader copy(kWorkingCopy, kCantOpenTempdFileForRead);
@@ -89,7 +89,7 @@ void save_data() {
   RecordBytes record;
   std::size_t records_after = 0;
   while (const unsigned char* in_place = copy.next_in_place()) {
-    if (record_date(in_place) == name_text(enter_date)) {
+    if (record_date(in_place) == name_text(context.enter_date)) {
       std::memcpy(record.data(), in_place, kRecordSize);
       page_to_record(record);
       team.write(record.data(), kRecordSize);
@@ -100,7 +100,7 @@ void save_data() {
   }
   if (working_copy_cut_short(copy)) team.abandon("Can't save data file: tempd file is damaged.\n");
   if (flags.flag_old_data == 0) {
-    page_as_new_record(enter_date, record);
+    page_as_new_record(context.enter_date, record);
     team.write(record.data(), record.size());
     ++records_after;
   }

@@ -51,7 +51,7 @@ TEST_F(DateTest, AcceptedDatesAreStoredAsTyped) {
     reset_globals();
     keys(c.keys);
     get_date();
-    EXPECT_EQ(name_text(enter_date), c.date);
+    EXPECT_EQ(name_text(context.enter_date), c.date);
     EXPECT_EQ(flags.flag_old_known, 1);
   }
 }
@@ -67,12 +67,12 @@ TEST_F(DateTest, InvalidDatesBringTheNoticeAndAreAskedAgain) {
     EXPECT_EQ(screen_text(10, 20, 28), " Invalid Date (Hit Any Key) ");
     EXPECT_EQ(attr_at(20, 10), 0x4F);
     EXPECT_EQ(attr_at(47, 10), 0x4F);
-    EXPECT_EQ(name_text(enter_date), "");
+    EXPECT_EQ(name_text(context.enter_date), "");
 
     reset_globals();
     keys(std::string(bad) + "k" + "6\n8\n94\n");
     get_date();
-    EXPECT_EQ(name_text(enter_date), "6/8/94") << "nothing of the wrong date stays";
+    EXPECT_EQ(name_text(context.enter_date), "6/8/94") << "nothing of the wrong date stays";
   }
 }
 
@@ -93,7 +93,7 @@ TEST_F(TeamTest, PromptBoxAndExistingTeamFoundInLowerCase) {
 
   keys("\ncubs\n");
   get_team(DateQuestion::kSkip);
-  EXPECT_EQ(name_text(team_name), "CUBS");
+  EXPECT_EQ(name_text(context.team_name), "CUBS");
   EXPECT_EQ(read_file("index.sta"), old_index);
   EXPECT_FALSE(file_exists("team02.sta"));
   EXPECT_EQ(screen_text(10, 20, 41), std::string(41, ' ')) << "ends with the framed screen";
@@ -123,14 +123,14 @@ TEST_F(TeamTest, OnlyNDeclinesTheNewTeam) {
     keys(std::string("bears\n") + c.answer + "\n");
     get_team(DateQuestion::kSkip);
     if (c.created) {
-      EXPECT_EQ(name_text(team_name), "BEARS");
-      EXPECT_EQ(name_text(team_index[1]), "BEARS");
+      EXPECT_EQ(name_text(context.team_name), "BEARS");
+      EXPECT_EQ(name_text(context.team_index[1]), "BEARS");
       EXPECT_EQ(read_file("index.sta"), lf::index_bytes({"SOX", "BEARS"}));
       ASSERT_TRUE(file_exists("team01.sta"));
       EXPECT_EQ(read_file("team01.sta"), "");
     } else {
-      EXPECT_EQ(name_text(team_name), "");
-      EXPECT_EQ(name_text(team_index[1]), "");
+      EXPECT_EQ(name_text(context.team_name), "");
+      EXPECT_EQ(name_text(context.team_index[1]), "");
       EXPECT_EQ(read_file("index.sta"), lf::index_bytes({"SOX"}));
       EXPECT_FALSE(file_exists("team01.sta"));
     }
@@ -164,7 +164,7 @@ TEST_F(TeamTest, NineteenTeamsLeaveSlotNineteen) {
   league(teams(19));
   keys("last\ny\n");
   get_team(DateQuestion::kSkip);
-  EXPECT_EQ(name_text(team_index[19]), "LAST");
+  EXPECT_EQ(name_text(context.team_index[19]), "LAST");
   EXPECT_TRUE(file_exists("team19.sta"));
   EXPECT_EQ(index_on_disk()[19], "LAST");
 }
@@ -181,26 +181,26 @@ TEST_F(TeamTest, TwentyTeamsLeaveNoRoom) {
 
   keys("more\nk");
   get_team(DateQuestion::kSkip);
-  EXPECT_EQ(name_text(team_name), "");
+  EXPECT_EQ(name_text(context.team_name), "");
   EXPECT_EQ(read_file("index.sta"), old_index);
   EXPECT_EQ(screen_text(10, 20, 41), std::string(41, ' '));
 
   keys("t7\n");
   get_team(DateQuestion::kSkip);
-  EXPECT_EQ(name_text(team_name), "T7") << "an existing team is still found";
+  EXPECT_EQ(name_text(context.team_name), "T7") << "an existing team is still found";
 }
 
 TEST_F(TeamTest, DateIsAskedFirstUnlessToldToSkipIt) {
   league({"SOX"});
-  name_copy(enter_date, "1/1/90");
+  name_copy(context.enter_date, "1/1/90");
   keys("sox\n");
   get_team(DateQuestion::kSkip);
-  EXPECT_EQ(name_text(enter_date), "1/1/90");
+  EXPECT_EQ(name_text(context.enter_date), "1/1/90");
 
   keys("5\n7\n93\nsox\n");
   get_team();
-  EXPECT_EQ(name_text(enter_date), "5/7/93");
-  EXPECT_EQ(name_text(team_name), "SOX");
+  EXPECT_EQ(name_text(context.enter_date), "5/7/93");
+  EXPECT_EQ(name_text(context.team_name), "SOX");
 }
 
 TEST_F(TeamTest, DataFileThatCannotBeMadeLeavesTheLeagueAsItWas) {
@@ -210,7 +210,7 @@ TEST_F(TeamTest, DataFileThatCannotBeMadeLeavesTheLeagueAsItWas) {
   keys("bears\ny\n");
   EXPECT_EQ(fatal_message([] { get_team(DateQuestion::kSkip); }), "Can't open data file.\n");
   EXPECT_EQ(read_file("index.sta"), old_index);
-  EXPECT_EQ(name_text(team_index[1]), "");
+  EXPECT_EQ(name_text(context.team_index[1]), "");
 }
 
 }  // namespace

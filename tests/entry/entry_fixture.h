@@ -45,9 +45,9 @@ class EntryTest : public ::testing::Test {
     league_files::write_index(dir_.file("index.sta"), {kTeam});
     write_file(dir_.file("tempd.sta"), "");
     store({});
-    name_copy(team_index[0], kTeam);
-    name_copy(team_name, kTeam);
-    name_copy(enter_date, kDate);
+    name_copy(context.team_index[0], kTeam);
+    name_copy(context.team_name, kTeam);
+    name_copy(context.enter_date, kDate);
     flags.flag_old_known = 1;
   }
 

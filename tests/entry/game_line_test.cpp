@@ -25,21 +25,21 @@ void page_with_players(int used) {
 
 TEST(GameLineRow, ExistingPlayerOrFirstEmptyRowBelow48) {
   page_with_players(3);
-  name_copy(player_name, "P1");
+  name_copy(context.player_name, "P1");
   EXPECT_EQ(game_line_row(), 1);
-  name_copy(player_name, "NEWBIE");
+  name_copy(context.player_name, "NEWBIE");
   EXPECT_EQ(game_line_row(), 3);
   page_with_players(47);
   EXPECT_EQ(game_line_row(), 47);
   page_with_players(48);
   EXPECT_EQ(game_line_row(), -1);
-  name_copy(player_name, "P47");
+  name_copy(context.player_name, "P47");
   EXPECT_EQ(game_line_row(), 47);
 }
 
 TEST(AddHittingLine, NewRowTakesNamePositionAndCounts) {
   page_with_players(0);
-  name_copy(player_name, "SMITH");
+  name_copy(context.player_name, "SMITH");
   const float line[kHittingCounts] = {2, 4, 1, 1, 1, 0, 1, 0, 1, 0};
   add_hitting_line(0, line, "ss");
   EXPECT_STREQ(name[0], "SMITH");
@@ -52,7 +52,7 @@ TEST(AddHittingLine, NewRowTakesNamePositionAndCounts) {
 
 TEST(AddHittingLine, SecondLineAddsUpAndKeepsThePosition) {
   page_with_players(2);
-  name_copy(player_name, "P1");
+  name_copy(context.player_name, "P1");
   const float first[kHittingCounts] = {1, 3, 0, 0, 2, 1, 0, 0, 0, 1};
   const float second[kHittingCounts] = {2, 4, 3, 1, 0, 0, 1, 1, 2, 0};
   add_hitting_line(1, first, "");
@@ -74,7 +74,7 @@ TEST(AddHittingLine, AverageCasesFromTheSums) {
   };
   for (const Case& c : cases) {
     page_with_players(1);
-    name_copy(player_name, "P0");
+    name_copy(context.player_name, "P0");
     data[kAverage][0] = c.old_average;
     const float line[kHittingCounts] = {c.hits, c.at_bats};
     add_hitting_line(0, line, "");
@@ -93,7 +93,7 @@ TEST(AddPitchingLine, NewRowIsPAndEraFromTheSums) {
   };
   for (const Case& c : cases) {
     page_with_players(0);
-    name_copy(player_name, "JONES");
+    name_copy(context.player_name, "JONES");
     const float line[kPitchingCounts] = {c.earned_runs, c.innings, 4, 2};
     add_pitching_line(0, line);
     EXPECT_STREQ(name[0], "JONES");
@@ -109,7 +109,7 @@ TEST(AddPitchingLine, NewRowIsPAndEraFromTheSums) {
 
 TEST(AddPitchingLine, HitterWhoPitchesKeepsHisPositionAndBothLines) {
   page_with_players(1);
-  name_copy(player_name, "P0");
+  name_copy(context.player_name, "P0");
   name_copy(position[0], "SS");
   data[kHits][0] = 2;
   data[kAtBats][0] = 4;

@@ -164,7 +164,7 @@ TEST_F(HitterEntry, DeclinedSaveLeavesTheFileByteIdentical) {
   for (const char* answer : {"n", "N"}) {
     SCOPED_TRACE(answer);
     flags.flag_old_known = 0;
-    name_copy(enter_date, kDate);
+    name_copy(context.enter_date, kDate);
     ASSERT_TRUE(run(update_hitter, "jones\ny\n" + typed_counts({"4", "4", "", "", "", "", "", "", "", ""}) +
                                        answer + "\n"));
     EXPECT_EQ(team_bytes(), before);
@@ -210,11 +210,11 @@ TEST_F(HitterEntry, OldDataQuestionAskedOnlyForAJustEnteredStoredDate) {
     if (!c.goes_on) {
       // Declined: the date is dropped and the next entry asks for one.
       EXPECT_TRUE(returned);
-      EXPECT_EQ(std::string(enter_date), "");
+      EXPECT_EQ(std::string(context.enter_date), "");
       continue;
     }
     EXPECT_FALSE(returned);
-    EXPECT_EQ(std::string(enter_date), kDate);
+    EXPECT_EQ(std::string(context.enter_date), kDate);
     EXPECT_EQ(text(20, 10, 40), " Enter Player Name                      ");
   }
 }

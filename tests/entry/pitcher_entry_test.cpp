@@ -113,7 +113,7 @@ TEST_F(PitcherEntry, OldDataQuestionDeclinedDropsTheDate) {
   ASSERT_FALSE(run(update_pitcher, ""));
   EXPECT_EQ(text(25, 10, 25), " Old Data 5/7/93         ");
   ASSERT_TRUE(run(update_pitcher, "N\n"));
-  EXPECT_EQ(std::string(enter_date), "");
+  EXPECT_EQ(std::string(context.enter_date), "");
   EXPECT_EQ(team_bytes(), before);
 }
 

@@ -19,8 +19,8 @@ class PlayerDelete : public EntryTest {
   void SetUp() override {
     EntryTest::SetUp();
     // The deletion asks for the date and the team itself, whatever is current.
-    team_name[0] = '\0';
-    enter_date[0] = '\0';
+    context.team_name[0] = '\0';
+    context.enter_date[0] = '\0';
     store({game("4/30/93", {player("JONES", "C", {1, 3}), player("SMITH", "SS", {2, 3})}),
            game(kDate, {player("JONES", "C", {1, 4}), player("SMITH", "SS", {2, 4, 1}),
                         player("BROWN", "CF", {0, 3})}),
@@ -53,8 +53,8 @@ TEST_F(PlayerDelete, RemovesTheRowAndMovesTheRowsBelowUp) {
     EXPECT_EQ(after.substr(0, kRecordBytes), before.substr(0, kRecordBytes));
     EXPECT_EQ(after.substr(2 * kRecordBytes), before.substr(2 * kRecordBytes));
     EXPECT_TRUE(league_files::same_record(stored().at(1), game(kDate, c.left)));
-    EXPECT_EQ(name_text(team_name), "TIGERS");
-    EXPECT_EQ(name_text(enter_date), "5/7/93");
+    EXPECT_EQ(name_text(context.team_name), "TIGERS");
+    EXPECT_EQ(name_text(context.enter_date), "5/7/93");
   }
 }
 
@@ -116,11 +116,11 @@ TEST_F(PlayerDelete, DeclinedPlayerOrTeamEndsAtOnce) {
   const std::string before = team_bytes();
   ASSERT_TRUE(run(delete_player, "5\n7\n93\ntigers\nsmith\nn\n"));
   EXPECT_EQ(team_bytes(), before);
-  EXPECT_EQ(name_text(player_name), "");
+  EXPECT_EQ(name_text(context.player_name), "");
 
   ASSERT_TRUE(run(delete_player, "5\n7\n93\nlions\nn\n"));
   EXPECT_EQ(team_bytes(), before);
-  EXPECT_EQ(name_text(team_name), "");
+  EXPECT_EQ(name_text(context.team_name), "");
   EXPECT_EQ(league_files::parse_index(read_file(dir_.file("index.sta"))).at(1), "");
 }
 

@@ -32,9 +32,9 @@ TEST_F(PlayerSelect, PromptAndUpperCasing) {
   EXPECT_EQ(console_cursor_y(), 10);
   // Only a to z change case; the name goes to the first empty row.
   ASSERT_TRUE(run(get_player, "o'neil-2\n"));
-  EXPECT_EQ(std::string(player_name), "O'NEIL-2");
+  EXPECT_EQ(std::string(context.player_name), "O'NEIL-2");
   ASSERT_TRUE(run(get_player, "\n\nsmith\n"));  // empty lines are read again
-  EXPECT_EQ(std::string(player_name), "SMITH");
+  EXPECT_EQ(std::string(context.player_name), "SMITH");
 }
 
 TEST_F(PlayerSelect, EmptyRowMarkIsNoNameAndIsAskedAgain) {
@@ -47,13 +47,13 @@ TEST_F(PlayerSelect, EmptyRowMarkIsNoNameAndIsAskedAgain) {
     ASSERT_FALSE(run(get_player, "*\n"));
     EXPECT_EQ(text(20, 10, 40), " Enter Player Name                      ");
     ASSERT_TRUE(run(get_player, "*\nsmith\n"));
-    EXPECT_EQ(std::string(player_name), "SMITH");
+    EXPECT_EQ(std::string(context.player_name), "SMITH");
   }
 }
 
 TEST_F(PlayerSelect, NameAcceptsNineCharacters) {
   ASSERT_TRUE(run(get_player, "abcdefghij\n"));
-  EXPECT_EQ(std::string(player_name), "ABCDEFGHI");
+  EXPECT_EQ(std::string(context.player_name), "ABCDEFGHI");
 }
 
 TEST_F(PlayerSelect, ExistingPlayerQuestion) {
@@ -72,7 +72,7 @@ TEST_F(PlayerSelect, ExistingPlayerQuestion) {
     EXPECT_EQ(console_cursor_x(), 42);
     EXPECT_EQ(console_cursor_y(), 11);
     ASSERT_TRUE(run(get_player, "p1\n" + std::string(c.answer) + "\n"));
-    EXPECT_EQ(std::string(player_name), c.result);
+    EXPECT_EQ(std::string(context.player_name), c.result);
   }
 }
 
@@ -89,16 +89,16 @@ TEST_F(PlayerSelect, FortyEightPlayerLimit) {
   EXPECT_EQ(text(20, 10, 40), " No More Room For New Player (Hit Key)  ");
   EXPECT_TRUE(all_attr(20, 10, 40, kRed));
   ASSERT_TRUE(run(get_player, "newman\nx"));
-  EXPECT_EQ(std::string(player_name), "");
+  EXPECT_EQ(std::string(context.player_name), "");
   // A name already on the full page is found as usual.
   ASSERT_TRUE(run(get_player, "p47\ny\n"));
-  EXPECT_EQ(std::string(player_name), "P47");
+  EXPECT_EQ(std::string(context.player_name), "P47");
 }
 
 TEST_F(PlayerSelect, FortySevenPlayersTakeANewOne) {
   store_players(47);
   ASSERT_TRUE(run(get_player, "newman\n"));
-  EXPECT_EQ(std::string(player_name), "NEWMAN");
+  EXPECT_EQ(std::string(context.player_name), "NEWMAN");
 }
 
 TEST_F(PlayerSelect, WritesNoFile) {

@@ -75,7 +75,7 @@ TEST_P(TeamDeleteGap, EveryOtherTeamKeepsItsRecords) {
   std::vector<std::string> after = c.index_after;
   after.resize(league_files::kTeamSlots);
   EXPECT_EQ(league_files::parse_index(read_file("index.sta")), after) << c.what;
-  for (int k = 0; k < league_files::kTeamSlots; ++k) EXPECT_EQ(name_text(team_index[k]), after[k]) << c.what;
+  for (int k = 0; k < league_files::kTeamSlots; ++k) EXPECT_EQ(name_text(context.team_index[k]), after[k]) << c.what;
   for (std::size_t old_slot = 0; old_slot < c.files_after.size(); ++old_slot) {
     const int now = c.files_after[old_slot];
     if (now < 0) continue;

@@ -107,7 +107,7 @@ TEST_F(DeletionRecovery, StartFinishesACutAtEveryStep) {
       EXPECT_TRUE(recover_team_deletion());
       EXPECT_EQ(folder(), after_deleting(before, c.slot));
       for (int k = 0; k < 20; ++k)
-        EXPECT_EQ(name_text(team_index[k]), k + 1 < c.teams ? teams_[k < c.slot ? k : k + 1] : "") << k;
+        EXPECT_EQ(name_text(context.team_index[k]), k + 1 < c.teams ? teams_[k < c.slot ? k : k + 1] : "") << k;
       expect_every_team_under_its_own_name();
 
       // Finished means finished: a second start finds nothing to do.
@@ -204,7 +204,7 @@ TEST_F(DeletionRecovery, SlotNotInUseChangesNothing) {
   const auto before = folder();
   for (int slot : {-1, 3, 19}) remove_team_slot(slot);
   EXPECT_EQ(folder(), before);
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(name_text(team_index[k]), teams_[k]);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(name_text(context.team_index[k]), teams_[k]);
 }
 
 }  // namespace

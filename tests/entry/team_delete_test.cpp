@@ -105,7 +105,7 @@ TEST_F(TeamDelete, LaterTeamsMoveDownWithTheirFilesAsTheyWere) {
     expected.erase(expected.begin() + c.slot);
     expected.resize(20);
     EXPECT_EQ(index_on_disk(), expected);
-    for (int k = 0; k < 20; ++k) EXPECT_EQ(name_text(team_index[k]), expected[k]) << k;
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(name_text(context.team_index[k]), expected[k]) << k;
 
     for (int k = 0; k < c.slot; ++k) EXPECT_EQ(read_file(file(k)), before.at(league_files::team_file_name(k))) << k;
     for (int k = c.slot; k + 1 < c.teams; ++k)
@@ -115,8 +115,8 @@ TEST_F(TeamDelete, LaterTeamsMoveDownWithTheirFilesAsTheyWere) {
     EXPECT_FALSE(file_exists(dir_.file("deleting.sta")));
     EXPECT_EQ(read_file(dir_.file("tempd.sta")), "");
 
-    EXPECT_EQ(name_text(team_name), "");
-    EXPECT_EQ(name_text(enter_date), "");
+    EXPECT_EQ(name_text(context.team_name), "");
+    EXPECT_EQ(name_text(context.enter_date), "");
     for (int r = 0; r < 50; ++r) {
       EXPECT_EQ(name_text(name[r]), "*");
       EXPECT_EQ(name_text(position[r]), "*");
@@ -141,7 +141,7 @@ TEST_F(TeamDelete, BothQuestionsInOneBox) {
   for (int x = 46; x < 52; ++x) EXPECT_EQ(attr(x, 10), 0x2F) << x;
   EXPECT_EQ(console_cursor_x(), 45);
   EXPECT_EQ(console_cursor_y(), 10);
-  EXPECT_EQ(name_text(enter_date), "") << "no date is asked";
+  EXPECT_EQ(name_text(context.enter_date), "") << "no date is asked";
 }
 
 TEST_F(TeamDelete, DecliningChangesNoFileAndLeavesNoTeamCurrent) {
@@ -151,8 +151,8 @@ TEST_F(TeamDelete, DecliningChangesNoFileAndLeavesNoTeamCurrent) {
     SCOPED_TRACE(answers);
     ASSERT_TRUE(run(std::string("cubs\n") + answers));
     EXPECT_EQ(folder(), before);
-    EXPECT_EQ(name_text(team_name), "");
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(name_text(team_index[k]), kTeams[k]);
+    EXPECT_EQ(name_text(context.team_name), "");
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(name_text(context.team_index[k]), kTeams[k]);
     EXPECT_EQ(text(20, 10, 33), std::string(33, ' '));
     EXPECT_EQ(attr(20, 10), 0x71);
   }
@@ -163,7 +163,7 @@ TEST_F(TeamDelete, NewNameIsCreatedThenRemovedAgain) {
   const auto before = folder();
   ASSERT_TRUE(run("newts\ny\ny\ny\n"));
   EXPECT_EQ(folder(), before);
-  EXPECT_EQ(name_text(team_index[3]), "");
+  EXPECT_EQ(name_text(context.team_index[3]), "");
 
   // Declining the new team ends at once: no question, nothing on disk.
   ASSERT_TRUE(run("newts\nn\n"));

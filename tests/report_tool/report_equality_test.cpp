@@ -282,7 +282,7 @@ struct LeagueOnDisk {
 
 void reset_league_globals(const LeagueOnDisk& league) {
   reset_globals();
-  for (int slot = 0; slot < league.teams(); ++slot) name_copy(team_index[slot], league.names[slot]);
+  for (int slot = 0; slot < league.teams(); ++slot) name_copy(context.team_index[slot], league.names[slot]);
 }
 
 void expect_seasons_equal(const LeagueOnDisk& league) {
@@ -299,7 +299,7 @@ void expect_seasons_equal(const LeagueOnDisk& league) {
 
     reset_league_globals(league);
     console_init(std::make_unique<ScriptedTerminal>(kNoticeKeys));
-    name_copy(team_name, league.names[slot]);
+    name_copy(context.team_name, league.names[slot]);
     load_total_data();
     expect_same_page(want.page, page_row, what + " (season list)");
   }
@@ -325,7 +325,7 @@ void expect_leaders_equal(const LeagueOnDisk& league) {
       flags.flag_sort = column;
       league_sort();
       check_page("Leader Menu");
-      EXPECT_EQ(team_name[0], '\0');
+      EXPECT_EQ(context.team_name[0], '\0');
       // As the report tool gathers them.
       reset_league_globals(league);
       const std::unique_ptr<LeagueSeasons> seasons = read_league_seasons(league.teams());

@@ -17,7 +17,7 @@ class Standings : public ::testing::Test {
   void SetUp() override {
     reset_globals();
     const char* teams[] = {"ANTS", "BEES", "CATS", "DOGS"};
-    for (int slot = 0; slot < 4; ++slot) name_copy(team_index[slot], teams[slot]);
+    for (int slot = 0; slot < 4; ++slot) name_copy(context.team_index[slot], teams[slot]);
   }
   void game(const std::string& date, const char* away, const char* home, std::optional<GameScore> score,
             GameStatus status = GameStatus::kPlayed, int number = 1) {

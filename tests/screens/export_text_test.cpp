@@ -49,8 +49,8 @@ class TextRowsAreScreenRows : public ::testing::TestWithParam<Layout> {};
 TEST_P(TextRowsAreScreenRows, ForEveryRowOfEveryScreenPage) {
   const Layout layout = GetParam();
   reset_globals();
-  name_copy(team_name, "BRAVES");
-  name_copy(enter_date, "4/5/93");
+  name_copy(context.team_name, "BRAVES");
+  name_copy(context.enter_date, "4/5/93");
   fill_page(20, layout.league ? "CUBS" : "");
 
   ExportReport report;

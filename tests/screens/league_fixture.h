@@ -46,7 +46,7 @@ inline void write_league() {
   const std::vector<std::string> teams = {"CUBS", "BRAVES", "REDS", "", "GHOST"};
   league_files::write_index("index.sta", teams);
   reset_globals();
-  for (std::size_t slot = 0; slot < teams.size(); ++slot) name_copy(team_index[slot], teams[slot]);
+  for (std::size_t slot = 0; slot < teams.size(); ++slot) name_copy(context.team_index[slot], teams[slot]);
 }
 
 }  // namespace league_fixture

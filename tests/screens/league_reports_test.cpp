@@ -48,8 +48,8 @@ class LeagueReports : public ::testing::Test {
 const std::string kBlank(78, ' ');
 
 TEST_F(LeagueReports, BoxScoreHittingShowsThatDateOnly) {
-  name_copy(team_name, "CUBS");
-  name_copy(enter_date, "4/6/93");
+  name_copy(context.team_name, "CUBS");
+  name_copy(context.enter_date, "4/6/93");
   run(box_score_hitting, "x");
   expect_page({{2, 2, " Team Roster Hitting    for CUBS      "},
                {45, 2, "Date 4/6/93    "},
@@ -62,8 +62,8 @@ TEST_F(LeagueReports, BoxScoreHittingShowsThatDateOnly) {
 }
 
 TEST_F(LeagueReports, BoxScorePitchingKeepsPitchersOfThatDate) {
-  name_copy(team_name, "CUBS");
-  name_copy(enter_date, "4/6/93");
+  name_copy(context.team_name, "CUBS");
+  name_copy(context.enter_date, "4/6/93");
   run(box_score_pitching, "x");
   expect_page({{2, 2, " Team Roster Pitching   for CUBS      "},
                {45, 2, "Date 4/6/93    "},
@@ -75,8 +75,8 @@ TEST_F(LeagueReports, BoxScorePitchingKeepsPitchersOfThatDate) {
 }
 
 TEST_F(LeagueReports, SeasonListsSumEveryGame) {
-  name_copy(team_name, "CUBS");
-  name_copy(enter_date, "4/6/93");
+  name_copy(context.team_name, "CUBS");
+  name_copy(context.enter_date, "4/6/93");
   run(list_hitters, "x");
   expect_page({{45, 2, "Totals"},
                {2, 5, " GRACE     |1B|   5|   9|   3|   1|   0|   0|   0|   0|   0|   0|0.556|"},
@@ -95,8 +95,8 @@ TEST_F(LeagueReports, SeasonListsSumEveryGame) {
 }
 
 TEST_F(LeagueReports, BoxScoreAfterASeasonListReloadsTheDate) {
-  name_copy(team_name, "CUBS");
-  name_copy(enter_date, "4/5/93");
+  name_copy(context.team_name, "CUBS");
+  name_copy(context.enter_date, "4/5/93");
   run(list_pitchers, "x");
   run(box_score_pitching, "x");
   expect_page({{45, 2, "Date 4/5/93    "},
@@ -107,16 +107,16 @@ TEST_F(LeagueReports, BoxScoreAfterASeasonListReloadsTheDate) {
 TEST_F(LeagueReports, NoTeamChosenListsNothing) {
   // A new team declined at the team prompt: the season list has no date prompt.
   run(list_hitters, "NEWONE\nn\n");
-  EXPECT_EQ(team_name[0], '\0');
+  EXPECT_EQ(context.team_name[0], '\0');
   EXPECT_EQ(shown_.back().text(10, 21, 15), "Save New Team N");  // the last screen is the question
   // The box score asks for the date first.
   run(box_score_hitting, "4\n6\n93\nNEWONE\nn\n");
-  EXPECT_EQ(team_name[0], '\0');
-  EXPECT_EQ(name_text(enter_date), "4/6/93");
+  EXPECT_EQ(context.team_name[0], '\0');
+  EXPECT_EQ(name_text(context.enter_date), "4/6/93");
 }
 
 TEST_F(LeagueReports, TeamLeadersByHomeRunsWithTheTieRule) {
-  name_copy(team_name, "CUBS");
+  name_copy(context.team_name, "CUBS");
   run(sort_team, "1\n4\nx");
   expect_page({{2, 2, " Team Roster Hitting    for CUBS      "},
                {45, 2, "Totals"},
@@ -127,11 +127,11 @@ TEST_F(LeagueReports, TeamLeadersByHomeRunsWithTheTieRule) {
                {2, 9, " MYERS     | P|   0|   0|   0|   0|   0|   0|   0|   0|   0|   0|0.000|"},
                // the same line as the unranked season list
                {2, 21, " Totals       |   7|  19|   4|   2|   0|   0|   0|   0|   0|   0|0.368|"}});
-  EXPECT_EQ(name_text(team_name), "CUBS");
+  EXPECT_EQ(name_text(context.team_name), "CUBS");
 }
 
 TEST_F(LeagueReports, TeamLeadersByEraLowestFirst) {
-  name_copy(team_name, "CUBS");
+  name_copy(context.team_name, "CUBS");
   run(sort_team, "2\n5\nx");
   expect_page({{2, 2, " Team Roster Pitching   for CUBS      "},
                {2, 5, " WILKINS   | C|   1|   0|   0|   0| 0.000|"},
@@ -141,7 +141,7 @@ TEST_F(LeagueReports, TeamLeadersByEraLowestFirst) {
 }
 
 TEST_F(LeagueReports, LeagueLeadersByHitsAcrossThreeTeams) {
-  name_copy(team_name, "CUBS");
+  name_copy(context.team_name, "CUBS");
   run(sort_league, "1\n1\nx");
   expect_page({{2, 2, " League Leaders Hitting"},
                {71, 2, "Page 1"},
@@ -158,7 +158,7 @@ TEST_F(LeagueReports, LeagueLeadersByHitsAcrossThreeTeams) {
                {2, 14, " MADDUX     BRAVES    | P|"},
                {2, 15, kBlank},
                {2, 21, kBlank}});
-  EXPECT_EQ(team_name[0], '\0');
+  EXPECT_EQ(context.team_name[0], '\0');
   // "WORKING !" was put on the terminal before the first team was read.
   bool working_seen = false;
   for (const Screen& screen : shown_)

@@ -43,7 +43,7 @@ TEST_P(ReportPageFrame, HugeValuesInEveryColumnStayInsideTheFrame) {
   const FrameCase& c = GetParam();
   reset_globals();
   blank_page();
-  name_copy(team_name, "CUBS");
+  name_copy(context.team_name, "CUBS");
   const float huge = std::numeric_limits<float>::max();
   // A full page: the last row and the totals line are the ones that would
   // run off the bottom.

@@ -154,8 +154,8 @@ TEST_P(ReportPage, ShowsEachScreenPageAsWritten) {
   reset_globals();
   blank_page();
   c.fill();
-  name_copy(team_name, "CUBS");
-  name_copy(enter_date, "4/5/93");
+  name_copy(context.team_name, "CUBS");
+  name_copy(context.enter_date, "4/5/93");
   std::vector<Screen> shown;
   record_screens("abcd", &shown);
 

@@ -64,7 +64,7 @@ std::vector<Expected> expected_totals(const Team& team) {
 void write_season(const std::vector<Team>& teams) {
   season_data::write_league(teams);
   reset_globals();
-  for (std::size_t slot = 0; slot < teams.size(); ++slot) name_copy(team_index[slot], teams[slot].name);
+  for (std::size_t slot = 0; slot < teams.size(); ++slot) name_copy(context.team_index[slot], teams[slot].name);
 }
 
 class Season : public ::testing::Test {
@@ -85,7 +85,7 @@ TEST_F(Season, EveryPlayersSeasonLineIsTheSumOfHisGames) {
   for (std::size_t slot = 0; slot < teams_->size(); ++slot) {
     const Team& team = (*teams_)[slot];
     const std::vector<Expected> expected = expected_totals(team);
-    name_copy(team_name, team.name);
+    name_copy(context.team_name, team.name);
     load_total_data();
     for (int r = 0; r < kRows; ++r) {
       if (static_cast<std::size_t>(r) >= expected.size()) {
@@ -132,7 +132,7 @@ TEST_P(SeasonLeaders, AreTheBestFiftyOfTheLeague) {
   flags.flag_sort = c.column;
   league_sort();
 
-  EXPECT_EQ(team_name[0], '\0');
+  EXPECT_EQ(context.team_name[0], '\0');
   for (int r = 0; r < 50; ++r) {
     const auto key = std::make_pair(std::string(name_text(lteam[r])), std::string(name_text(name[r])));
     auto found = everyone.find(key);

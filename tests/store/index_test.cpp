@@ -19,9 +19,9 @@ namespace {
 using IndexTest = StoreTest;
 
 TEST_F(IndexTest, RoundTripKeepsEveryByteOfTheSlots) {
-  name_copy(team_index[0], "CUBS");
-  name_copy(team_index[1], "SOX");
-  std::memcpy(team_index[1] + 4, "TAIL OF OLD", 11);  // bytes after the NUL, as memory holds them
+  name_copy(context.team_index[0], "CUBS");
+  name_copy(context.team_index[1], "SOX");
+  std::memcpy(context.team_index[1] + 4, "TAIL OF OLD", 11);  // bytes after the NUL, as memory holds them
   save_index();
   const std::string bytes = read_file("index.sta");
   ASSERT_EQ(bytes.size(), 300u);
@@ -31,10 +31,10 @@ TEST_F(IndexTest, RoundTripKeepsEveryByteOfTheSlots) {
 
   reset_globals();
   load_index();
-  EXPECT_EQ(name_text(team_index[0]), "CUBS");
-  EXPECT_EQ(name_text(team_index[1]), "SOX");
-  EXPECT_EQ(std::memcmp(team_index[1], bytes.data() + 15, 15), 0);
-  for (int k = 2; k < kSlots; ++k) EXPECT_EQ(name_text(team_index[k]), "") << k;
+  EXPECT_EQ(name_text(context.team_index[0]), "CUBS");
+  EXPECT_EQ(name_text(context.team_index[1]), "SOX");
+  EXPECT_EQ(std::memcmp(context.team_index[1], bytes.data() + 15, 15), 0);
+  for (int k = 2; k < kSlots; ++k) EXPECT_EQ(name_text(context.team_index[k]), "") << k;
   EXPECT_FALSE(file_exists("index.sta.tmp"));
 }
 
@@ -54,11 +54,11 @@ TEST_F(IndexTest, FileLengthsFillOnlyTheSlotsTheyReach) {
   for (const Case& c : cases) {
     SCOPED_TRACE("length " + std::to_string(c.bytes.size()));
     reset_globals();
-    name_copy(team_index[5], "KEEP");
+    name_copy(context.team_index[5], "KEEP");
     write_file("index.sta", c.bytes);
     load_index();
-    for (std::size_t k = 0; k < c.slots.size(); ++k) EXPECT_EQ(name_text(team_index[k]), c.slots[k]) << k;
-    for (int k = 6; k < kSlots; ++k) EXPECT_EQ(name_text(team_index[k]), "") << k;
+    for (std::size_t k = 0; k < c.slots.size(); ++k) EXPECT_EQ(name_text(context.team_index[k]), c.slots[k]) << k;
+    for (int k = 6; k < kSlots; ++k) EXPECT_EQ(name_text(context.team_index[k]), "") << k;
   }
 }
 
@@ -69,7 +69,7 @@ TEST_F(IndexTest, EveryCutLengthLeavesOnlyWholeOrPartialNames) {
     write_file("index.sta", full.substr(0, length));
     load_index();
     const auto expected = lf::parse_index(full.substr(0, length));
-    for (int k = 0; k < kSlots; ++k) ASSERT_EQ(name_text(team_index[k]), expected[k]) << length << " " << k;
+    for (int k = 0; k < kSlots; ++k) ASSERT_EQ(name_text(context.team_index[k]), expected[k]) << length << " " << k;
   }
 }
 
@@ -80,7 +80,7 @@ TEST_F(IndexTest, MissingIndexEndsTheProgram) {
 TEST_F(IndexTest, IndexThatCannotBeWrittenStaysWhole) {
   league({"CUBS", "SOX"});
   const std::string old_bytes = read_file("index.sta");
-  name_copy(team_index[2], "BEARS");
+  name_copy(context.team_index[2], "BEARS");
   EXPECT_EQ(run_with_file_limit(100, "Can't write index file.\n", [] { save_index(); }), 1);
   EXPECT_EQ(read_file("index.sta"), old_bytes);
   EXPECT_FALSE(file_exists("index.sta.tmp"));

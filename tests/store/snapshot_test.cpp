@@ -203,7 +203,7 @@ TEST_F(SnapshotTest, ValuesMoveBitForBit) {
   EXPECT_EQ(lf::float_bits(data[15][49]), 0x7FA00000u);
 
   // Into a new record of another date, from the page.
-  name_copy(enter_date, "6/1/93");
+  name_copy(context.enter_date, "6/1/93");
   load_data();
   for (int c = 0; c < kStats; ++c) data[c][2] = lf::float_from_bits(patterns[(c + 3) % patterns.size()]);
   name_copy(name[2], "NAN");
@@ -244,7 +244,7 @@ TEST_F(SnapshotTest, SaveNeverLeavesFewerRecordsThanTheTeamFileHas) {
 TEST_F(SnapshotTest, OpenFailuresEndWithTheirMessages) {
   team_file({game("5/1/93", "ANN", 1)});
   EXPECT_EQ(fatal_message([] {
-              name_copy(team_index[0], "SOX");
+              name_copy(context.team_index[0], "SOX");
               std::remove("team00.sta");
               load_data();
             }),
@@ -355,18 +355,18 @@ TEST_F(SnapshotTest, DamagedEndIsToldOnScreenAndKeptOnce) {
 
 TEST_F(SnapshotTest, WithoutTeamOrDateLoadAsksAndMayReturnQuietly) {
   team_file({game("5/7/93", "BOB", 2)});
-  name_copy(team_name, "");
-  name_copy(enter_date, "");
+  name_copy(context.team_name, "");
+  name_copy(context.enter_date, "");
   write_file("tempd.sta", "untouched");
   flags.flag_old_data = 1;
   keys("5\n7\n93\nnewbie\nn\n");
   load_data();
   EXPECT_EQ(flags.flag_old_data, 0);
-  EXPECT_EQ(name_text(team_name), "");
+  EXPECT_EQ(name_text(context.team_name), "");
   EXPECT_EQ(read_file("tempd.sta"), "untouched");
 
   keys("5\n7\n93\nsox\n");
-  name_copy(enter_date, "");
+  name_copy(context.enter_date, "");
   load_data();
   EXPECT_EQ(flags.flag_old_data, 1);
   EXPECT_EQ(name_text(name[0]), "BOB");

@@ -40,12 +40,12 @@ class StoreTest : public ::testing::Test {
   void league(const std::vector<std::string>& teams) {
     lf::write_index("index.sta", teams);
     for (int k = 0; k < kSlots; ++k)
-      name_copy(team_index[k], static_cast<std::size_t>(k) < teams.size() ? teams[k] : "");
+      name_copy(context.team_index[k], static_cast<std::size_t>(k) < teams.size() ? teams[k] : "");
   }
 
   void current(const std::string& team, const std::string& date) {
-    name_copy(team_name, team);
-    name_copy(enter_date, date);
+    name_copy(context.team_name, team);
+    name_copy(context.enter_date, date);
   }
 
   std::string screen_text(int y, int x, int width) const { return console_screen().text(y, x, width); }

@@ -96,8 +96,8 @@ TEST_F(TotalsTest, FoldRulesTable) {
     SCOPED_TRACE(c.what);
     lf::write_team_file("team00.sta", c.records);
     reset_globals();
-    name_copy(team_index[0], "SOX");
-    name_copy(team_name, "SOX");
+    name_copy(context.team_index[0], "SOX");
+    name_copy(context.team_name, "SOX");
     load_total_data();
     for (int r = 0; r < kRows; ++r) {
       const Expected empty{"*", "*", {}};
@@ -138,7 +138,7 @@ TEST_F(TotalsTest, AgreesWithTheRowScanOnRandomSeasons) {
     }
     lf::write_team_file("team00.sta", records);
     const std::vector<lf::Row> expected = reference_league::fold(records).page;
-    name_copy(team_name, "SOX");
+    name_copy(context.team_name, "SOX");
     load_total_data();
     for (int r = 0; r < kRows; ++r) {
       lf::Row got = lf::player(std::string(name_text(name[r])), std::string(name_text(position[r])));
@@ -186,7 +186,7 @@ TEST_F(TotalsTest, DamagedEndIsToldOnceAndTheScreenPutBack) {
 
   keys("");
   roster_menu();
-  name_copy(team_name, "SOX");
+  name_copy(context.team_name, "SOX");
   EXPECT_THROW(load_total_data(), InputEnded) << "the notice waits for a key";
   EXPECT_EQ(screen_text(10, 11, 60), " team00.sta Ends In 4 Bytes That Are Not A Whole Game.      ");
   EXPECT_EQ(screen_text(11, 11, 60), " They Are Left Out Of The Totals. (Hit Any Key)             ");
@@ -207,21 +207,21 @@ TEST_F(TotalsTest, DamagedEndIsToldOnceAndTheScreenPutBack) {
 
 TEST_F(TotalsTest, WithoutTeamItAsksForTheTeamOnly) {
   lf::write_team_file("team00.sta", {lf::make_record("5/1/93", {row("ANN", "1B", {{H, 1}})})});
-  name_copy(enter_date, "9/9/99");
+  name_copy(context.enter_date, "9/9/99");
   flags.flag_old_data = 1;
   flags.flag_old_known = 1;
   keys("sox\n");
   load_total_data();
   EXPECT_EQ(name_text(name[0]), "ANN");
-  EXPECT_EQ(name_text(enter_date), "9/9/99");
+  EXPECT_EQ(name_text(context.enter_date), "9/9/99");
   EXPECT_EQ(flags.flag_old_data, 1);
   EXPECT_EQ(flags.flag_old_known, 1);
 
-  name_copy(team_name, "");
+  name_copy(context.team_name, "");
   name_copy(name[0], "KEPT");
   keys("nobody\nn\n");
   load_total_data();
-  EXPECT_EQ(name_text(team_name), "");
+  EXPECT_EQ(name_text(context.team_name), "");
   EXPECT_EQ(name_text(name[0]), "KEPT") << "no team chosen: the page is not touched";
 }
 
@@ -230,7 +230,7 @@ TEST_F(TotalsTest, RunsAnyNumberOfTimes) {
   for (int g = 0; g < 20; ++g) season.push_back(lf::make_record(std::to_string(g) + "/5/93", {row("ANN", "1B", {{H, 1}, {AB, 4}})}));
   lf::write_team_file("team00.sta", season);
   for (int run = 0; run < 2000; ++run) {
-    name_copy(team_name, "SOX");
+    name_copy(context.team_name, "SOX");
     load_total_data();
     ASSERT_EQ(data[H][0], 20.0f) << run;
     ASSERT_EQ(data[AVE][0], 0.25f) << run;
@@ -238,7 +238,7 @@ TEST_F(TotalsTest, RunsAnyNumberOfTimes) {
 }
 
 TEST_F(TotalsTest, MissingTeamFileEndsTheProgram) {
-  name_copy(team_name, "SOX");
+  name_copy(context.team_name, "SOX");
   EXPECT_EQ(fatal_message([] { load_total_data(); }), "Can't open data file for read.\n");
 }
 
