@@ -71,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     set_league();
     fresh_console();
     name_copy(context.team_name, "FUZZ");
-    flag_list = list_kind;
-    flag_sort = column;
+    flags.flag_list = list_kind;
+    flags.flag_sort = column;
     guarded([list_kind] {
       sort_data();
       list({list_kind_of(list_kind), false, false});
@@ -80,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     set_league();
     fresh_console();
-    flag_list = list_kind;
-    flag_sort = column;
+    flags.flag_list = list_kind;
+    flags.flag_sort = column;
     guarded([list_kind] {
       league_sort();
       list({list_kind_of(list_kind), true, false});
