@@ -10,12 +10,16 @@ dir="$here/build-coverage"
 cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DDUGOUT_COVERAGE=ON -DDUGOUT_TESTS=ON -DDUGOUT_WERROR=ON >/dev/null
 cmake --build "$dir" -j "$(nproc)"
 find "$dir" -name '*.gcda' -delete
-# The counts are written when a program ends, also by one that a test runs
-# under a file-size limit: its complaints would be taken for the program's
-# own on standard error. One run as another user cannot write them at all
-# and says so: the Faults tests that compare all of standard error fail in
-# this build alone, and the report is made all the same.
-GCOV_ERROR_FILE=/dev/null DUGOUT_TEST_PROGRAMS_REQUIRED=1 ctest --test-dir "$dir" -j "$(nproc)" -LE slow \
+# The counts are written when a program ends; their complaints would be
+# taken for the program's own on standard error. One run as another user
+# cannot write them at all and says so: the Faults tests that compare all
+# of standard error fail in this build alone, and the report is made all
+# the same.
+# A program run under a file-size limit (a full disk) would cut short the
+# count files it writes, losing every count in them: those tests are left
+# out here, and the disk-full paths they take show as not run.
+full_disk='FullDisk|IndexThatCannotBeWrittenStaysWhole|AFailedWriteLeavesTheOldSite'
+GCOV_ERROR_FILE=/dev/null DUGOUT_TEST_PROGRAMS_REQUIRED=1 ctest --test-dir "$dir" -j "$(nproc)" -LE slow -E "$full_disk" \
   >"$dir/coverage-tests.log" 2>&1 || sed -n '/tests failed out of/p; /The following tests FAILED/,/Errors while/p' "$dir/coverage-tests.log"
 mkdir -p "$dir/coverage"
 gcovr --root "$here" --object-directory "$dir" --filter "$here/src/" -j "$(nproc)" \
