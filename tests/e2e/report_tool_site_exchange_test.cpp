@@ -81,7 +81,12 @@ TEST_F(SiteExchange, AFolderChangedWhileTheSiteIsBuiltIsKept) {
       const auto beside = names_in(dir_.path());
       stopped_in_time = tree_bytes(out) == before &&
                         std::any_of(beside.begin(), beside.end(), [](const std::string& name) { return name.starts_with(".out.new-"); });
-      if (!stopped_in_time) continue;
+      if (!stopped_in_time) {
+        // Stopped too late: let it end, so that the next try runs alone.
+        run.signal(SIGCONT);
+        run.wait();
+        continue;
+      }
       c.during();
       const auto left = tree_bytes(out);
       run.signal(SIGCONT);
