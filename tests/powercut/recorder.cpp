@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "support/external_program.h"
 #include "support/child_process.h"
@@ -43,11 +44,12 @@ std::string unexplained(const StartingFolder& before, const std::vector<FileOp>&
   return first_difference(after, replay(before, ops));
 }
 
-RecordedRun record_run(const std::string& folder, const std::vector<std::string>& command, const std::string& keys,
-                       const std::string& trace_file, const std::vector<std::string>& faults) {
-  const std::string canonical = fs::canonical(folder).string();
+namespace {
+
+RecordedRun record_once(const std::string& canonical, const FolderImage& start, const std::vector<std::string>& command,
+                        const std::string& keys, const std::string& trace_file, const std::vector<std::string>& faults) {
   RecordedRun run;
-  run.before = starting_folder(read_folder(canonical));
+  run.before = starting_folder(start);
   // LeakSanitizer cannot work under ptrace and would end a sanitizer build's
   // run; the leak check stays with the start-ups in the crash states, which
   // run without strace.
@@ -69,6 +71,27 @@ RecordedRun record_run(const std::string& folder, const std::vector<std::string>
   const std::string difference = unexplained(run.before, run.recording.ops, run.after);
   if (!difference.empty()) throw TraceError("the recorded calls do not explain the folder after the run: " + difference);
   return run;
+}
+
+}  // namespace
+
+RecordedRun record_run(const std::string& folder, const std::vector<std::string>& command, const std::string& keys,
+                       const std::string& trace_file, const std::vector<std::string>& faults) {
+  const std::string canonical = fs::canonical(folder).string();
+  const FolderImage start = read_folder(canonical);
+  // strace writes the threads' calls in the order it sees them stop, which
+  // can put a call on a descriptor before the end of the open that made it
+  // in another thread. Such a trace says nothing of the program: the run is
+  // recorded again from the same folder, a few times at most.
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return record_once(canonical, start, command, keys, trace_file, faults);
+    } catch (const TraceError& error) {
+      if (attempt == 3 || !std::string_view(error.what()).starts_with("a descriptor on the league folder opened unseen"))
+        throw;
+      lay_out(start, canonical);
+    }
+  }
 }
 
 }  // namespace dugout::powercut
