@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "base/cp437.h"
+#include "base/formula_guard.h"
 #include "base/utf8.h"
 #include "import_tool/csv_reader.h"
 #include "import_tool/import_line.h"
@@ -92,24 +93,6 @@ bool map_header(const CsvRecord& record, const Where& where, std::array<int, kCo
   return problems.count() == before;
 }
 
-bool read_runs(std::string_view text, int& runs) {
-  if (text.empty() || text.size() > 3) return false;
-  runs = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    runs = runs * 10 + (c - '0');
-  }
-  return true;
-}
-
-// A spreadsheet's guard before a text it would take for a formula is no
-// part of the text (dugout-report writes it so).
-std::string_view unguarded(std::string_view field) {
-  if (field.size() >= 2 && field[0] == '\'' && std::string_view("=+-@").find(field[1]) != std::string_view::npos)
-    return field.substr(1);
-  return field;
-}
-
 // Reads one line; false (with its problems) when any field is wrong.
 bool read_schedule_line(const CsvRecord& record, const std::array<int, kColumns>& at, std::size_t width,
                         ScheduleLine& line, Problems& problems) {
@@ -119,7 +102,7 @@ bool read_schedule_line(const CsvRecord& record, const std::array<int, kColumns>
                                      std::to_string(width));
     return false;
   }
-  auto field = [&](Column c) { return at[c] < 0 ? std::string_view() : unguarded(record.fields[static_cast<std::size_t>(at[c])]); };
+  auto field = [&](Column c) { return at[c] < 0 ? std::string_view() : formula_unguarded(record.fields[static_cast<std::size_t>(at[c])]); };
   std::string problem;
   LeagueGame& game = line.game;
   if (!typed_text(field(kDate), game.date, problem) || !game_date_valid(game.date))

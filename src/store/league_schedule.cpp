@@ -78,16 +78,6 @@ std::vector<std::string_view> split_tabs(std::string_view line) {
   }
 }
 
-bool read_runs(std::string_view text, int& runs) {
-  if (text.empty() || text.size() > 3) return false;
-  runs = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    runs = runs * 10 + (c - '0');
-  }
-  return true;
-}
-
 // One "game" line's fields after the word; "" or what is wrong.
 std::string read_game(const std::vector<std::string_view>& fields, LeagueGame& game) {
   if (fields.size() != kGameFields) return "a game line has " + std::to_string(kGameFields) + " fields";
@@ -142,6 +132,16 @@ void sort_games(LeagueSchedule& schedule) {
   sorted.reserve(keyed.size());
   for (const auto& entry : keyed) sorted.push_back(*entry.second);
   schedule.games = std::move(sorted);
+}
+
+bool read_runs(std::string_view text, int& runs) {
+  if (text.empty() || text.size() > 3) return false;
+  runs = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    runs = runs * 10 + (c - '0');
+  }
+  return true;
 }
 
 std::string schedule_text(const LeagueSchedule& schedule) {

@@ -64,6 +64,9 @@ inline constexpr int kMostRuns = 999;
 // they came in.
 void sort_games(LeagueSchedule& schedule);
 
+// A game's runs as the file and the schedule's CSV give them: 0 to 999.
+bool read_runs(std::string_view text, int& runs);
+
 // The text of the file.
 std::string schedule_text(const LeagueSchedule& schedule);
 

@@ -82,6 +82,19 @@ TEST_F(LeagueGames, TheScheduleComesBackByteForByte) {
   EXPECT_EQ(read_file(other.file("games.txt")), read_file(dir_.file("games.txt")));
 }
 
+TEST_F(LeagueGames, AScheduleOfTeamsWhoseNamesLookLikeFormulasComesBack) {
+  // Stored as '=A and -B: the export marks each with one more apostrophe.
+  ScratchDir other;
+  ASSERT_EQ(import({"-"}, "DATE,TEAM,NAME,POS,H,AB,R\n5/4/93,''=A,X,SS,1,3,2\n5/4/93,-B,Y,SS,1,3,1\n").status, 0);
+  ASSERT_EQ(import({"--schedule", "-"}, "DATE,AWAY,HOME\n5/5/93,''=A,'-B\n").status, 0);
+  const Outcome first = report({"schedule"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("5/5/93,1,''=A,'-B,"), std::string::npos) << first.out;
+  const Outcome again = import({"--schedule", "-"}, first.out);
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.out.find("1 game read (0 new, 0 changed), 1 game in all"), std::string::npos) << again.out;
+}
+
 TEST_F(LeagueGames, EveryBadScheduleLineIsNamedAndNothingIsChanged) {
   const auto before = import_test::league_bytes(".");
   const Outcome run = import({"--schedule", "-"},
