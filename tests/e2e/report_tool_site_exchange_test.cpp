@@ -13,12 +13,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "base/file_descriptor.h"
 #include "e2e/site_run.h"
+#include "support/external_program.h"
 
 namespace dugout {
 
@@ -34,6 +36,34 @@ class SiteExchange : public site_run::BesideTheLeague {
   // Only the league and DIR beside DIR.
   void expect_nothing_beside() const {
     EXPECT_EQ(names_in(dir_.path()), (std::set<std::string>{"my league", "out"}));
+  }
+  // A run into "out" stopped once it has made its folder beside DIR and
+  // before its exchange (DIR untouched), after `before` has made DIR; null
+  // when no try of many could be stopped in time. A run that got past its
+  // pages before it could be stopped is let end, so that the next try runs
+  // alone.
+  std::unique_ptr<site_run::SiteRun> stopped_before_exchange(const std::function<void()>& before,
+                                                             const std::vector<std::string>& wrapper = {}) {
+    const std::string out = dir_.file("out");
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      fs::remove_all(out);
+      before();
+      const auto bytes = tree_bytes(out);
+      const int inotify = watch_folder_changes(dir_.path().c_str());
+      if (inotify < 0) return nullptr;
+      auto run = std::make_unique<site_run::SiteRun>(league_, out, wrapper);
+      // The first change beside DIR is the run's own folder.
+      const int changes = wait_for_folder_changes(inotify, run->exit_fd(), 1);
+      run->signal(SIGSTOP);
+      ::close(inotify);
+      const auto beside = names_in(dir_.path());
+      if (changes == 1 && tree_bytes(out) == bytes &&
+          std::any_of(beside.begin(), beside.end(), [](const std::string& name) { return name.starts_with(".out.new-"); }))
+        return run;
+      run->signal(SIGCONT);
+      run->wait();
+    }
+    return nullptr;
   }
 };
 
@@ -62,47 +92,58 @@ TEST_F(SiteExchange, AFolderChangedWhileTheSiteIsBuiltIsKept) {
        [] { fs::remove("out"), write_file("out", "a file"); }, changed + "is no folder" + refused},
       {"a new folder made empty", [] {}, [] { fs::create_directory("out"); }, ""},
   };
-  constexpr int kTries = 50;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    bool stopped_in_time = false;
-    for (int attempt = 0; attempt < kTries && !stopped_in_time; ++attempt) {
-      fs::remove_all("out");
-      c.before();
-      const auto before = tree_bytes(out);
-      const int inotify = watch_folder_changes(dir_.path().c_str());
-      ASSERT_GE(inotify, 0);
-      site_run::SiteRun run(league_, out);
-      // The first change beside DIR is the run's own folder.
-      ASSERT_EQ(wait_for_folder_changes(inotify, run.exit_fd(), 1), 1);
-      run.signal(SIGSTOP);
-      ::close(inotify);
-      // Stopped before its exchange: DIR untouched, the run's folder beside it.
-      const auto beside = names_in(dir_.path());
-      stopped_in_time = tree_bytes(out) == before &&
-                        std::any_of(beside.begin(), beside.end(), [](const std::string& name) { return name.starts_with(".out.new-"); });
-      if (!stopped_in_time) {
-        // Stopped too late: let it end, so that the next try runs alone.
-        run.signal(SIGCONT);
-        run.wait();
-        continue;
-      }
-      c.during();
-      const auto left = tree_bytes(out);
-      run.signal(SIGCONT);
-      const int status = run.wait();
-      if (c.message.empty()) {
-        EXPECT_EQ(status, 0) << run.err();
-        EXPECT_TRUE(file_exists("out/index.html"));
-      } else {
-        EXPECT_EQ(status, 1);
-        EXPECT_EQ(run.err(), "dugout-report: " + c.message + "\n");
-        EXPECT_EQ(tree_bytes(out), left);
-      }
-      expect_nothing_beside();
+    const auto run = stopped_before_exchange(c.before);
+    ASSERT_TRUE(run) << "no run could be stopped before its exchange";
+    c.during();
+    const auto left = tree_bytes(out);
+    run->signal(SIGCONT);
+    const int status = run->wait();
+    if (c.message.empty()) {
+      EXPECT_EQ(status, 0) << run->err();
+      EXPECT_TRUE(file_exists("out/index.html"));
+    } else {
+      EXPECT_EQ(status, 1);
+      EXPECT_EQ(run->err(), "dugout-report: " + c.message + "\n");
+      EXPECT_EQ(tree_bytes(out), left);
     }
-    EXPECT_TRUE(stopped_in_time) << "no run of " << kTries << " could be stopped before its exchange";
+    expect_nothing_beside();
   }
+}
+
+// DIR changed while the site was built, and the exchange that should put
+// it back fails (strace makes the third rename fail): what DIR held is kept
+// in the run's folder beside it, named in the message, and the next run
+// puts it back in DIR's place.
+TEST_F(SiteExchange, AChangedFolderThatCannotBePutBackIsKeptAndPutBackByTheNextRun) {
+  NEEDS_PROGRAM("strace", "strace");
+  const std::string out = dir_.file("out");
+  const auto run = stopped_before_exchange([this] { ASSERT_EQ(site().status, 0); },
+                                           {program_on_path("strace"), "-f", "-qq", "-E", traced_sanitizer_options(),
+                                            "-o", "/dev/null", "-e", "inject=renameat2:error=EIO:when=3"});
+  ASSERT_TRUE(run) << "no run could be stopped before its exchange";
+  write_file("out/notes.txt", "keep");
+  const auto left = tree_bytes(out);
+  run->signal(SIGCONT);
+  ASSERT_EQ(run->wait(), 1);
+  const std::string& err = run->err();
+  const std::string held = "dugout-report: \"" + out + "\" changed while the site was built and could not be put back: " +
+                           "Input/output error; what it held is in \"";
+  const std::string site_in = "\", the new site in \"" + out + "\"\n";
+  ASSERT_TRUE(err.starts_with(held) && err.ends_with(site_in)) << err;
+  const std::string kept = err.substr(held.size(), err.size() - held.size() - site_in.size());
+  EXPECT_TRUE(kept.starts_with(dir_.file(".out.new-"))) << kept;
+  EXPECT_EQ(tree_bytes(kept), left);
+  EXPECT_TRUE(file_exists("out/index.html"));
+
+  const report_tool::Run next = site();
+  EXPECT_EQ(next.status, 1);
+  EXPECT_EQ(next.err, "dugout-report: \"" + out +
+                          "\" holds \"notes.txt\", which no site writes, and a site replaces its folder whole: choose a "
+                          "new or an empty folder; it was left as it is\n");
+  EXPECT_EQ(tree_bytes(out), left);
+  expect_nothing_beside();
 }
 
 // What a run killed at each step of its work leaves beside DIR, as the

@@ -22,15 +22,23 @@ namespace dugout {
 
 namespace site_run {
 
-// dugout-report -C league site DIR, with no input.
+// dugout-report -C league site DIR, with no input; `wrapper` (strace and
+// its options) starts it when given.
 class SiteRun : public Child {
  public:
-  SiteRun(const std::string& league, const std::string& dir) : Child({report_tool::binary(), "-C", league, "site", dir}) {
+  SiteRun(const std::string& league, const std::string& dir, std::vector<std::string> wrapper = {})
+      : Child(with_wrapper(std::move(wrapper), {report_tool::binary(), "-C", league, "site", dir})) {
     close_input();
   }
   void signal(int number) const { ::kill(pid(), number); }
   // The exit status, or 128 + the signal that ended it.
   int wait() { return wait_exit(std::chrono::seconds(60)); }
+
+ private:
+  static std::vector<std::string> with_wrapper(std::vector<std::string> wrapper, const std::vector<std::string>& argv) {
+    wrapper.insert(wrapper.end(), argv.begin(), argv.end());
+    return wrapper;
+  }
 };
 
 // A test in a scratch folder that holds the small league in "my league",
