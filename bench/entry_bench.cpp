@@ -81,12 +81,12 @@ std::string season_bytes() {
     name_copy(date, game_date(game));
     for (int r = 0; r < kRows; ++r) {
       const bool used = r < kPlayers;
-      name_copy(name[r], used ? (r == 0 ? std::string("SMITH") : "PLAYER" + std::to_string(r)) : "*");
-      name_copy(position[r], used ? "SS" : "*");
-      for (int c = 0; c < kStats; ++c) data[c][r] = used ? static_cast<float>((game + c) % 5) : 0.0f;
+      name_copy(current_page.name[r], used ? (r == 0 ? std::string("SMITH") : "PLAYER" + std::to_string(r)) : "*");
+      name_copy(current_page.position[r], used ? "SS" : "*");
+      for (int c = 0; c < kStats; ++c) current_page.data[c][r] = used ? static_cast<float>((game + c) % 5) : 0.0f;
     }
     RecordBytes out;
-    page_as_new_record(date, out);
+    page_as_new_record(date, current_page, out);
     bytes.append(reinterpret_cast<const char*>(out.data()), out.size());
   }
   return bytes;
@@ -169,7 +169,7 @@ void BM_SaveDataAlone(benchmark::State& state) {
   name_copy(context.enter_date, game_date(kGames / 2));
   for (auto _ : state) {
     load_data();
-    data[kHits][0] += 1.0f;
+    current_page.data[kHits][0] += 1.0f;
     const auto start = Clock::now();
     save_data();
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());

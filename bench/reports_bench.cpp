@@ -163,7 +163,7 @@ void BM_LeagueLeaders(benchmark::State& state) {
     flags.flag_list = 0;
     flags.flag_sort = kHits;
     league_sort();
-    benchmark::DoNotOptimize(data[kHits][0]);
+    benchmark::DoNotOptimize(current_page.data[kHits][0]);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kTeams * games *
                           static_cast<std::int64_t>(kRecordBytes));
@@ -180,7 +180,7 @@ void BM_SeasonTotalsOnly(benchmark::State& state) {
       name_copy(context.team_name, team_label(t));
       load_total_data();
     }
-    benchmark::DoNotOptimize(data[kHits][0]);
+    benchmark::DoNotOptimize(current_page.data[kHits][0]);
   }
 }
 

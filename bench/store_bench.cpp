@@ -57,15 +57,15 @@ class League {
       for (int r = 0; r < kRows; ++r) {
         char player[32];
         std::snprintf(player, sizeof player, "PLAYER%d", r);
-        name_copy(name[r], r < 15 ? player : "*");
-        name_copy(position[r], r < 15 ? "CF" : "*");
-        for (int c = 0; c < kStats; ++c) data[c][r] = r < 15 ? static_cast<float>((g + r + c) % 5) : 0.0f;
+        name_copy(current_page.name[r], r < 15 ? player : "*");
+        name_copy(current_page.position[r], r < 15 ? "CF" : "*");
+        for (int c = 0; c < kStats; ++c) current_page.data[c][r] = r < 15 ? static_cast<float>((g + r + c) % 5) : 0.0f;
       }
       char date[kNameSize] = {};
       char typed[32];
       std::snprintf(typed, sizeof typed, "%d/%d/93", 1 + g % 12, 1 + g / 12);
       name_copy(date, typed);
-      page_as_new_record(date, record);
+      page_as_new_record(date, current_page, record);
       std::fwrite(record.data(), 1, record.size(), team);
     }
     std::fclose(team);
@@ -89,7 +89,7 @@ void BM_SeasonTotals(benchmark::State& state) {
   for (auto _ : state) {
     name_copy(context.team_name, "SOX");
     load_total_data();
-    benchmark::DoNotOptimize(data);
+    benchmark::DoNotOptimize(current_page.data);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * league.team_bytes()));
 }
@@ -114,7 +114,7 @@ void BM_LoadSave(benchmark::State& state) {
   const bool before = set_flush_to_disk(state.range(0) != 0);
   for (auto _ : state) {
     load_data();
-    data[0][0] += 1;
+    current_page.data[0][0] += 1;
     save_data();
   }
   set_flush_to_disk(before);

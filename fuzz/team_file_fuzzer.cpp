@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     name_copy(context.team_name, "FUZZ");
     guarded([list_kind] {
       load_total_data();
-      if (list_kind) pack_data();
+      if (list_kind) pack_data(current_page);
       list({list_kind_of(list_kind), false, false});
     });
 
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   guarded([] {
     load_data();
     list({kHittingList, false, true});
-    name_copy(name[0], "FUZZER");
+    name_copy(current_page.name[0], "FUZZER");
     save_data();
   });
   long after = file_length("team00.sta");

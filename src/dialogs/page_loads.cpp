@@ -32,7 +32,7 @@ void load_data() {
     get_date();
     if (name_text(context.enter_date).empty()) return;
   }
-  const SnapshotLoad loaded = load_snapshot(current_slot(), name_text(context.enter_date));
+  const SnapshotLoad loaded = load_snapshot(current_slot(), name_text(context.enter_date), current_page);
   flags.flag_old_data = loaded.found ? 1 : 0;
   if (!loaded.found) flags.flag_old_known = 0;
   if (loaded.tail_size > 0) show_damaged_tail(loaded.data_file, loaded.tail_size, loaded.bad_file);
@@ -44,7 +44,7 @@ void load_total_data() {
     if (name_text(context.team_name).empty()) return;
   }
   const int slot = current_slot();
-  const SeasonLoad loaded = load_season_totals(slot);
+  const SeasonLoad loaded = load_season_totals(slot, current_page);
   if (loaded.tail_size > 0) show_damaged_tail(data_file_name(slot), loaded.tail_size, "");
 }
 

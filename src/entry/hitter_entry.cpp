@@ -57,7 +57,7 @@ void update_hitter() {
   const char* str[13] = {kHeaderLine, kPositionLabel, "| Hits ", "| Atbat", "| RBIs ", "| HRs  ",
                          "| SOs  ",   "| BBs  ",      "| 2Bs  ", "| 3Bs  ", "| RSs  ", "| SFs  ",
                          "|      Save Y/N ?        |"};
-  const bool new_in_game = is_empty_row_name(position[j]);
+  const bool new_in_game = is_empty_row_name(current_page.position[j]);
   if (!new_in_game) str[kPositionLine] = kKnownPositionLabel;
   const FormLayout form = hitter_form(str);
 

@@ -28,16 +28,16 @@ bool confirmed() {
 // last row becomes an empty row. A name with no row leaves the page as it is.
 void remove_player_row() {
   int row = 0;
-  while (row < kRows && !name_eq(name[row], context.player_name)) ++row;
+  while (row < kRows && !name_eq(current_page.name[row], context.player_name)) ++row;
   if (row == kRows) return;
   for (int r = row; r + 1 < kRows; ++r) {
-    name_copy(name[r], name_text(name[r + 1]));
-    name_copy(position[r], name_text(position[r + 1]));
-    for (int c = 0; c < kStats; ++c) data[c][r] = data[c][r + 1];
+    name_copy(current_page.name[r], name_text(current_page.name[r + 1]));
+    name_copy(current_page.position[r], name_text(current_page.position[r + 1]));
+    for (int c = 0; c < kStats; ++c) current_page.data[c][r] = current_page.data[c][r + 1];
   }
-  name_copy(name[kRows - 1], kEmptyMark);
-  name_copy(position[kRows - 1], kEmptyMark);
-  for (int c = 0; c < kStats; ++c) data[c][kRows - 1] = 0.0f;
+  name_copy(current_page.name[kRows - 1], kEmptyMark);
+  name_copy(current_page.position[kRows - 1], kEmptyMark);
+  for (int c = 0; c < kStats; ++c) current_page.data[c][kRows - 1] = 0.0f;
 }
 
 }  // namespace

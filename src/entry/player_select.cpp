@@ -48,12 +48,12 @@ void get_player() {
   name_copy(context.player_name, buff);
 
   for (int r = 0; r < kPlayerRows; ++r) {
-    if (name_eq(name[r], context.player_name)) {
+    if (name_eq(current_page.name[r], context.player_name)) {
       if (!update_existing_player()) context.player_name[0] = '\0';
       clear_scr();
       return;
     }
-    if (is_empty_row_name(name[r])) {
+    if (is_empty_row_name(current_page.name[r])) {
       clear_scr();
       return;
     }

@@ -18,7 +18,7 @@ constexpr int kPositionCapacity = 3;  // 2 typed characters
 // new has no row yet.
 int player_row() {
   for (int i = 0; i < kRows; ++i)
-    if (name_eq(name[i], context.player_name)) return i;
+    if (name_eq(current_page.name[i], context.player_name)) return i;
   return -1;
 }
 
@@ -41,7 +41,7 @@ void change_pos() {
   input_field(36, 1, kPositionCapacity, temp_pos);
   const char answer = yes_no(49, 1);
   if (!is_no(answer)) {
-    name_copy(position[i], temp_pos);
+    name_copy(current_page.position[i], temp_pos);
     save_data();
   }
   clear_scr();

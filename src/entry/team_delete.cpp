@@ -43,7 +43,7 @@ void delete_team() {
     // game date is needed and every record keeps its bytes.
     const int slot = team_slot(temp_name);
     if (slot >= 0) remove_team_slot(slot);
-    clear_data();
+    clear_data(current_page);
   }
   clear_scr();
   context.team_name[0] = '\0';

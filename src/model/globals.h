@@ -11,11 +11,16 @@ inline constexpr int kStats = 16;       // stat columns, numbered as in stat_col
 inline constexpr int kNameSize = 15;    // bytes of every name field, NUL included
 inline constexpr int kSlots = 20;       // team slots of the league
 
-// Team page: data is indexed by stat column first, then by row.
-extern float data[kStats][kRows];
-extern char name[kRows][kNameSize];
-extern char position[kRows][kNameSize];
-extern char lteam[kRows][kNameSize];  // team of each row of a league-leader page
+// The team page: the rows that the last load, fold, merge or edit left,
+// read by the reports and the entries that come after it. Row r is name[r],
+// position[r] and data[0..15][r]; "*" in name and position marks an empty row.
+struct TeamPage {
+  float data[kStats][kRows];          // stat values, by stat column first, then by row
+  char name[kRows][kNameSize];        // player name of each row
+  char position[kRows][kNameSize];    // position of each row, as typed
+  char lteam[kRows][kNameSize];       // team of each row of a league-leader page; read nowhere else
+};
+extern TeamPage current_page;
 
 // The program's current context: what the user has chosen to work on, and
 // which team holds each slot of the league.

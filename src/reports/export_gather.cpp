@@ -17,11 +17,11 @@ std::string team_of(int slot) { return std::string(name_text(context.team_index[
 
 // The page holds every player: the hitting list first, then pack_data
 // narrows the same page to the pitchers, as the pitching reports do.
-void add_lists(ExportReport& report, ListChoice lists) {
-  if (lists != ListChoice::kPitching) report.lists.push_back(list_from_page(kHittingList, false));
+void add_lists(ExportReport& report, ListChoice lists, TeamPage& page) {
+  if (lists != ListChoice::kPitching) report.lists.push_back(list_from_page(page, kHittingList, false));
   if (lists != ListChoice::kHitting) {
-    pack_data();
-    report.lists.push_back(list_from_page(kPitchingList, false));
+    pack_data(page);
+    report.lists.push_back(list_from_page(page, kPitchingList, false));
   }
 }
 
@@ -32,8 +32,9 @@ ExportReport gather_box(int slot, std::string_view date, ListChoice lists, bool*
   report.kind = ReportKind::kBox;
   report.team = team_of(slot);
   report.date = std::string(date);
-  *found = read_snapshot(slot, date);
-  add_lists(report, lists);
+  TeamPage page;
+  *found = read_snapshot(slot, date, page);
+  add_lists(report, lists, page);
   return report;
 }
 
@@ -41,8 +42,9 @@ ExportReport gather_season(int slot, ListChoice lists, const SeasonTotals& seaso
   ExportReport report;
   report.kind = ReportKind::kSeason;
   report.team = team_of(slot);
-  season_to_page(season);
-  add_lists(report, lists);
+  TeamPage page;
+  season_to_page(season, page);
+  add_lists(report, lists, page);
   report.left_out = season.left_out;
   return report;
 }
@@ -54,11 +56,12 @@ ExportReport gather_team_leaders(int slot, ListKind list_kind, int column, const
   report.team = team_of(slot);
   report.sort_column = column;
   report.rule = rule_text(rule, list_kind);
-  season_to_page(season);
-  keep_qualified(rule, list_kind, season.games);
-  if (list_kind == kPitchingList) pack_data();
-  sort_page(column);
-  report.lists.push_back(list_from_page(list_kind, false));
+  TeamPage page;
+  season_to_page(season, page);
+  keep_qualified(page, rule, list_kind, season.games);
+  if (list_kind == kPitchingList) pack_data(page);
+  sort_page(page, column);
+  report.lists.push_back(list_from_page(page, list_kind, false));
   return report;
 }
 
@@ -67,9 +70,10 @@ ExportReport gather_league_leaders(ListKind list_kind, int column, const LeagueS
   report.kind = ReportKind::kLeagueLeaders;
   report.sort_column = column;
   report.rule = rule_text(rule, list_kind);
-  merge_league_leaders(list_kind, column, seasons,
-                       [&](int slot) { keep_qualified(rule, list_kind, seasons.season(slot).games); });
-  report.lists.push_back(list_from_page(list_kind, true));
+  TeamPage page;
+  merge_league_leaders(list_kind, column, seasons, page,
+                       [&](int slot) { keep_qualified(page, rule, list_kind, seasons.season(slot).games); });
+  report.lists.push_back(list_from_page(page, list_kind, true));
   return report;
 }
 

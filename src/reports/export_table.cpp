@@ -25,17 +25,17 @@ double v(const ExportRow& row, int column) { return wide(row.values[column]); }
 
 }  // namespace
 
-ExportList list_from_page(ListKind list_kind, bool league) {
+ExportList list_from_page(const TeamPage& page, ListKind list_kind, bool league) {
   ExportList list;
   list.list_kind = list_kind;
   list.league = league;
   for (int r = 0; r < kRows; ++r) {
-    if (is_empty_row_name(name[r])) continue;
+    if (is_empty_row_name(page.name[r])) continue;
     ExportRow row;
-    row.name = std::string(name_text(name[r]));
-    row.position = std::string(name_text(position[r]));
-    if (league) row.team = std::string(name_text(lteam[r]));
-    for (int c = 0; c < kStats; ++c) row.values[c] = data[c][r];
+    row.name = std::string(name_text(page.name[r]));
+    row.position = std::string(name_text(page.position[r]));
+    if (league) row.team = std::string(name_text(page.lteam[r]));
+    for (int c = 0; c < kStats; ++c) row.values[c] = page.data[c][r];
     list.rows.push_back(std::move(row));
   }
   return list;

@@ -42,10 +42,10 @@ struct ExportReport {
   std::vector<std::string> left_out;  // season names the 50-row page had no room for
 };
 
-// The non-empty rows of the team page in page order, with lteam as the team
-// of each row for a league list. A hole in a damaged page is skipped rather
+// The non-empty rows of the page in page order, with lteam as the team of
+// each row for a league list. A hole in a damaged page is skipped rather
 // than taken for the end, so no stored row is lost from an export.
-ExportList list_from_page(ListKind list_kind, bool league);
+ExportList list_from_page(const TeamPage& page, ListKind list_kind, bool league);
 
 // The totals of a team list as the screen's totals line works them out:
 // sums of the counted columns, then the total AVE or ERA.

@@ -54,11 +54,11 @@ bool qualifies(const QualifyRule& rule, ListKind list_kind, const std::array<flo
   return measure >= needed(rule, list_kind, team_games);
 }
 
-void keep_qualified(const QualifyRule& rule, ListKind list_kind, std::size_t team_games) {
+void keep_qualified(TeamPage& page, const QualifyRule& rule, ListKind list_kind, std::size_t team_games) {
   if (rule.minimum == Minimum::kNone) return;
-  keep_page_rows([&](int r) {
+  keep_page_rows(page, [&](int r) {
     std::array<float, kStats> values{};
-    for (int c = 0; c < kStats; ++c) values[c] = data[c][r];
+    for (int c = 0; c < kStats; ++c) values[c] = page.data[c][r];
     return qualifies(rule, list_kind, values, team_games);
   });
 }

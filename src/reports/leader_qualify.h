@@ -33,8 +33,8 @@ double plate_appearances(const std::array<float, kStats>& values);
 bool qualifies(const QualifyRule& rule, ListKind list_kind, const std::array<float, kStats>& values,
                std::size_t team_games);
 
-// Narrows the team page to the rows that qualify, in their order.
-void keep_qualified(const QualifyRule& rule, ListKind list_kind, std::size_t team_games);
+// Narrows the page to the rows that qualify, in their order.
+void keep_qualified(TeamPage& page, const QualifyRule& rule, ListKind list_kind, std::size_t team_games);
 
 // The rule in plain words for a list's title ("at least 3.1 plate
 // appearances (AB + BB + SF) a team game"), or "" without a rule.

@@ -42,18 +42,18 @@ void clear_league_buffer(LeagueBuffer& buffer) {
   for (int r = 0; r < kLeagueRows; ++r) empty_buffer_row(buffer, r);
 }
 
-void merge_team(LeagueBuffer& b, const TeamPageView& page, const char* team, int column) {
+void merge_team(LeagueBuffer& b, const TeamPage& page, const char* team, int column) {
   // The page's rows in use lie together from row 0; taking them in order
   // without their gaps gives the same rows for such a page, and can never
   // leave a stale row above the carried list if a page had a hole.
   int l = 0;
   for (int r = 0; r < kRows; ++r) {
-    if (is_empty_row_name(page.names[r])) continue;
-    std::memcpy(b.lname[l], page.names[r], kNameSize);
-    std::memcpy(b.lpos[l], page.positions[r], kNameSize);
+    if (is_empty_row_name(page.name[r])) continue;
+    std::memcpy(b.lname[l], page.name[r], kNameSize);
+    std::memcpy(b.lpos[l], page.position[r], kNameSize);
     std::memset(b.team[l], 0, kNameSize);
     name_copy(b.team[l], name_text(team));
-    for (int c = 0; c < kStats; ++c) b.ldata[c][l] = page.values[c][r];
+    for (int c = 0; c < kStats; ++c) b.ldata[c][l] = page.data[c][r];
     ++l;
   }
 
@@ -78,28 +78,28 @@ void merge_team(LeagueBuffer& b, const TeamPageView& page, const char* team, int
   for (int r = 0; r < kCarried; ++r) move_buffer_row(b, r, kRows + r);
 }
 
-void copy_leaders_to_page(const LeagueBuffer& b) {
+void copy_leaders_to_page(const LeagueBuffer& b, TeamPage& page) {
   for (int r = 0; r < kRows; ++r) {
     const int from = r;  // rows 0 to 49 keep a copy of the carried list
-    std::memcpy(name[r], b.lname[from], kNameSize);
-    std::memcpy(position[r], b.lpos[from], kNameSize);
-    std::memcpy(lteam[r], b.team[from], kNameSize);
-    for (int c = 0; c < kStats; ++c) data[c][r] = b.ldata[c][from];
+    std::memcpy(page.name[r], b.lname[from], kNameSize);
+    std::memcpy(page.position[r], b.lpos[from], kNameSize);
+    std::memcpy(page.lteam[r], b.team[from], kNameSize);
+    for (int c = 0; c < kStats; ++c) page.data[c][r] = b.ldata[c][from];
   }
 }
 
-void merge_league_leaders(ListKind list_kind, int column, const LeagueSeasons& seasons,
+void merge_league_leaders(ListKind list_kind, int column, const LeagueSeasons& seasons, TeamPage& page,
                           const std::function<void(int slot)>& narrow) {
   // Heap, not stack: the buffer is some 13 KB.
   auto buffer = std::make_unique<LeagueBuffer>();
   clear_league_buffer(*buffer);
   for (int s = 0; s < seasons.teams; ++s) {
-    season_to_page(seasons.season(s));
+    season_to_page(seasons.season(s), page);
     if (narrow) narrow(s);
-    if (list_kind == kPitchingList) pack_data();
-    merge_team(*buffer, TeamPageView{name, position, data}, context.team_index[s], column);
+    if (list_kind == kPitchingList) pack_data(page);
+    merge_team(*buffer, page, context.team_index[s], column);
   }
-  copy_leaders_to_page(*buffer);
+  copy_leaders_to_page(*buffer, page);
 }
 
 }  // namespace dugout

@@ -21,13 +21,6 @@ struct LeagueBuffer {
   float ldata[kStats][kLeagueRows];
 };
 
-// A team page as the merge reads it: the layout of the globals.
-struct TeamPageView {
-  const char (&names)[kRows][kNameSize];
-  const char (&positions)[kRows][kNameSize];
-  const float (&values)[kStats][kRows];
-};
-
 // All 100 rows empty: names and positions "*", teams empty, values 0.0.
 void clear_league_buffer(LeagueBuffer& buffer);
 
@@ -36,18 +29,19 @@ void clear_league_buffer(LeagueBuffer& buffer);
 // sorted on `column` in the leader ordering and rows 0 to 49 become the
 // carried list for the next team. The team's own rows stand before the
 // carried ones, so the tie rule favours the carried rows at equal values.
-void merge_team(LeagueBuffer& buffer, const TeamPageView& page, const char* team, int column);
+void merge_team(LeagueBuffer& buffer, const TeamPage& page, const char* team, int column);
 
 // The leaders (buffer rows 0 to 49, equal to the carried list after a
-// merge) into the team page and lteam; names "*" and empty teams below them.
-void copy_leaders_to_page(const LeagueBuffer& buffer);
+// merge) into the page and its lteam; names "*" and empty teams below them.
+void copy_leaders_to_page(const LeagueBuffer& buffer, TeamPage& page);
 
-// Fills the team page and lteam with the league leaders on `column`: the
+// Fills the page and its lteam with the league leaders on `column`: the
 // season of every team of `seasons` in slot order, narrowed by narrow(slot)
 // when given (the rows that qualify), packed to pitchers for a pitching list
-// (list_kind 1), merged into the carried 50 best. A season that could not be
-// read throws here, in its turn.
-void merge_league_leaders(ListKind list_kind, int column, const LeagueSeasons& seasons,
+// (list_kind 1), merged into the carried 50 best. Each season passes through
+// the page on its way into the merge, so narrow(slot) works on the page. A
+// season that could not be read throws here, in its turn.
+void merge_league_leaders(ListKind list_kind, int column, const LeagueSeasons& seasons, TeamPage& page,
                           const std::function<void(int slot)>& narrow = {});
 
 }  // namespace dugout

@@ -49,12 +49,12 @@ double wide(float value) { return static_cast<double>(value); }
 
 }  // namespace
 
-ReportRow page_row(int r) {
+ReportRow page_row(const TeamPage& page, int r) {
   ReportRow row;
-  row.name = name_text(name[r]);
-  row.position = name_text(position[r]);
-  row.team = name_text(lteam[r]);
-  for (int c = 0; c < kStats; ++c) row.values[c] = data[c][r];
+  row.name = name_text(page.name[r]);
+  row.position = name_text(page.position[r]);
+  row.team = name_text(page.lteam[r]);
+  for (int c = 0; c < kStats; ++c) row.values[c] = page.data[c][r];
   return row;
 }
 

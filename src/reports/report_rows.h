@@ -27,8 +27,8 @@ struct ReportRow {
   std::array<float, kStats> values{};
 };
 
-// Row r of the team page (name, position, lteam and the 16 values).
-ReportRow page_row(int r);
+// Row r of a team page (name, position, lteam and the 16 values).
+ReportRow page_row(const TeamPage& page, int r);
 
 // An exported row as the row formatters take it.
 ReportRow report_row(const ExportRow& row);

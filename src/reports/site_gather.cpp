@@ -69,9 +69,10 @@ SiteLeague gather_site(const std::string& title, int teams) {
     board.leaders.kind = ReportKind::kLeagueLeaders;
     board.leaders.sort_column = choice.column;
     board.leaders.rule = rule_text(rule, choice.list_kind);
-    merge_league_leaders(choice.list_kind, choice.column, *seasons,
-                         [&](int slot) { keep_qualified(rule, choice.list_kind, dates[slot]); });
-    board.leaders.lists.push_back(list_from_page(choice.list_kind, true));
+    TeamPage page;
+    merge_league_leaders(choice.list_kind, choice.column, *seasons, page,
+                         [&](int slot) { keep_qualified(page, rule, choice.list_kind, dates[slot]); });
+    board.leaders.lists.push_back(list_from_page(page, choice.list_kind, true));
     league.boards.push_back(std::move(board));
   }
   return league;

@@ -11,27 +11,27 @@
 
 namespace dugout {
 
-int rows_in_use() {
+int rows_in_use(const TeamPage& page) {
   int n = 0;
   for (int r = 0; r < kRows; ++r)
-    if (!is_empty_row_name(name[r])) ++n;
+    if (!is_empty_row_name(page.name[r])) ++n;
   return n;
 }
 
-void sort_page(int column) {
+void sort_page(TeamPage& page, int column) {
   if (column < 0 || column >= kStats) return;
-  auto value = [column](int r) { return data[column][r]; };
-  auto exchange = [](int a, int b) {
+  auto value = [&page, column](int r) { return page.data[column][r]; };
+  auto exchange = [&page](int a, int b) {
     char temp_name[kNameSize];
-    std::memcpy(temp_name, name[a], kNameSize);
-    std::memcpy(name[a], name[b], kNameSize);
-    std::memcpy(name[b], temp_name, kNameSize);
-    std::memcpy(temp_name, position[a], kNameSize);
-    std::memcpy(position[a], position[b], kNameSize);
-    std::memcpy(position[b], temp_name, kNameSize);
-    for (int c = 0; c < kStats; ++c) std::swap(data[c][a], data[c][b]);
+    std::memcpy(temp_name, page.name[a], kNameSize);
+    std::memcpy(page.name[a], page.name[b], kNameSize);
+    std::memcpy(page.name[b], temp_name, kNameSize);
+    std::memcpy(temp_name, page.position[a], kNameSize);
+    std::memcpy(page.position[a], page.position[b], kNameSize);
+    std::memcpy(page.position[b], temp_name, kNameSize);
+    for (int c = 0; c < kStats; ++c) std::swap(page.data[c][a], page.data[c][b]);
   };
-  leader_sort(rows_in_use(), column, value, exchange);
+  leader_sort(rows_in_use(page), column, value, exchange);
 }
 
 int sort_column_of_key(int key, ListKind list_kind) {

@@ -60,7 +60,7 @@ void league_sort() {
     const std::size_t tail_size = seasons->season(slot).stray_bytes;
     if (tail_size > 0) show_damaged_tail(data_file_name(team_slot(context.team_index[slot])), tail_size, "");
   }
-  merge_league_leaders(list_kind_of(flags.flag_list), flags.flag_sort, *seasons);
+  merge_league_leaders(list_kind_of(flags.flag_list), flags.flag_sort, *seasons, current_page);
   context.team_name[0] = '\0';
 }
 

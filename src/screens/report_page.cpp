@@ -35,31 +35,31 @@ void wait_for_next_page(int& page_count) {
   clear_scr();
 }
 
-void team_page(const ListLayout& layout, int first, int page_count, ReportTotals& sums) {
+void team_page(const TeamPage& page, const ListLayout& layout, int first, int page_count, ReportTotals& sums) {
   put(kLeftColumn, 2, team_title(layout.list_kind, name_text(context.team_name)));
   put(45, 2, layout.box_score ? date_label(name_text(context.enter_date)) : std::string("Totals"));
   put(kLeftColumn, 4, team_header(layout.list_kind));
   put(71, 2, page_label(page_count));
   for (int j = 0; j < kRowsPerPage; ++j) {
     int r = first + j;
-    if (!is_empty_row_name(name[r])) {
-      ReportRow row = page_row(r);
+    if (!is_empty_row_name(page.name[r])) {
+      ReportRow row = page_row(page, r);
       put(kLeftColumn, kFirstRowLine + j, team_row_text(layout.list_kind, row));
       add_to_totals(layout.list_kind, row, sums);
     }
     // Row 48 is looked at for the last slot but never shown: a team that
     // uses it gets no totals line at all.
-    if (is_empty_row_name(name[r + 1])) put(kLeftColumn, kTotalsLine, totals_line_text(layout.list_kind, sums));
+    if (is_empty_row_name(page.name[r + 1])) put(kLeftColumn, kTotalsLine, totals_line_text(layout.list_kind, sums));
   }
 }
 
-void league_page(const ListLayout& layout, int first, int page_count) {
+void league_page(const TeamPage& page, const ListLayout& layout, int first, int page_count) {
   put(kLeftColumn, 2, league_title(layout.list_kind));
   put(71, 2, page_label(page_count));
   put(kLeftColumn, 4, league_header(layout.list_kind));
   for (int j = 0; j < kRowsPerPage; ++j) {
     int r = first + j;
-    if (!is_empty_row_name(name[r])) put(kLeftColumn, kFirstRowLine + j, league_row_text(layout.list_kind, page_row(r)));
+    if (!is_empty_row_name(page.name[r])) put(kLeftColumn, kFirstRowLine + j, league_row_text(layout.list_kind, page_row(page, r)));
   }
 }
 
@@ -71,11 +71,11 @@ void list(const ListLayout& layout) {
   for (int first = 0; first < kPlayerRows; first += kRowsPerPage) {
     clear_scr();
     textattr(kReportAttr);
-    if (is_empty_row_name(name[first])) break;
+    if (is_empty_row_name(current_page.name[first])) break;
     if (layout.league)
-      league_page(layout, first, page_count);
+      league_page(current_page, layout, first, page_count);
     else
-      team_page(layout, first, page_count, sums);
+      team_page(current_page, layout, first, page_count, sums);
     wait_for_next_page(page_count);
   }
 }

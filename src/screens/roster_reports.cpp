@@ -17,14 +17,14 @@ namespace {
 void box_score(ListKind list_kind) {
   load_data();
   if (context.team_name[0] == '\0' || context.enter_date[0] == '\0') return;
-  if (list_kind == kPitchingList) pack_data();
+  if (list_kind == kPitchingList) pack_data(current_page);
   list({list_kind, false, true});
 }
 
 void season_list(ListKind list_kind) {
   load_total_data();
   if (context.team_name[0] == '\0') return;
-  if (list_kind == kPitchingList) pack_data();
+  if (list_kind == kPitchingList) pack_data(current_page);
   list({list_kind, false, false});
 }
 

@@ -5,12 +5,12 @@
 #include "dialogs/page_loads.h"
 #include "model/globals.h"
 #include "model/stat_columns.h"
-#include "screens/league_leaders.h"
 #include "reports/pack_data.h"
-#include "screens/report_page.h"
 #include "reports/report_rows.h"
-#include "screens/roster_reports.h"
 #include "reports/team_sort.h"
+#include "screens/league_leaders.h"
+#include "screens/report_page.h"
+#include "screens/roster_reports.h"
 
 namespace dugout {
 
@@ -111,8 +111,8 @@ void sort_choice() {
 void sort_data() {
   load_total_data();
   if (context.team_name[0] == '\0') return;
-  if (flags.flag_list == kPitchingList) pack_data();
-  sort_page(flags.flag_sort);
+  if (flags.flag_list == kPitchingList) pack_data(current_page);
+  sort_page(current_page, flags.flag_sort);
 }
 
 }  // namespace dugout

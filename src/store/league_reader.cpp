@@ -117,15 +117,15 @@ std::vector<std::string> game_dates(int slot) {
   return dates;
 }
 
-bool read_snapshot(int slot, std::string_view date) {
+bool read_snapshot(int slot, std::string_view date, TeamPage& page) {
   const std::string path = data_file_name(slot);
   require_readable(path, team_note(slot));
-  clear_data();
+  clear_data(page);
   bool found = false;
   for_each_record(path, [&](const RecordBytes& record) {
     if (record_date(record) != date) return;
     found = true;
-    record_to_page(record);
+    record_to_page(record, page);
   });
   return found;
 }

@@ -57,9 +57,9 @@ TeamFileSize team_file_size(int slot);
 // The game dates of a slot's data file in file order, each once.
 std::vector<std::string> game_dates(int slot);
 
-// Fills the team page with the snapshot of `date` (the last record of that
-// date, as load_data would), or 50 empty rows; false when no record has it.
-bool read_snapshot(int slot, std::string_view date);
+// Fills `page` with the snapshot of `date` (the last record of that date,
+// as load_data would), or 50 empty rows; false when no record has it.
+bool read_snapshot(int slot, std::string_view date, TeamPage& page);
 
 // Every whole record of the slot's data file, in file order, as it lies in
 // the read buffer: valid during the call only.

@@ -74,36 +74,36 @@ void copy_text_into(RecordBytes& record, std::size_t offset, const char* field) 
 
 }  // namespace
 
-void record_to_page(const RecordBytes& record) {
+void record_to_page(const RecordBytes& record, TeamPage& page) {
   for (int r = 0; r < kRows; ++r) {
-    name_copy(name[r], field_text(record, name_offset(r)));
-    name_copy(position[r], field_text(record, position_offset(r)));
-    for (int c = 0; c < kStats; ++c) data[c][r] = get_f32_le(record.data() + stat_offset(r, c));
+    name_copy(page.name[r], field_text(record, name_offset(r)));
+    name_copy(page.position[r], field_text(record, position_offset(r)));
+    for (int c = 0; c < kStats; ++c) page.data[c][r] = get_f32_le(record.data() + stat_offset(r, c));
   }
 }
 
-void page_to_record(RecordBytes& record) {
+void page_to_record(const TeamPage& page, RecordBytes& record) {
   for (int r = 0; r < kRows; ++r) {
-    copy_text_into(record, name_offset(r), name[r]);
-    copy_text_into(record, position_offset(r), position[r]);
-    for (int c = 0; c < kStats; ++c) put_f32_le(record.data() + stat_offset(r, c), data[c][r]);
+    copy_text_into(record, name_offset(r), page.name[r]);
+    copy_text_into(record, position_offset(r), page.position[r]);
+    for (int c = 0; c < kStats; ++c) put_f32_le(record.data() + stat_offset(r, c), page.data[c][r]);
   }
 }
 
-void page_as_new_record(const char (&date)[kNameSize], RecordBytes& record) {
+void page_as_new_record(const char (&date)[kNameSize], const TeamPage& page, RecordBytes& record) {
   std::memcpy(record.data() + kDateOffset, date, kNameSize);
   for (int r = 0; r < kRows; ++r) {
-    std::memcpy(record.data() + name_offset(r), name[r], kNameSize);
-    std::memcpy(record.data() + position_offset(r), position[r], kNameSize);
-    for (int c = 0; c < kStats; ++c) put_f32_le(record.data() + stat_offset(r, c), data[c][r]);
+    std::memcpy(record.data() + name_offset(r), page.name[r], kNameSize);
+    std::memcpy(record.data() + position_offset(r), page.position[r], kNameSize);
+    for (int c = 0; c < kStats; ++c) put_f32_le(record.data() + stat_offset(r, c), page.data[c][r]);
   }
 }
 
-void clear_data() {
+void clear_data(TeamPage& page) {
   for (int r = 0; r < kRows; ++r) {
-    name_copy(name[r], kEmptyMark);
-    name_copy(position[r], kEmptyMark);
-    for (int c = 0; c < kStats; ++c) data[c][r] = 0.0f;
+    name_copy(page.name[r], kEmptyMark);
+    name_copy(page.position[r], kEmptyMark);
+    for (int c = 0; c < kStats; ++c) page.data[c][r] = 0.0f;
   }
 }
 

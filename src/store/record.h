@@ -62,15 +62,15 @@ struct SnapshotRecord {
 void decode_record(const RecordBytes& bytes, SnapshotRecord& record);
 void encode_record(const SnapshotRecord& record, RecordBytes& bytes);
 
-// Fills the team page from a record: names and positions as texts (the
+// Fills a team page from a record: names and positions as texts (the
 // page's bytes after each NUL keep what they held), values as stored.
-void record_to_page(const RecordBytes& record);
-// Writes the team page's rows into a record, keeping its date: names and
+void record_to_page(const RecordBytes& record, TeamPage& page);
+// Writes a team page's rows into a record, keeping its date: names and
 // positions as texts over the record's fields, values as stored.
-void page_to_record(RecordBytes& record);
+void page_to_record(const TeamPage& page, RecordBytes& record);
 // A new record: the 15 bytes of `date` and the page's rows as memory holds them.
-void page_as_new_record(const char (&date)[kNameSize], RecordBytes& record);
+void page_as_new_record(const char (&date)[kNameSize], const TeamPage& page, RecordBytes& record);
 // Every row of the page becomes an empty row: name "*", position "*", 0.0.
-void clear_data();
+void clear_data(TeamPage& page);
 
 }  // namespace dugout

@@ -212,12 +212,12 @@ void SeasonFolder::fold_file(const std::string& path, const std::string& open_me
   totals.stray_bytes = reader.tail_size();
 }
 
-void season_to_page(const SeasonTotals& totals) {
-  clear_data();
+void season_to_page(const SeasonTotals& totals, TeamPage& page) {
+  clear_data(page);
   for (int r = 0; r < kRows; ++r) {
-    name_copy(name[r], name_text(totals.name[r]));
-    name_copy(position[r], name_text(totals.position[r]));
-    for (int c = 0; c < kStats; ++c) data[c][r] = totals.data[c][r];
+    name_copy(page.name[r], name_text(totals.name[r]));
+    name_copy(page.position[r], name_text(totals.position[r]));
+    for (int c = 0; c < kStats; ++c) page.data[c][r] = totals.data[c][r];
   }
 }
 

@@ -72,8 +72,8 @@ class SeasonFolder {
   std::unique_ptr<SeasonRowFold> fold_;
 };
 
-// The team page after clear_data with the season's rows copied in: names
-// and positions as texts, values as folded.
-void season_to_page(const SeasonTotals& totals);
+// `page` after clear_data with the season's rows copied in: names and
+// positions as texts, values as folded.
+void season_to_page(const SeasonTotals& totals, TeamPage& page);
 
 }  // namespace dugout

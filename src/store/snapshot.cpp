@@ -50,8 +50,8 @@ std::size_t whole_records_in(const std::string& path) { return file_size(path) /
 
 }  // namespace
 
-SnapshotLoad load_snapshot(int slot, std::string_view date) {
-  clear_data();
+SnapshotLoad load_snapshot(int slot, std::string_view date, TeamPage& page) {
+  clear_data(page);
   SnapshotLoad loaded;
   loaded.data_file = data_file_name(slot);
   {
@@ -62,7 +62,7 @@ SnapshotLoad load_snapshot(int slot, std::string_view date) {
       if (record_date(in_place) == date) {
         loaded.found = true;
         std::memcpy(record.data(), in_place, kRecordSize);
-        record_to_page(record);
+        record_to_page(record, page);
       }
       copy.write(in_place, kRecordSize);
     }
@@ -91,7 +91,7 @@ void save_data() {
   while (const unsigned char* in_place = copy.next_in_place()) {
     if (record_date(in_place) == name_text(context.enter_date)) {
       std::memcpy(record.data(), in_place, kRecordSize);
-      page_to_record(record);
+      page_to_record(current_page, record);
       team.write(record.data(), kRecordSize);
     } else {
       team.write(in_place, kRecordSize);
@@ -100,7 +100,7 @@ void save_data() {
   }
   if (working_copy_cut_short(copy)) team.abandon("Can't save data file: tempd file is damaged.\n");
   if (flags.flag_old_data == 0) {
-    page_as_new_record(context.enter_date, record);
+    page_as_new_record(context.enter_date, current_page, record);
     team.write(record.data(), record.size());
     ++records_after;
   }

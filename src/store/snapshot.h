@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/globals.h"
+
 namespace dugout {
 
 // What a load found in a team's data file.
@@ -18,11 +20,11 @@ struct SnapshotLoad {
 };
 
 // Copies the data file of `slot` record by record into the working copy
-// and loads the snapshot of `date` into the team page (50 empty rows when
+// and loads the snapshot of `date` into `page` (50 empty rows when
 // the date has none; the last one when several carry it). Only whole
 // records count: stray bytes after the last one are kept in the slot's
 // ".bad" file at once, since the next save writes only whole records.
-SnapshotLoad load_snapshot(int slot, std::string_view date);
+SnapshotLoad load_snapshot(int slot, std::string_view date, TeamPage& page);
 // Rebuilds the current team's data file from the working copy, with every
 // record of enter_date replaced by the page in its place, and the page
 // appended when the latest load found no record of the date (flag_old_data

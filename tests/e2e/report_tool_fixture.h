@@ -4,9 +4,6 @@
 // output, and the bytes of a folder for proving that nothing changed.
 #pragma once
 
-// Before the globals: its parameter `name` would shadow the team page's.
-#include "support/league_files.h"
-
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -18,6 +15,7 @@
 
 #include "support/child_process.h"
 #include "support/external_program.h"
+#include "support/league_files.h"
 #include "support/scratch_dir.h"
 
 namespace dugout {

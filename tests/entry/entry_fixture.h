@@ -9,14 +9,12 @@
 #include <string>
 #include <vector>
 
-// The helpers first: ScratchDir's parameter names would shadow the globals.
-#include "support/league_files.h"
-#include "support/scratch_dir.h"
-
 #include "base/fatal.h"
 #include "console/console.h"
 #include "model/globals.h"
 #include "model/name_field.h"
+#include "support/league_files.h"
+#include "support/scratch_dir.h"
 
 namespace dugout {
 

@@ -14,12 +14,12 @@ namespace {
 void page_with_players(int used) {
   reset_globals();
   for (int r = 0; r < kRows; ++r) {
-    name_copy(name[r], "*");
-    name_copy(position[r], "*");
+    name_copy(current_page.name[r], "*");
+    name_copy(current_page.position[r], "*");
   }
   for (int r = 0; r < used; ++r) {
-    name_copy(name[r], "P" + std::to_string(r));
-    name_copy(position[r], "LF");
+    name_copy(current_page.name[r], "P" + std::to_string(r));
+    name_copy(current_page.position[r], "LF");
   }
 }
 
@@ -42,12 +42,12 @@ TEST(AddHittingLine, NewRowTakesNamePositionAndCounts) {
   name_copy(context.player_name, "SMITH");
   const float line[kHittingCounts] = {2, 4, 1, 1, 1, 0, 1, 0, 1, 0};
   add_hitting_line(0, line, "ss");
-  EXPECT_STREQ(name[0], "SMITH");
-  EXPECT_STREQ(position[0], "ss");
+  EXPECT_STREQ(current_page.name[0], "SMITH");
+  EXPECT_STREQ(current_page.position[0], "ss");
   const float expected[kHittingCounts] = {2, 4, 1, 1, 1, 0, 1, 0, 1, 0};
-  for (int c = 0; c < kHittingCounts; ++c) EXPECT_EQ(data[c][0], expected[c]) << c;
-  EXPECT_EQ(data[kAverage][0], 0.5f);
-  for (int c = kEarnedRuns; c < kStats; ++c) EXPECT_EQ(data[c][0], 0.0f) << c;
+  for (int c = 0; c < kHittingCounts; ++c) EXPECT_EQ(current_page.data[c][0], expected[c]) << c;
+  EXPECT_EQ(current_page.data[kAverage][0], 0.5f);
+  for (int c = kEarnedRuns; c < kStats; ++c) EXPECT_EQ(current_page.data[c][0], 0.0f) << c;
 }
 
 TEST(AddHittingLine, SecondLineAddsUpAndKeepsThePosition) {
@@ -57,10 +57,10 @@ TEST(AddHittingLine, SecondLineAddsUpAndKeepsThePosition) {
   const float second[kHittingCounts] = {2, 4, 3, 1, 0, 0, 1, 1, 2, 0};
   add_hitting_line(1, first, "");
   add_hitting_line(1, second, "");
-  EXPECT_STREQ(position[1], "LF");
+  EXPECT_STREQ(current_page.position[1], "LF");
   const float sums[kHittingCounts] = {3, 7, 3, 1, 2, 1, 1, 1, 2, 1};
-  for (int c = 0; c < kHittingCounts; ++c) EXPECT_EQ(data[c][1], sums[c]) << c;
-  EXPECT_EQ(data[kAverage][1], static_cast<float>(3.0 / 7.0));
+  for (int c = 0; c < kHittingCounts; ++c) EXPECT_EQ(current_page.data[c][1], sums[c]) << c;
+  EXPECT_EQ(current_page.data[kAverage][1], static_cast<float>(3.0 / 7.0));
 }
 
 TEST(AddHittingLine, AverageCasesFromTheSums) {
@@ -75,10 +75,10 @@ TEST(AddHittingLine, AverageCasesFromTheSums) {
   for (const Case& c : cases) {
     page_with_players(1);
     name_copy(context.player_name, "P0");
-    data[kAverage][0] = c.old_average;
+    current_page.data[kAverage][0] = c.old_average;
     const float line[kHittingCounts] = {c.hits, c.at_bats};
     add_hitting_line(0, line, "");
-    EXPECT_EQ(data[kAverage][0], c.average) << c.hits << "/" << c.at_bats;
+    EXPECT_EQ(current_page.data[kAverage][0], c.average) << c.hits << "/" << c.at_bats;
   }
 }
 
@@ -96,36 +96,36 @@ TEST(AddPitchingLine, NewRowIsPAndEraFromTheSums) {
     name_copy(context.player_name, "JONES");
     const float line[kPitchingCounts] = {c.earned_runs, c.innings, 4, 2};
     add_pitching_line(0, line);
-    EXPECT_STREQ(name[0], "JONES");
-    EXPECT_STREQ(position[0], "P");
-    EXPECT_EQ(data[kEarnedRuns][0], c.earned_runs);
-    EXPECT_EQ(data[kInnings][0], c.innings);
-    EXPECT_EQ(data[kPitcherStrikeOuts][0], 4.0f);
-    EXPECT_EQ(data[kPitcherWalks][0], 2.0f);
-    EXPECT_EQ(data[kEra][0], c.era) << c.earned_runs << "/" << c.innings;
-    for (int col = kHits; col <= kAverage; ++col) EXPECT_EQ(data[col][0], 0.0f) << col;
+    EXPECT_STREQ(current_page.name[0], "JONES");
+    EXPECT_STREQ(current_page.position[0], "P");
+    EXPECT_EQ(current_page.data[kEarnedRuns][0], c.earned_runs);
+    EXPECT_EQ(current_page.data[kInnings][0], c.innings);
+    EXPECT_EQ(current_page.data[kPitcherStrikeOuts][0], 4.0f);
+    EXPECT_EQ(current_page.data[kPitcherWalks][0], 2.0f);
+    EXPECT_EQ(current_page.data[kEra][0], c.era) << c.earned_runs << "/" << c.innings;
+    for (int col = kHits; col <= kAverage; ++col) EXPECT_EQ(current_page.data[col][0], 0.0f) << col;
   }
 }
 
 TEST(AddPitchingLine, HitterWhoPitchesKeepsHisPositionAndBothLines) {
   page_with_players(1);
   name_copy(context.player_name, "P0");
-  name_copy(position[0], "SS");
-  data[kHits][0] = 2;
-  data[kAtBats][0] = 4;
-  data[kAverage][0] = 0.5f;
+  name_copy(current_page.position[0], "SS");
+  current_page.data[kHits][0] = 2;
+  current_page.data[kAtBats][0] = 4;
+  current_page.data[kAverage][0] = 0.5f;
   const float first[kPitchingCounts] = {1, 2, 3, 0};
   const float second[kPitchingCounts] = {2, 4, 1, 1};
   add_pitching_line(0, first);
   add_pitching_line(0, second);
-  EXPECT_STREQ(position[0], "SS");
-  EXPECT_EQ(data[kHits][0], 2.0f);
-  EXPECT_EQ(data[kAverage][0], 0.5f);
-  EXPECT_EQ(data[kEarnedRuns][0], 3.0f);
-  EXPECT_EQ(data[kInnings][0], 6.0f);
-  EXPECT_EQ(data[kPitcherStrikeOuts][0], 4.0f);
-  EXPECT_EQ(data[kPitcherWalks][0], 1.0f);
-  EXPECT_EQ(data[kEra][0], 4.5f);
+  EXPECT_STREQ(current_page.position[0], "SS");
+  EXPECT_EQ(current_page.data[kHits][0], 2.0f);
+  EXPECT_EQ(current_page.data[kAverage][0], 0.5f);
+  EXPECT_EQ(current_page.data[kEarnedRuns][0], 3.0f);
+  EXPECT_EQ(current_page.data[kInnings][0], 6.0f);
+  EXPECT_EQ(current_page.data[kPitcherStrikeOuts][0], 4.0f);
+  EXPECT_EQ(current_page.data[kPitcherWalks][0], 1.0f);
+  EXPECT_EQ(current_page.data[kEra][0], 4.5f);
 }
 
 }  // namespace

@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
-// The helpers first: ScratchDir's parameter names would shadow the globals.
-#include "support/league_files.h"
-#include "support/scratch_dir.h"
-
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "store/deletion_journal.h"
 #include "store/index.h"
+#include "support/league_files.h"
+#include "support/scratch_dir.h"
 
 namespace dugout {
 

@@ -11,15 +11,13 @@
 #include <string>
 #include <vector>
 
-// The helpers first: ScratchDir's parameter names would shadow the globals.
-#include "support/league_files.h"
-#include "support/scratch_dir.h"
-
 #include "base/fatal.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "store/deletion_journal.h"
 #include "store/index.h"
+#include "support/league_files.h"
+#include "support/scratch_dir.h"
 
 namespace dugout {
 

@@ -8,15 +8,13 @@
 #include <string>
 #include <vector>
 
-// The helpers first: ScratchDir's parameter names would shadow the globals.
-#include "support/league_files.h"
-#include "support/scratch_dir.h"
-
 #include "base/fatal.h"
 #include "console/console.h"
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "store/index.h"
+#include "support/league_files.h"
+#include "support/scratch_dir.h"
 
 namespace dugout {
 
@@ -118,8 +116,8 @@ TEST_F(TeamDelete, LaterTeamsMoveDownWithTheirFilesAsTheyWere) {
     EXPECT_EQ(name_text(context.team_name), "");
     EXPECT_EQ(name_text(context.enter_date), "");
     for (int r = 0; r < 50; ++r) {
-      EXPECT_EQ(name_text(name[r]), "*");
-      EXPECT_EQ(name_text(position[r]), "*");
+      EXPECT_EQ(name_text(current_page.name[r]), "*");
+      EXPECT_EQ(name_text(current_page.position[r]), "*");
     }
   }
 }

@@ -9,8 +9,6 @@
 // with the lines worked out from the records.
 //
 // The random leagues print their seed and how to replay them.
-// Before the globals: its parameter `name` would shadow the team page's.
-#include "support/league_files.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +30,7 @@
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"
+#include "report_tool/run.h"
 #include "reports/export_csv.h"
 #include "reports/export_gather.h"
 #include "reports/export_html.h"
@@ -42,9 +41,9 @@
 #include "reports/report_rows.h"
 #include "screens/league_leaders.h"
 #include "screens/roster_reports.h"
-#include "report_tool/run.h"
 #include "store/league_reader.h"
 #include "store/totals.h"
+#include "support/league_files.h"
 #include "support/reference_league.h"
 #include "support/scratch_dir.h"
 #include "support/season_data.h"
@@ -221,8 +220,14 @@ std::string row_text(const lf::Row& row) {
 }
 
 lf::Row page_row(int r) {
-  lf::Row row = lf::player(std::string(name_text(name[r])), std::string(name_text(position[r])));
-  for (int c = 0; c < kStats; ++c) row.stats[c] = data[c][r];
+  lf::Row row = lf::player(std::string(name_text(current_page.name[r])), std::string(name_text(current_page.position[r])));
+  for (int c = 0; c < kStats; ++c) row.stats[c] = current_page.data[c][r];
+  return row;
+}
+
+lf::Row exported_row(const ExportRow& exported) {
+  lf::Row row = lf::player(exported.name, exported.position);
+  for (int c = 0; c < kStats; ++c) row.stats[c] = exported.values[c];
   return row;
 }
 
@@ -315,7 +320,7 @@ void expect_leaders_equal(const LeagueOnDisk& league) {
       auto check_page = [&](const std::string& how) {
         for (int r = 0; r < kRows; ++r) {
           ASSERT_EQ(row_text(page_row(r)), row_text(want[r].row)) << what << " (" << how << "), row " << r;
-          ASSERT_EQ(std::string(name_text(lteam[r])), want[r].team) << what << " (" << how << "), row " << r;
+          ASSERT_EQ(std::string(name_text(current_page.lteam[r])), want[r].team) << what << " (" << how << "), row " << r;
         }
       };
       // As the Leader Menu runs them, with the screen in memory.
@@ -326,11 +331,22 @@ void expect_leaders_equal(const LeagueOnDisk& league) {
       league_sort();
       check_page("Leader Menu");
       EXPECT_EQ(context.team_name[0], '\0');
-      // As the report tool gathers them.
+      // As the report tool gathers them: the leader rows in order, and
+      // nothing after the first empty one.
       reset_league_globals(league);
       const std::unique_ptr<LeagueSeasons> seasons = read_league_seasons(league.teams());
-      (void)gather_league_leaders(list_kind, column, *seasons);
-      check_page("report tool");
+      const ExportReport report = gather_league_leaders(list_kind, column, *seasons);
+      ASSERT_EQ(report.lists.size(), 1u) << what;
+      const std::vector<ExportRow>& rows = report.lists[0].rows;
+      for (std::size_t r = 0; r < want.size(); ++r) {
+        if (want[r].row.name == "*") {
+          ASSERT_EQ(rows.size(), r) << what << " (report tool)";
+          break;
+        }
+        ASSERT_LT(r, rows.size()) << what << " (report tool)";
+        ASSERT_EQ(row_text(exported_row(rows[r])), row_text(want[r].row)) << what << " (report tool), row " << r;
+        ASSERT_EQ(rows[r].team, want[r].team) << what << " (report tool), row " << r;
+      }
     }
   }
 }
@@ -348,16 +364,16 @@ ExportReport leaders_from_page(ListKind list_kind, int column) {
   ExportReport report;
   report.kind = ReportKind::kLeagueLeaders;
   report.sort_column = column;
-  report.lists.push_back(list_from_page(list_kind, true));
+  report.lists.push_back(list_from_page(current_page, list_kind, true));
   return report;
 }
 
 void page_from(const std::vector<ref::LeaderRow>& rows) {
   for (int r = 0; r < kRows; ++r) {
-    name_copy(name[r], rows[r].row.name);
-    name_copy(position[r], rows[r].row.position);
-    name_copy(lteam[r], rows[r].team);
-    for (int c = 0; c < kStats; ++c) data[c][r] = rows[r].row.stats[c];
+    name_copy(current_page.name[r], rows[r].row.name);
+    name_copy(current_page.position[r], rows[r].row.position);
+    name_copy(current_page.lteam[r], rows[r].team);
+    for (int c = 0; c < kStats; ++c) current_page.data[c][r] = rows[r].row.stats[c];
   }
 }
 

@@ -45,15 +45,15 @@ TEST_P(TeamSort, OrdersRowsWithTheTieRule) {
     const char pos[2] = {static_cast<char>('a' + r), '\0'};  // travels with its row
     set_row(static_cast<int>(r), player, pos, {{c.column, c.values[r]}, {kPitcherWalks, static_cast<float>(r)}});
   }
-  sort_page(c.column);
+  sort_page(current_page, c.column);
   const int n = static_cast<int>(c.values.size());
   EXPECT_EQ(page_names(n), c.order);
   for (int r = 0; r < n; ++r) {
-    const int from = name[r][0] - 'A';
-    EXPECT_EQ(position[r][0], 'a' + from);
-    EXPECT_EQ(data[kPitcherWalks][r], static_cast<float>(from));
+    const int from = current_page.name[r][0] - 'A';
+    EXPECT_EQ(current_page.position[r][0], 'a' + from);
+    EXPECT_EQ(current_page.data[kPitcherWalks][r], static_cast<float>(from));
   }
-  EXPECT_TRUE(is_empty_row_name(name[n]));
+  EXPECT_TRUE(is_empty_row_name(current_page.name[n]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TeamSort, ::testing::ValuesIn(kCases));
@@ -67,7 +67,7 @@ TEST(TeamSortPage, EqualHitsInRowsThreeAndSevenPutRowSevenFirst) {
     std::snprintf(player, sizeof player, "ROW%d", r);
     set_row(r, player, "SS", {{kHits, hits[r]}});
   }
-  sort_page(kHits);
+  sort_page(current_page, kHits);
   EXPECT_EQ(page_names(2), "ROW7 ROW3");
 }
 
@@ -78,10 +78,10 @@ TEST(TeamSortPage, AllFiftyRowsTakePart) {
     std::snprintf(player, sizeof player, "R%02d", r);
     set_row(r, player, "SS", {{kRbis, static_cast<float>(r)}});
   }
-  EXPECT_EQ(rows_in_use(), 50);
-  sort_page(kRbis);
+  EXPECT_EQ(rows_in_use(current_page), 50);
+  sort_page(current_page, kRbis);
   EXPECT_EQ(page_names(3), "R49 R48 R47");
-  EXPECT_EQ(name_text(name[49]), "R00");
+  EXPECT_EQ(name_text(current_page.name[49]), "R00");
 }
 
 }  // namespace

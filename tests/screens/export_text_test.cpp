@@ -58,7 +58,7 @@ TEST_P(TextRowsAreScreenRows, ForEveryRowOfEveryScreenPage) {
   report.team = layout.league ? "" : "BRAVES";
   report.date = "4/5/93";
   if (layout.league) report.sort_column = kHits;
-  report.lists.push_back(list_from_page(layout.list_kind, layout.league != 0));
+  report.lists.push_back(list_from_page(current_page, layout.list_kind, layout.league != 0));
   const std::vector<std::string> text = lines_of(text_list(report, report.lists[0]));
 
   std::vector<Screen> shown;
@@ -102,7 +102,7 @@ TEST(TextExport, ShowsAllFiftyRowsAndTheirTotals) {
   fill_page(kRows);
   ExportReport report;
   report.team = "REDS";
-  report.lists.push_back(list_from_page(kHittingList, false));
+  report.lists.push_back(list_from_page(current_page, kHittingList, false));
   const auto text = lines_of(text_report(report));
   ASSERT_EQ(text.size(), 3u + 50u + 1u);
   EXPECT_EQ(text[3 + 49].substr(0, 11), " P49       ");

@@ -114,14 +114,14 @@ TEST(LeaderCancel, ACancelledStatMenuLoadsAndListsNothing) {
   for (const CancelCase& c : cases) {
     reset_globals();
     blank_page();
-    name_copy(name[0], "KEEP");
+    name_copy(current_page.name[0], "KEEP");
     name_copy(context.team_name, "CUBS");
     std::vector<Screen> shown;
     record_screens(c.keys, &shown);
     c.entry();
     EXPECT_EQ(flags.flag_sort, kNoSort) << c.keys;
     EXPECT_EQ(flags.flag_list, c.list_kind) << c.keys;
-    EXPECT_EQ(name_text(name[0]), "KEEP");
+    EXPECT_EQ(name_text(current_page.name[0]), "KEEP");
     EXPECT_EQ(name_text(context.team_name), "CUBS");
   }
 }

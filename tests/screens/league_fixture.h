@@ -3,15 +3,13 @@
 // slot 4 (the league merge must stop at the free slot before it).
 #pragma once
 
-// Before the globals: its parameter `name` would shadow the team page's.
-#include "support/league_files.h"
-#include "support/scratch_dir.h"
-
 #include <string>
 #include <vector>
 
 #include "model/globals.h"
 #include "model/name_field.h"
+#include "support/league_files.h"
+#include "support/scratch_dir.h"
 
 namespace dugout {
 

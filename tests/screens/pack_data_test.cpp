@@ -48,29 +48,29 @@ TEST_P(PackData, KeepsPitchersInOrderAndEmptiesTheRest) {
     set_row(static_cast<int>(r), p.name, p.position,
             {{kHits, static_cast<float>(r + 1)}, {kAverage, 0.125f}, {kEarnedRuns, p.earned_runs}, {kEra, 4.5f}});
   }
-  pack_data();
+  pack_data(current_page);
 
   std::string kept;
   int k = 0;
-  while (k < kRows && !is_empty_row_name(name[k])) {
+  while (k < kRows && !is_empty_row_name(current_page.name[k])) {
     if (k) kept += ' ';
-    kept += std::string(name_text(name[k]));
+    kept += std::string(name_text(current_page.name[k]));
     ++k;
   }
   EXPECT_EQ(kept, c.kept);
   for (int r = 0; r < k; ++r) {
     // The hit count was the row's old place + 1: find the source row back.
-    int from = static_cast<int>(data[kHits][r]) - 1;
+    int from = static_cast<int>(current_page.data[kHits][r]) - 1;
     ASSERT_GE(from, 0);
-    EXPECT_EQ(name_text(name[r]), c.rows[static_cast<std::size_t>(from)].name);
-    EXPECT_EQ(name_text(position[r]), c.rows[static_cast<std::size_t>(from)].position);
-    EXPECT_EQ(data[kAverage][r], 0.125f);
-    EXPECT_EQ(data[kEra][r], 4.5f);
+    EXPECT_EQ(name_text(current_page.name[r]), c.rows[static_cast<std::size_t>(from)].name);
+    EXPECT_EQ(name_text(current_page.position[r]), c.rows[static_cast<std::size_t>(from)].position);
+    EXPECT_EQ(current_page.data[kAverage][r], 0.125f);
+    EXPECT_EQ(current_page.data[kEra][r], 4.5f);
   }
   for (int r = k; r < kRows; ++r) {
-    EXPECT_EQ(name_text(name[r]), "*") << r;
-    EXPECT_EQ(name_text(position[r]), "*") << r;
-    for (int col = 0; col < kStats; ++col) EXPECT_EQ(data[col][r], 0.0f) << r << "," << col;
+    EXPECT_EQ(name_text(current_page.name[r]), "*") << r;
+    EXPECT_EQ(name_text(current_page.position[r]), "*") << r;
+    for (int col = 0; col < kStats; ++col) EXPECT_EQ(current_page.data[col][r], 0.0f) << r << "," << col;
   }
 }
 
@@ -83,10 +83,10 @@ TEST(PackDataAllRows, FiftyPitchersStayWhereTheyAre) {
     std::snprintf(player, sizeof player, "R%02d", r);
     set_row(r, player, "P", {{kInnings, static_cast<float>(r)}});
   }
-  pack_data();
-  EXPECT_EQ(name_text(name[0]), "R00");
-  EXPECT_EQ(name_text(name[49]), "R49");
-  EXPECT_EQ(data[kInnings][49], 49.0f);
+  pack_data(current_page);
+  EXPECT_EQ(name_text(current_page.name[0]), "R00");
+  EXPECT_EQ(name_text(current_page.name[49]), "R49");
+  EXPECT_EQ(current_page.data[kInnings][49], 49.0f);
 }
 
 }  // namespace

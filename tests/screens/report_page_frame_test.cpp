@@ -50,7 +50,7 @@ TEST_P(ReportPageFrame, HugeValuesInEveryColumnStayInsideTheFrame) {
   for (int r = 0; r < 16; ++r) {
     std::string player = "HUGE" + std::to_string(r);
     set_row(r, player.c_str(), "SS", {}, "REDS");
-    for (int col = 0; col < kStats; ++col) data[col][r] = huge;
+    for (int col = 0; col < kStats; ++col) current_page.data[col][r] = huge;
   }
   std::vector<Screen> shown;
   record_screens("a", &shown);

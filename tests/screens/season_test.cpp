@@ -4,9 +4,6 @@
 // support/season_data.h for how dates and innings are mapped).
 #include <gtest/gtest.h>
 
-// Before the globals: its parameter `name` would shadow the team page's.
-#include "support/scratch_dir.h"
-
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -21,6 +18,7 @@
 #include "model/stat_columns.h"
 #include "screens/league_leaders.h"
 #include "support/league_files.h"
+#include "support/scratch_dir.h"
 #include "support/season_data.h"
 
 namespace dugout {
@@ -89,14 +87,14 @@ TEST_F(Season, EveryPlayersSeasonLineIsTheSumOfHisGames) {
     load_total_data();
     for (int r = 0; r < kRows; ++r) {
       if (static_cast<std::size_t>(r) >= expected.size()) {
-        EXPECT_EQ(name_text(name[r]), "*") << team.code << " row " << r;
+        EXPECT_EQ(name_text(current_page.name[r]), "*") << team.code << " row " << r;
         continue;
       }
       const Expected& e = expected[static_cast<std::size_t>(r)];
-      ASSERT_EQ(name_text(name[r]), e.name) << team.code << " row " << r;
-      EXPECT_EQ(name_text(position[r]), e.position) << team.code << " " << e.name;
+      ASSERT_EQ(name_text(current_page.name[r]), e.name) << team.code << " row " << r;
+      EXPECT_EQ(name_text(current_page.position[r]), e.position) << team.code << " " << e.name;
       for (int c = 0; c < kStats; ++c)
-        EXPECT_EQ(data[c][r], static_cast<float>(e.values[c])) << team.code << " " << e.name << " column " << c;
+        EXPECT_EQ(current_page.data[c][r], static_cast<float>(e.values[c])) << team.code << " " << e.name << " column " << c;
       ++players;
     }
   }
@@ -134,11 +132,11 @@ TEST_P(SeasonLeaders, AreTheBestFiftyOfTheLeague) {
 
   EXPECT_EQ(context.team_name[0], '\0');
   for (int r = 0; r < 50; ++r) {
-    const auto key = std::make_pair(std::string(name_text(lteam[r])), std::string(name_text(name[r])));
+    const auto key = std::make_pair(std::string(name_text(current_page.lteam[r])), std::string(name_text(current_page.name[r])));
     auto found = everyone.find(key);
     ASSERT_NE(found, everyone.end()) << "row " << r << " " << key.first << " " << key.second;
-    EXPECT_EQ(data[c.column][r], static_cast<float>(values[static_cast<std::size_t>(r)])) << "row " << r;
-    for (int col = 0; col < kStats; ++col) EXPECT_EQ(data[col][r], static_cast<float>(found->second.values[col]));
+    EXPECT_EQ(current_page.data[c.column][r], static_cast<float>(values[static_cast<std::size_t>(r)])) << "row " << r;
+    for (int col = 0; col < kStats; ++col) EXPECT_EQ(current_page.data[col][r], static_cast<float>(found->second.values[col]));
     everyone.erase(found);  // no player is listed twice
   }
 }

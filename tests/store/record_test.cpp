@@ -47,18 +47,18 @@ TEST(RecordCodec, LittleEndianWhateverTheHost) {
 TEST(RecordCodec, PageIntoARecordKeepsItsDateAndTheBytesAfterEachText) {
   reset_globals();
   for (int r = 0; r < kRows; ++r) {
-    name_copy(name[r], "*");
-    name_copy(position[r], "*");
+    name_copy(current_page.name[r], "*");
+    name_copy(current_page.position[r], "*");
   }
-  name_copy(name[0], "AL");
-  name_copy(position[0], "C");
-  data[0][0] = 2.0f;
+  name_copy(current_page.name[0], "AL");
+  name_copy(current_page.position[0], "C");
+  current_page.data[0][0] = 2.0f;
   lf::Record stored = lf::make_record("5/7/93", {lf::player("BOBBY", "SS")});
   stored.date_junk = "OLD";
   const std::string bytes = lf::encode_record(stored);
   RecordBytes record;
   std::memcpy(record.data(), bytes.data(), record.size());
-  page_to_record(record);
+  page_to_record(current_page, record);
   const std::string after(reinterpret_cast<const char*>(record.data()), record.size());
   EXPECT_EQ(after.substr(0, 15), bytes.substr(0, 15)) << "the date and its leftover bytes stay";
   EXPECT_EQ(after.substr(15, 15), std::string("AL\0BY\0\0\0\0\0\0\0\0\0\0", 15)) << "a C string copy over BOBBY";

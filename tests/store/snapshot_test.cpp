@@ -43,17 +43,17 @@ class SnapshotTest : public StoreTest {
     lf::Record record;
     record.date = date;
     for (int r = 0; r < kRows; ++r) {
-      record.rows[r].name = std::string(name_text(name[r]));
-      record.rows[r].position = std::string(name_text(position[r]));
-      for (int c = 0; c < kStats; ++c) record.rows[r].stats[c] = data[c][r];
+      record.rows[r].name = std::string(name_text(current_page.name[r]));
+      record.rows[r].position = std::string(name_text(current_page.position[r]));
+      for (int c = 0; c < kStats; ++c) record.rows[r].stats[c] = current_page.data[c][r];
     }
     return record;
   }
 
   static void put_player(int r, const char* who, const char* pos, float hits) {
-    name_copy(name[r], who);
-    name_copy(position[r], pos);
-    data[0][r] = hits;
+    name_copy(current_page.name[r], who);
+    name_copy(current_page.position[r], pos);
+    current_page.data[0][r] = hits;
   }
 };
 
@@ -63,9 +63,9 @@ lf::Record game(const std::string& date, const std::string& who, float hits) {
 
 void expect_empty_page() {
   for (int r = 0; r < kRows; ++r) {
-    EXPECT_EQ(name_text(name[r]), "*") << "row " << r;
-    EXPECT_EQ(name_text(position[r]), "*") << "row " << r;
-    for (int c = 0; c < kStats; ++c) EXPECT_EQ(lf::float_bits(data[c][r]), 0u) << "row " << r << " col " << c;
+    EXPECT_EQ(name_text(current_page.name[r]), "*") << "row " << r;
+    EXPECT_EQ(name_text(current_page.position[r]), "*") << "row " << r;
+    for (int c = 0; c < kStats; ++c) EXPECT_EQ(lf::float_bits(current_page.data[c][r]), 0u) << "row " << r << " col " << c;
   }
 }
 
@@ -89,8 +89,8 @@ TEST_F(SnapshotTest, EmptyFileGivesEmptyPageAndOneRecordAfterSave) {
 
 TEST_F(SnapshotTest, ClearDataMakesFiftyEmptyRows) {
   for (int r = 0; r < kRows; ++r) put_player(r, "X", "P", 1);
-  data[15][49] = 3;
-  clear_data();
+  current_page.data[15][49] = 3;
+  clear_data(current_page);
   expect_empty_page();
 }
 
@@ -164,10 +164,10 @@ TEST_F(SnapshotTest, JunkAfterTheNulsIsIgnoredAndKept) {
 
   load_data();
   EXPECT_EQ(flags.flag_old_data, 1) << "the date matches by its text";
-  EXPECT_EQ(name_text(name[0]), "BOB");
-  EXPECT_EQ(name_text(position[0]), "SS");
-  EXPECT_EQ(name_text(name[1]), "AL");
-  EXPECT_EQ(name_text(name[30]), "*");
+  EXPECT_EQ(name_text(current_page.name[0]), "BOB");
+  EXPECT_EQ(name_text(current_page.position[0]), "SS");
+  EXPECT_EQ(name_text(current_page.name[1]), "AL");
+  EXPECT_EQ(name_text(current_page.name[30]), "*");
   save_data();
   EXPECT_EQ(team_bytes(), old_bytes) << "an unchanged page writes the record back byte for byte";
 }
@@ -177,9 +177,9 @@ TEST_F(SnapshotTest, NameFieldWithoutNulIsReadAsFourteenBytes) {
   std::memset(&bytes[15], 'A', 15);  // row 0's name field, no NUL at all
   write_file("team00.sta", bytes);
   load_data();
-  EXPECT_EQ(name_text(name[0]), "AAAAAAAAAAAAAA");
-  EXPECT_EQ(name[0][14], '\0');
-  EXPECT_EQ(name_text(position[0]), "SS");
+  EXPECT_EQ(name_text(current_page.name[0]), "AAAAAAAAAAAAAA");
+  EXPECT_EQ(current_page.name[0][14], '\0');
+  EXPECT_EQ(name_text(current_page.position[0]), "SS");
 }
 
 TEST_F(SnapshotTest, ValuesMoveBitForBit) {
@@ -199,14 +199,14 @@ TEST_F(SnapshotTest, ValuesMoveBitForBit) {
   team_file({record});
 
   load_data();
-  for (int c = 0; c < kStats; ++c) EXPECT_EQ(lf::float_bits(data[c][0]), patterns[c % patterns.size()]) << c;
-  EXPECT_EQ(lf::float_bits(data[15][49]), 0x7FA00000u);
+  for (int c = 0; c < kStats; ++c) EXPECT_EQ(lf::float_bits(current_page.data[c][0]), patterns[c % patterns.size()]) << c;
+  EXPECT_EQ(lf::float_bits(current_page.data[15][49]), 0x7FA00000u);
 
   // Into a new record of another date, from the page.
   name_copy(context.enter_date, "6/1/93");
   load_data();
-  for (int c = 0; c < kStats; ++c) data[c][2] = lf::float_from_bits(patterns[(c + 3) % patterns.size()]);
-  name_copy(name[2], "NAN");
+  for (int c = 0; c < kStats; ++c) current_page.data[c][2] = lf::float_from_bits(patterns[(c + 3) % patterns.size()]);
+  name_copy(current_page.name[2], "NAN");
   save_data();
   const auto after = team_records();
   ASSERT_EQ(after.size(), 2u);
@@ -369,7 +369,7 @@ TEST_F(SnapshotTest, WithoutTeamOrDateLoadAsksAndMayReturnQuietly) {
   name_copy(context.enter_date, "");
   load_data();
   EXPECT_EQ(flags.flag_old_data, 1);
-  EXPECT_EQ(name_text(name[0]), "BOB");
+  EXPECT_EQ(name_text(current_page.name[0]), "BOB");
 }
 
 }  // namespace

@@ -3,9 +3,6 @@
 // the tests' own reader and writer (support/league_files.h).
 #pragma once
 
-// Before the globals: its member parameter `name` would shadow the page global.
-#include "support/scratch_dir.h"
-
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -21,6 +18,7 @@
 #include "model/globals.h"
 #include "model/name_field.h"
 #include "support/league_files.h"
+#include "support/scratch_dir.h"
 
 namespace dugout {
 

@@ -102,12 +102,12 @@ TEST_F(TotalsTest, FoldRulesTable) {
     for (int r = 0; r < kRows; ++r) {
       const Expected empty{"*", "*", {}};
       const Expected& want = static_cast<std::size_t>(r) < c.rows.size() ? c.rows[r] : empty;
-      EXPECT_EQ(name_text(name[r]), want.name) << "row " << r;
-      EXPECT_EQ(name_text(position[r]), want.position) << "row " << r;
+      EXPECT_EQ(name_text(current_page.name[r]), want.name) << "row " << r;
+      EXPECT_EQ(name_text(current_page.position[r]), want.position) << "row " << r;
       float columns[kStats] = {};
       for (const Value& v : want.values) columns[v.column] = v.value;
       for (int col = 0; col < kStats; ++col)
-        EXPECT_EQ(lf::float_bits(data[col][r]), lf::float_bits(columns[col])) << "row " << r << " column " << col;
+        EXPECT_EQ(lf::float_bits(current_page.data[col][r]), lf::float_bits(columns[col])) << "row " << r << " column " << col;
     }
   }
 }
@@ -141,8 +141,8 @@ TEST_F(TotalsTest, AgreesWithTheRowScanOnRandomSeasons) {
     name_copy(context.team_name, "SOX");
     load_total_data();
     for (int r = 0; r < kRows; ++r) {
-      lf::Row got = lf::player(std::string(name_text(name[r])), std::string(name_text(position[r])));
-      for (int c = 0; c < kStats; ++c) got.stats[c] = data[c][r];
+      lf::Row got = lf::player(std::string(name_text(current_page.name[r])), std::string(name_text(current_page.position[r])));
+      for (int c = 0; c < kStats; ++c) got.stats[c] = current_page.data[c][r];
       ASSERT_TRUE(lf::same_row(got, expected[r])) << "row " << r << ": " << got.name << " vs " << expected[r].name;
     }
   }
@@ -158,13 +158,13 @@ TEST_F(TotalsTest, EveryCutLengthFoldsOnlyWholeRecords) {
   write_file("tempd.sta", old_temp);
   for (std::size_t length = 0; length <= whole.size(); ++length) {
     write_file("team00.sta", whole.substr(0, length));
-    const SeasonLoad loaded = load_season_totals(0);
+    const SeasonLoad loaded = load_season_totals(0, current_page);
     const std::size_t games = length / 4715;
     ASSERT_EQ(loaded.records, games) << length;
     ASSERT_EQ(loaded.tail_size, length % 4715) << length;
-    ASSERT_EQ(name_text(name[0]), games >= 1 ? "ANN" : "*") << length;
-    ASSERT_EQ(name_text(name[1]), games >= 2 ? "BOB" : "*") << length;
-    ASSERT_EQ(data[H][1], games >= 2 ? 2.0f : 0.0f) << length;
+    ASSERT_EQ(name_text(current_page.name[0]), games >= 1 ? "ANN" : "*") << length;
+    ASSERT_EQ(name_text(current_page.name[1]), games >= 2 ? "BOB" : "*") << length;
+    ASSERT_EQ(current_page.data[H][1], games >= 2 ? 2.0f : 0.0f) << length;
   }
   EXPECT_EQ(read_file("tempd.sta"), old_temp) << "the totals write no file";
   EXPECT_FALSE(file_exists("team00.bad"));
@@ -196,8 +196,8 @@ TEST_F(TotalsTest, DamagedEndIsToldOnceAndTheScreenPutBack) {
   roster_menu();
   const Screen before = console_screen();
   load_total_data();
-  EXPECT_EQ(name_text(name[0]), "ANN");
-  EXPECT_EQ(data[H][0], 1.0f);
+  EXPECT_EQ(name_text(current_page.name[0]), "ANN");
+  EXPECT_EQ(current_page.data[H][0], 1.0f);
   for (int y = 1; y <= kScreenRows; ++y) EXPECT_EQ(console_screen().text(y), before.text(y)) << "row " << y;
   EXPECT_EQ(attr_at(24, 8), 0x1F);
   EXPECT_EQ(console_cursor_x(), 24 + 17);
@@ -212,17 +212,17 @@ TEST_F(TotalsTest, WithoutTeamItAsksForTheTeamOnly) {
   flags.flag_old_known = 1;
   keys("sox\n");
   load_total_data();
-  EXPECT_EQ(name_text(name[0]), "ANN");
+  EXPECT_EQ(name_text(current_page.name[0]), "ANN");
   EXPECT_EQ(name_text(context.enter_date), "9/9/99");
   EXPECT_EQ(flags.flag_old_data, 1);
   EXPECT_EQ(flags.flag_old_known, 1);
 
   name_copy(context.team_name, "");
-  name_copy(name[0], "KEPT");
+  name_copy(current_page.name[0], "KEPT");
   keys("nobody\nn\n");
   load_total_data();
   EXPECT_EQ(name_text(context.team_name), "");
-  EXPECT_EQ(name_text(name[0]), "KEPT") << "no team chosen: the page is not touched";
+  EXPECT_EQ(name_text(current_page.name[0]), "KEPT") << "no team chosen: the page is not touched";
 }
 
 TEST_F(TotalsTest, RunsAnyNumberOfTimes) {
@@ -232,8 +232,8 @@ TEST_F(TotalsTest, RunsAnyNumberOfTimes) {
   for (int run = 0; run < 2000; ++run) {
     name_copy(context.team_name, "SOX");
     load_total_data();
-    ASSERT_EQ(data[H][0], 20.0f) << run;
-    ASSERT_EQ(data[AVE][0], 0.25f) << run;
+    ASSERT_EQ(current_page.data[H][0], 20.0f) << run;
+    ASSERT_EQ(current_page.data[AVE][0], 0.25f) << run;
   }
 }
 

@@ -15,8 +15,8 @@ constexpr int kHits = 0, kAtBats = 1, kAverage = 10, kEarnedRuns = 11, kInnings 
 constexpr int kBufferRows = 100, kCarried = 50;
 
 // A page value plus a record's value. Adding a NaN gives the record's NaN,
-// quiet, whatever the page held: the bits the season lists have always
-// shown (which NaN a sum of two gives is otherwise up to the processor).
+// quiet, whatever the page held: the bits the season lists show
+// (which NaN a sum of two gives is otherwise up to the processor).
 float add(float page, float record) {
   if (std::isnan(record)) return lf::float_from_bits(lf::float_bits(record) | 0x00400000u);
   return static_cast<float>(static_cast<double>(page) + static_cast<double>(record));
