@@ -19,21 +19,33 @@ StreamOutput::StreamOutput(int fd, std::string failure)
 
 StreamOutput::StreamOutput(std::string& into) : into_(&into), into_start_(into.size()), buffer_(new char[kBlock]) {}
 
+StreamOutput::StreamOutput(Sink sink) : sink_(std::move(sink)), buffer_(new char[kBlock]) {}
+
 StreamOutput::~StreamOutput() = default;
 
 void StreamOutput::drain() {
-  if (used_ == 0) return;
-  if (into_) {
-    into_->append(buffer_.get(), used_);
-  } else if (!write_all(fd_, buffer_.get(), used_)) {
-    used_ = 0;
+  const std::size_t held = std::exchange(used_, 0);
+  if (held == 0) return;
+  put(std::string_view(buffer_.get(), held));
+}
+
+void StreamOutput::put(std::string_view bytes) {
+  if (sink_) {
+    sink_(bytes);
+  } else if (into_) {
+    into_->append(bytes);
+  } else if (!write_all(fd_, bytes.data(), bytes.size())) {
     throw OutputFailure(failure_, errno);
   }
-  written_ += used_;
-  used_ = 0;
+  written_ += bytes.size();
 }
 
 void StreamOutput::flush() { drain(); }
+
+void StreamOutput::write_through(std::string_view bytes) {
+  drain();
+  if (!bytes.empty()) put(bytes);
+}
 
 void StreamOutput::discard() {
   used_ = 0;

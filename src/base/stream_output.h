@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ class StreamOutput {
   // Collects the whole report in `into`, for tests and for callers that
   // want it in memory.
   explicit StreamOutput(std::string& into);
+  // Hands each block to `sink` as it fills (and at flush()): a part of a
+  // report made beside others, which its maker puts in its place. What
+  // the sink throws stops the report as a failed write does.
+  using Sink = std::function<void(std::string_view bytes)>;
+  explicit StreamOutput(Sink sink);
   ~StreamOutput();
   StreamOutput(const StreamOutput&) = delete;
   StreamOutput& operator=(const StreamOutput&) = delete;
@@ -60,20 +66,27 @@ class StreamOutput {
 
   // Writes out what is held.
   void flush();
+  // What is held, then `bytes` straight from where they lie, without a copy
+  // into the block: for blocks made elsewhere.
+  void write_through(std::string_view bytes);
   // Forgets what has not reached its reader: the bytes held, and for a
   // string all that was collected in it (it is read only at the end). A
   // report that fails before its first block went out leaves no part of
   // itself behind.
   void discard();
+  // The bytes held, not yet written out.
+  std::string_view held() const { return {buffer_.get(), used_}; }
   // Bytes written out so far (not those still held).
   std::size_t written() const { return written_; }
 
  private:
   void drain();
+  void put(std::string_view bytes);
   void append_long(std::string_view text);
 
   int fd_ = -1;
   std::string failure_;
+  Sink sink_;
   std::string* into_ = nullptr;
   std::size_t into_start_ = 0;  // the size of `into` before the report
   std::unique_ptr<char[]> buffer_;

@@ -2,16 +2,22 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/cp437.h"
+#include "base/ordered_output.h"
+#include "base/thread_pool.h"
 #include "model/name_field.h"
 #include "model/stat_columns.h"
 #include "reports/export_csv.h"
@@ -20,6 +26,7 @@
 #include "reports/plain_field.h"
 #include "store/field_scan.h"
 #include "store/game_line_columns.h"
+#include "store/league_fold.h"
 #include "store/league_reader.h"
 #include "store/record.h"
 
@@ -80,29 +87,97 @@ struct GameRow {
   const unsigned char* values() const { return fields + kRowStatsOffset; }
 };
 
-// Every row the filter takes, in slot, record and row order.
-template <class Visit>
-void for_each_row(int teams, const GamesFilter& filter, const GameMarks& marks, Visit visit) {
-  for (int slot = 0; slot < teams; ++slot) {
-    if (filter.slot >= 0 && slot != filter.slot) continue;
+// Records a piece in each format: a piece's lines for full line-ups (some
+// 24 KB of CSV, 26 KB of text, 38 KB of JSON) fit in a block of output,
+// and a piece of CSV is about one read (132 KB of file).
+constexpr std::size_t kCsvPiece = 28;
+constexpr std::size_t kTextPiece = 14;
+constexpr std::size_t kJsonPiece = 8;
+// Threads beyond these add little: the lines go out through one writer,
+// and every thread's buffers are memory the report holds.
+constexpr int kMostThreads = 4;
+
+// The rows the filter takes, in pieces of a few records that threads
+// read and write side by side: teams in slot order, each file's records
+// in file order, each record's players in row order (a hole in a damaged
+// record is passed over, not taken for the end). Every file is opened
+// once, before any line goes out, so that a file that cannot be read
+// stops the export before its first line.
+class GamesPieces {
+ public:
+  GamesPieces(int teams, const GamesFilter& filter, const GameMarks& marks, std::size_t piece_records)
+      : filter_(filter), marks_(marks) {
+    std::size_t bytes = 0;
+    for (int slot = 0; slot < teams; ++slot) {
+      if (filter.slot >= 0 && slot != filter.slot) continue;
+      files_.push_back({std::make_unique<TeamRecords>(slot), name_text(context.team_index[slot])});
+      const std::size_t records = files_.back().records->records();
+      for (std::size_t first = 0; first < records; first += piece_records)
+        pieces_.push_back({files_.size() - 1, first, std::min(piece_records, records - first)});
+      bytes += records * kRecordSize;
+    }
+    const std::size_t by_size = bytes / kBytesPerThread + 1;
+    workers_ = worker_count(static_cast<int>(std::min<std::size_t>(kMostThreads, by_size)),
+                            static_cast<int>(std::min<std::size_t>(pieces_.size(), kMostThreads)));
+    for (int w = 0; w < workers_; ++w) buffers_.push_back(std::make_unique<unsigned char[]>(RecordReader::kBufferSize));
+  }
+
+  std::size_t count() const { return pieces_.size(); }
+  int workers() const { return workers_; }
+  const GameMarks& marks() const { return marks_; }
+
+  // visit(row) for every row of the piece that the filter takes, the
+  // records read into the worker's buffer.
+  template <class Visit>
+  void for_each_row(std::size_t piece, int worker, Visit visit) const {
+    const Piece& part = pieces_[piece];
+    const GamesFile& file = files_[part.file];
+    unsigned char* const buffer = buffers_[static_cast<std::size_t>(worker)].get();
     GameRow row;
-    row.team = name_text(context.team_index[slot]);
-    read_games(slot, [&](const unsigned char* record) {
-      row.date = record_date(record);
-      if (!in_range(filter, row.date)) return;
-      row.mark = &marks.of(row.team, row.date);
-      // A hole in a damaged record is passed over rather than taken for
-      // the end, so that no stored line is left out.
-      row.first_of_record = true;
-      for (int r = 0; r < kRows; ++r) {
-        row.fields = record + row_offset(r);
-        if (is_empty_mark(row.fields + kRowNameOffset)) continue;
-        visit(row);
-        row.first_of_record = false;
+    row.team = file.team;
+    file.records->read(part.first, part.records, buffer, [&](const unsigned char* records, std::size_t n) {
+      for (std::size_t k = 0; k < n; ++k) {
+        const unsigned char* const record = records + k * kRecordSize;
+        row.date = record_date(record);
+        if (!in_range(filter_, row.date)) continue;
+        row.mark = &marks_.of(row.team, row.date);
+        // A hole in a damaged record is passed over rather than taken for
+        // the end, so that no stored line is left out.
+        row.first_of_record = true;
+        for (int r = 0; r < kRows; ++r) {
+          row.fields = record + row_offset(r);
+          if (is_empty_mark(row.fields + kRowNameOffset)) continue;
+          visit(row);
+          row.first_of_record = false;
+        }
       }
     });
   }
-}
+
+  // The pieces made side by side by make(piece, worker, into), written
+  // onto `out` in order through write (by default as they are).
+  void write(StreamOutput& out, const MakePiece& make) const {
+    write_in_order(count(), workers_, make, [&out](std::string_view bytes) { out.write_through(bytes); });
+  }
+  void write(const MakePiece& make, const std::function<void(std::string_view bytes)>& write) const {
+    write_in_order(count(), workers_, make, write);
+  }
+
+ private:
+  struct GamesFile {
+    std::unique_ptr<TeamRecords> records;
+    std::string_view team;
+  };
+  struct Piece {
+    std::size_t file, first, records;
+  };
+  const GamesFilter& filter_;
+  const GameMarks& marks_;
+  std::vector<GamesFile> files_;
+  std::vector<Piece> pieces_;
+  int workers_ = 1;
+  std::vector<std::unique_ptr<unsigned char[]>> buffers_;  // one a worker: its reads
+};
 
 // The count fields of the lines a row goes out as, one line after another.
 class LineCounts {
@@ -199,10 +274,18 @@ void set_json_string(std::string& field, std::string_view bytes) {
   }
 }
 
-// The counts of a row by stat column when the row goes out as one line of
-// whole counts of at most 9999, as nearly every row does; false for any
-// other row, which LineCounts then takes.
-bool small_counts(const unsigned char* values, std::array<std::int32_t, kStats>& counts) {
+// The counts of a row that goes out as one line of whole counts of at most
+// 9999, as nearly every row does: by stat column, the innings as outs
+// apart (in the place of the innings' value a store to it would hold back
+// the loads of its 16 bytes that follow).
+struct SmallCounts {
+  std::array<std::int32_t, kStats> by_stat{};
+  std::int32_t outs = 0;
+};
+
+// False for any other row, which LineCounts then takes.
+bool small_counts(const unsigned char* values, SmallCounts& small) {
+  std::array<std::int32_t, kStats>& counts = small.by_stat;
   bool whole = true;
 #if defined(__SSE2__)
   if constexpr (std::endian::native == std::endian::little) {
@@ -239,28 +322,80 @@ bool small_counts(const unsigned char* values, std::array<std::int32_t, kStats>&
   // The innings as outs: the whole number nearest three times the value
   // (exact in double), when the float nearest its thirds is the value.
   const float innings = get_f32_le(values + kStatSize * static_cast<std::size_t>(kInnings));
+  if (innings == 0.0f) {  // a hitter's line; -0 too, as whole_count takes it
+    small.outs = 0;
+    return true;
+  }
   if (!(innings >= 0.0f && innings <= static_cast<float>(kLineCount))) return false;
   const long outs = static_cast<long>(static_cast<double>(innings) * 3.0 + 0.5);
   if (outs > kLineCount || innings_of_outs(outs) != innings) return false;
-  counts[kInnings] = static_cast<std::int32_t>(outs);
+  small.outs = static_cast<std::int32_t>(outs);
   return true;
 }
 
-// ",N" for each count, as short as the number.
-char* put_small_counts(char* at, const std::array<std::int32_t, kStats>& counts) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  for (const CountColumn& column : kCountColumns) {
-    const std::int32_t count = counts[static_cast<std::size_t>(column.stat)];
-    *at++ = ',';
-    if (count < 10) {
-      *at++ = static_cast<char>('0' + count);
-    } else if (count < 100) {
-      std::memcpy(at, kPairs + 2 * count, 2);
-      at += 2;
+// The stat columns of the counts, in their order: all but AVE and ERA.
+static_assert(kAverage == 10 && kEra == 15 && kInnings == 12 && kLineCounts == 14);
+constexpr unsigned kCountStats = 0xFFFFu & ~(1u << kAverage | 1u << kEra);
+
+// ",N" of each count below 100, four bytes of which the first 2 or 3 are
+// the field, and the field's length.
+struct SmallCount {
+  char text[4];
+  std::uint8_t length;
+};
+constexpr std::array<SmallCount, 100> kSmallCounts = [] {
+  std::array<SmallCount, 100> counts{};
+  for (int n = 0; n < 100; ++n) {
+    SmallCount& count = counts[static_cast<std::size_t>(n)];
+    count.text[0] = ',';
+    if (n < 10) {
+      count.text[1] = static_cast<char>('0' + n);
+      count.length = 2;
     } else {
+      count.text[1] = static_cast<char>('0' + n / 10);
+      count.text[2] = static_cast<char>('0' + n % 10);
+      count.length = 3;
+    }
+  }
+  return counts;
+}();
+
+// ",N" for each count, as short as the number.
+char* put_small_counts(char* at, const SmallCounts& small) {
+  const std::array<std::int32_t, kStats>& counts = small.by_stat;
+#if defined(__SSE2__)
+  // Most lines are of counts of one digit each: the 14 digits with a
+  // comma before each in two stores of 16 bytes and one of 8.
+  auto part = [&counts](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts.data() + 4 * k)); };
+  const __m128i words = _mm_packs_epi32(part(0), part(1));
+  const __m128i more = _mm_insert_epi16(_mm_packs_epi32(part(2), part(3)), small.outs, kInnings - 8);
+  const __m128i digits = _mm_packus_epi16(words, more);
+  // Unsigned bytes (the packs saturate at 255): a digit is its own minimum with 9.
+  const __m128i one_digit = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits);
+  if ((static_cast<unsigned>(_mm_movemask_epi8(one_digit)) & kCountStats) == kCountStats) {
+    const __m128i text = _mm_add_epi8(digits, _mm_set1_epi8('0'));
+    const __m128i commas = _mm_set1_epi8(',');
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi8(commas, text));  // ,H ,AB ... ,3B
+    const __m128i rest = _mm_unpackhi_epi8(commas, text);  // ,R ,SF ,AVE ,ER ,IP ,PSO ,PBB ,ERA
+    std::uint64_t low, high;
+    std::memcpy(&low, reinterpret_cast<const char*>(&rest), 8);
+    std::memcpy(&high, reinterpret_cast<const char*>(&rest) + 8, 8);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(at + 16, &low, 4);              // ,R ,SF
+      const std::uint64_t pitching = low >> 48 | high << 16;  // ,ER ,IP ,PSO ,PBB
+      std::memcpy(at + 20, &pitching, 8);
+      return at + 4 * 7;
+    }
+  }
+#endif
+  for (const CountColumn& column : kCountColumns) {
+    const std::int32_t count = column.stat == kInnings ? small.outs : counts[static_cast<std::size_t>(column.stat)];
+    if (count < 100) {
+      const SmallCount& text = kSmallCounts[static_cast<std::size_t>(count)];
+      std::memcpy(at, text.text, 4);
+      at += text.length;
+    } else {
+      *at++ = ',';
       at = std::to_chars(at, at + 4, count).ptr;
     }
   }
@@ -286,15 +421,105 @@ GameMarks::GameMarks(const LeagueSchedule* schedule) : columns_(schedule != null
     Mark mark;
     if (same_side) mark.home = home ? "1" : "0";
     if (games.size() == 1) mark.game_id = games.front()->id;
-    marks_.emplace(key, std::move(mark));
+    marks_[team].emplace(key.second, std::move(mark));
   }
 }
 
 const GameMarks::Mark& GameMarks::of(std::string_view team, std::string_view date) const {
-  if (marks_.empty()) return none_;
-  const auto found = marks_.find(std::pair<std::string, std::string>(team, date));
-  return found == marks_.end() ? none_ : found->second;
+  const auto dates = marks_.find(team);
+  if (dates == marks_.end()) return none_;
+  const auto found = dates->second.find(date);
+  return found == dates->second.end() ? none_ : found->second;
 }
+
+namespace {
+
+// A row as CSV lines: most rows in one go from the row's bytes, the rest
+// through LineCounts. The date and the team as fields, and the game
+// columns, are made once for each record in strings kept from one to the
+// next, one set a thread.
+class CsvLines {
+ public:
+  void put(const GameRow& row, bool game_columns, StreamOutput& out) {
+    if (row.first_of_record) {
+      if (row.team.data() != team_of_) {
+        team_of_ = row.team.data();
+        set_csv_field(team_, row.team);
+      }
+      // The date field lies inside its record: 16 bytes can be read there.
+      const int date_length = plain_field_length(reinterpret_cast<const unsigned char*>(row.date.data()));
+      if (date_length == static_cast<int>(row.date.size()))
+        dated_.assign(row.date);
+      else
+        set_csv_field(dated_, row.date);
+      dated_ += ',';
+      dated_ += team_;
+      dated_ += ',';
+      marked_.clear();
+      if (game_columns) {
+        set_csv_field(field_, row.mark->game_id);
+        marked_ += ',';
+        marked_ += field_;
+        marked_ += ',';
+        marked_ += row.mark->home;
+      }
+      marked_ += "\r\n";
+    }
+    const int name_length = plain_field_length(row.fields + kRowNameOffset);
+    const int position_length = plain_field_length(row.fields + kRowPositionOffset);
+    const std::size_t around = dated_.size() + marked_.size();
+    if (name_length >= 0 && position_length >= 0 && around <= kMostAround && small_counts(row.values(), small_)) {
+      // Copies of whole 16-byte fields, each then cut to its text by
+      // moving on only its length: the room holds far more than a line.
+      char* at = out.room(around + kMostPlainLine);
+      std::memcpy(at, dated_.data(), dated_.size());
+      at += dated_.size();
+      std::memcpy(at, row.fields + kRowNameOffset, 16);
+      at += name_length;
+      *at++ = ',';
+      std::memcpy(at, row.fields + kRowPositionOffset, 16);
+      at += position_length;
+      at = put_small_counts(at, small_);
+      std::memcpy(at, marked_.data(), marked_.size());
+      out.commit(at + marked_.size());
+      return;
+    }
+    texts_ = dated_;
+    set_csv_field(field_, row.name());
+    texts_ += field_;
+    texts_ += ',';
+    set_csv_field(field_, row.position());
+    texts_ += field_;
+    LineCounts counts(row);
+    for (long line = 0; line < counts.lines(); ++line) {
+      out.append(texts_);
+      for (const std::string_view count : counts.next_line()) {
+        out.append(',');
+        out.append(count);
+      }
+      out.append(marked_);
+    }
+  }
+
+ private:
+  std::string dated_, marked_, texts_, field_;
+  const char* team_of_ = nullptr;  // the team whose field team_ is
+  std::string team_;
+  SmallCounts small_;
+};
+
+// Each worker's state, made before any thread starts, on cache lines of
+// its own: its thread changes it all the time.
+template <class State>
+struct alignas(64) Own {
+  State state;
+};
+template <class State>
+std::vector<Own<State>> per_worker(const GamesPieces& pieces, const State& first = State()) {
+  return std::vector<Own<State>>(static_cast<std::size_t>(pieces.workers()), Own<State>{first});
+}
+
+}  // namespace
 
 void write_games_csv(int teams, const GamesFilter& filter, const GameMarks& marks, StreamOutput& out) {
   for (int column = 0; column < column_count(marks); ++column) {
@@ -302,117 +527,87 @@ void write_games_csv(int teams, const GamesFilter& filter, const GameMarks& mark
     out.append(csv_field(std::string(heading(column))));
   }
   out.append("\r\n");
-  // The date and the team as fields, and the game columns, made once for
-  // each record in strings kept from one to the next.
-  std::string dated, marked, texts, field;
-  std::array<std::int32_t, kStats> small{};
-  for_each_row(teams, filter, marks, [&](const GameRow& row) {
-    if (row.first_of_record) {
-      set_csv_field(dated, row.date);
-      dated += ',';
-      set_csv_field(field, row.team);
-      dated += field;
-      dated += ',';
-      marked.clear();
-      if (marks.columns()) {
-        set_csv_field(field, row.mark->game_id);
-        marked += ',';
-        marked += field;
-        marked += ',';
-        marked += row.mark->home;
-      }
-      marked += "\r\n";
-    }
-    const int name_length = plain_field_length(row.fields + kRowNameOffset);
-    const int position_length = plain_field_length(row.fields + kRowPositionOffset);
-    const std::size_t around = dated.size() + marked.size();
-    if (name_length >= 0 && position_length >= 0 && around <= kMostAround && small_counts(row.values(), small)) {
-      // Copies of whole 16-byte fields, each then cut to its text by
-      // moving on only its length: the room holds far more than a line.
-      char* at = out.room(around + kMostPlainLine);
-      std::memcpy(at, dated.data(), dated.size());
-      at += dated.size();
-      std::memcpy(at, row.fields + kRowNameOffset, 16);
-      at += name_length;
-      *at++ = ',';
-      std::memcpy(at, row.fields + kRowPositionOffset, 16);
-      at += position_length;
-      at = put_small_counts(at, small);
-      std::memcpy(at, marked.data(), marked.size());
-      out.commit(at + marked.size());
-      return;
-    }
-    texts = dated;
-    set_csv_field(field, row.name());
-    texts += field;
-    texts += ',';
-    set_csv_field(field, row.position());
-    texts += field;
-    LineCounts counts(row);
-    for (long line = 0; line < counts.lines(); ++line) {
-      out.append(texts);
-      for (const std::string_view count : counts.next_line()) {
-        out.append(',');
-        out.append(count);
-      }
-      out.append(marked);
-    }
+  const GamesPieces pieces(teams, filter, marks, kCsvPiece);
+  std::vector<Own<CsvLines>> lines = per_worker<CsvLines>(pieces);
+  pieces.write(out, [&](std::size_t piece, int worker, StreamOutput& into) {
+    CsvLines& mine = lines[static_cast<std::size_t>(worker)].state;
+    pieces.for_each_row(piece, worker, [&](const GameRow& row) { mine.put(row, marks.columns(), into); });
   });
 }
 
 void write_games_text(int teams, const GamesFilter& filter, const GameMarks& marks, StreamOutput& out) {
   const int columns = column_count(marks);
+  const GamesPieces pieces(teams, filter, marks, kTextPiece);
   // The texts of a line in the columns after the counts: the game's.
   auto game_fields = [](const GameRow& row) {
     return std::array<std::string_view, 2>{row.mark->game_id, row.mark->home};
   };
   // Widths in characters: one a stored byte, as each becomes one glyph.
-  std::array<std::size_t, kMostColumns> widths{};
+  // Each thread widens its own from the headings', and the widest of
+  // them are the columns'.
+  using Widths = std::array<std::size_t, kMostColumns>;
+  Widths widths{};
   for (int column = 0; column < columns; ++column) widths[column] = heading(column).size();
-  for_each_row(teams, filter, marks, [&](const GameRow& row) {
-    const std::string_view texts[kTextColumns] = {row.date, row.team, row.name(), row.position()};
-    for (int t = 0; t < kTextColumns; ++t) widths[t] = std::max(widths[t], texts[t].size());
-    if (columns > kColumns)
-      for (int g = 0; g < 2; ++g) widths[kGameIdPlace + g] = std::max(widths[kGameIdPlace + g], game_fields(row)[g].size());
-    LineCounts counts(row);
-    for (long line = 0; line < counts.lines(); ++line) {
-      const auto& fields = counts.next_line();
-      for (int c = 0; c < kLineCounts; ++c) widths[kTextColumns + c] = std::max(widths[kTextColumns + c], fields[c].size());
+  std::vector<Own<Widths>> widest = per_worker(pieces, widths);
+  std::atomic<std::size_t> next{0};
+  run_workers(pieces.workers(), [&](int worker) {
+    Widths& mine = widest[static_cast<std::size_t>(worker)].state;
+    for (std::size_t piece = next++; piece < pieces.count(); piece = next++) {
+      pieces.for_each_row(piece, worker, [&](const GameRow& row) {
+        const std::string_view texts[kTextColumns] = {row.date, row.team, row.name(), row.position()};
+        for (int t = 0; t < kTextColumns; ++t) mine[t] = std::max(mine[t], texts[t].size());
+        if (columns > kColumns)
+          for (int g = 0; g < 2; ++g) mine[kGameIdPlace + g] = std::max(mine[kGameIdPlace + g], game_fields(row)[g].size());
+        LineCounts counts(row);
+        for (long line = 0; line < counts.lines(); ++line) {
+          const auto& fields = counts.next_line();
+          for (int c = 0; c < kLineCounts; ++c) mine[kTextColumns + c] = std::max(mine[kTextColumns + c], fields[c].size());
+        }
+      });
     }
   });
+  for (const Own<Widths>& mine : widest)
+    for (int column = 0; column < columns; ++column) widths[column] = std::max(widths[column], mine.state[column]);
 
-  std::string text;
-  std::array<std::string, kTextColumns + 1> shown;  // the texts and the game id, as glyphs
+  struct TextLines {
+    std::string text;
+    std::array<std::string, kTextColumns + 1> shown;  // the texts and the game id, as glyphs
+  };
   // Texts to the left and counts to the right of their column, one space
   // between columns, no space at the end of a line.
-  auto put = [&](int column, std::string_view field, std::size_t glyphs) {
+  auto put = [&widths](std::string& text, int column, std::string_view field, std::size_t glyphs) {
     if (column) text += ' ';
     if (!text_column(column)) text.append(widths[column] - glyphs, ' ');
     text.append(field);
     if (text_column(column)) text.append(widths[column] - glyphs, ' ');
   };
-  auto end_line = [&] {
+  auto end_line = [](std::string& text, StreamOutput& into) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     text += '\n';
-    out.append(text);
+    into.append(text);
     text.clear();
   };
-  for (int column = 0; column < columns; ++column) put(column, heading(column), heading(column).size());
-  end_line();
-  for_each_row(teams, filter, marks, [&](const GameRow& row) {
-    const std::string_view texts[kTextColumns + 1] = {row.date, row.team, row.name(), row.position(), row.mark->game_id};
-    for (int t = 0; t <= kTextColumns; ++t) set_display_text(shown[t], texts[t]);
-    LineCounts counts(row);
-    for (long line = 0; line < counts.lines(); ++line) {
-      for (int t = 0; t < kTextColumns; ++t) put(t, shown[t], texts[t].size());
-      const auto& fields = counts.next_line();
-      for (int c = 0; c < kLineCounts; ++c) put(kTextColumns + c, fields[c], fields[c].size());
-      if (columns > kColumns) {
-        put(kGameIdPlace, shown[kTextColumns], texts[kTextColumns].size());
-        put(kGameIdPlace + 1, row.mark->home, row.mark->home.size());
+  std::string heading_line;
+  for (int column = 0; column < columns; ++column) put(heading_line, column, heading(column), heading(column).size());
+  end_line(heading_line, out);
+  std::vector<Own<TextLines>> lines = per_worker<TextLines>(pieces);
+  pieces.write(out, [&](std::size_t piece, int worker, StreamOutput& into) {
+    TextLines& mine = lines[static_cast<std::size_t>(worker)].state;
+    pieces.for_each_row(piece, worker, [&](const GameRow& row) {
+      const std::string_view texts[kTextColumns + 1] = {row.date, row.team, row.name(), row.position(), row.mark->game_id};
+      for (int t = 0; t <= kTextColumns; ++t) set_display_text(mine.shown[t], texts[t]);
+      LineCounts counts(row);
+      for (long line = 0; line < counts.lines(); ++line) {
+        for (int t = 0; t < kTextColumns; ++t) put(mine.text, t, mine.shown[t], texts[t].size());
+        const auto& fields = counts.next_line();
+        for (int c = 0; c < kLineCounts; ++c) put(mine.text, kTextColumns + c, fields[c], fields[c].size());
+        if (columns > kColumns) {
+          put(mine.text, kGameIdPlace, mine.shown[kTextColumns], texts[kTextColumns].size());
+          put(mine.text, kGameIdPlace + 1, row.mark->home, row.mark->home.size());
+        }
+        end_line(mine.text, into);
       }
-      end_line();
-    }
+    });
   });
 }
 
@@ -421,37 +616,49 @@ void write_games_json(int teams, const GamesFilter& filter, const GameMarks& mar
   std::array<std::string, kMostColumns> keys;
   for (int column = 0; column < columns; ++column) keys[column] = json_string(std::string(heading(column))) + ": ";
   out.append("{\"report\": \"games\", \"lines\": [");
-  std::size_t lines = 0;
-  std::array<std::string, kTextColumns + 1> texts;  // and the game id
-  for_each_row(teams, filter, marks, [&](const GameRow& row) {
-    const std::string_view stored[kTextColumns + 1] = {row.date, row.team, row.name(), row.position(), row.mark->game_id};
-    for (int t = 0; t <= kTextColumns; ++t) set_json_string(texts[t], stored[t]);
-    LineCounts counts(row);
-    for (long line = 0; line < counts.lines(); ++line) {
-      out.append(lines++ ? ",\n  {" : "\n  {");
-      for (int t = 0; t < kTextColumns; ++t) {
-        if (t) out.append(", ");
-        out.append(keys[t]);
-        out.append(texts[t]);
+  const GamesPieces pieces(teams, filter, marks, kJsonPiece);
+  using JsonTexts = std::array<std::string, kTextColumns + 1>;  // and the game id
+  std::vector<Own<JsonTexts>> texts_of = per_worker<JsonTexts>(pieces);
+  // Every line is made as one after another, ",\n  {...}": the very first
+  // goes out without its comma.
+  bool any_line = false;
+  auto write = [&](std::string_view bytes) {
+    if (!any_line) bytes.remove_prefix(1);
+    any_line = true;
+    out.write_through(bytes);
+  };
+  pieces.write([&](std::size_t piece, int worker, StreamOutput& into) {
+    JsonTexts& texts = texts_of[static_cast<std::size_t>(worker)].state;
+    pieces.for_each_row(piece, worker, [&](const GameRow& row) {
+      const std::string_view stored[kTextColumns + 1] = {row.date, row.team, row.name(), row.position(), row.mark->game_id};
+      for (int t = 0; t <= kTextColumns; ++t) set_json_string(texts[t], stored[t]);
+      LineCounts counts(row);
+      for (long line = 0; line < counts.lines(); ++line) {
+        into.append(",\n  {");
+        for (int t = 0; t < kTextColumns; ++t) {
+          if (t) into.append(", ");
+          into.append(keys[t]);
+          into.append(texts[t]);
+        }
+        const auto& fields = counts.next_line();
+        for (int c = 0; c < kLineCounts; ++c) {
+          into.append(", ");
+          into.append(keys[kTextColumns + c]);
+          into.append(fields[c].empty() ? std::string_view("null") : fields[c]);
+        }
+        if (columns > kColumns) {
+          into.append(", ");
+          into.append(keys[kGameIdPlace]);
+          into.append(texts[kTextColumns]);
+          into.append(", ");
+          into.append(keys[kGameIdPlace + 1]);
+          into.append(row.mark->home.empty() ? std::string_view("null") : std::string_view(row.mark->home));
+        }
+        into.append('}');
       }
-      const auto& fields = counts.next_line();
-      for (int c = 0; c < kLineCounts; ++c) {
-        out.append(", ");
-        out.append(keys[kTextColumns + c]);
-        out.append(fields[c].empty() ? std::string_view("null") : fields[c]);
-      }
-      if (columns > kColumns) {
-        out.append(", ");
-        out.append(keys[kGameIdPlace]);
-        out.append(texts[kTextColumns]);
-        out.append(", ");
-        out.append(keys[kGameIdPlace + 1]);
-        out.append(row.mark->home.empty() ? std::string_view("null") : std::string_view(row.mark->home));
-      }
-      out.append('}');
-    }
-  });
-  out.append(lines == 0 ? "]}\n" : "\n]}\n");
+    });
+  }, write);
+  out.append(any_line ? "\n]}\n" : "]}\n");
 }
 
 }  // namespace dugout

@@ -2,15 +2,16 @@
 // columns dugout-import reads back: the league exported this way and
 // imported into an empty folder gives the same files again.
 //
-// The lines are written as the team files are read, record by record, onto
-// a StreamOutput: memory stays the same however large the league.
+// The lines are made as the team files are read, in pieces of a few
+// records that threads make side by side, and go out in order onto a
+// StreamOutput (base/ordered_output.h): the same bytes on any number of
+// threads, and memory that stays the same however large the league.
 #pragma once
 
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "base/stream_output.h"
 #include "model/game_date.h"
@@ -43,7 +44,8 @@ class GameMarks {
 
  private:
   bool columns_ = false;
-  std::map<std::pair<std::string, std::string>, Mark, std::less<>> marks_;
+  // By team, then date: looked up by the stored texts, with no string made.
+  std::map<std::string, std::map<std::string, Mark, std::less<>>, std::less<>> marks_;
   Mark none_;
 };
 

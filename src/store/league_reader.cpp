@@ -146,14 +146,33 @@ std::unique_ptr<LeagueSeasons> read_league_seasons(int teams) {
   return seasons;
 }
 
-void read_games(int slot, const std::function<void(const unsigned char* record)>& visit) {
-  const std::string path = data_file_name(slot);
-  require_readable(path, team_note(slot));
-  try {
-    RecordReader reader(path, "");
-    while (const unsigned char* record = reader.next_in_place()) visit(record);
-  } catch (const FatalError&) {
-    throw LeagueReadError("cannot read " + path);
+TeamRecords::TeamRecords(int slot) : path_(data_file_name(slot)) {
+  require_team_file(slot);
+  file_ = open_for_reading(path_);
+  if (!file_.is_open() || !is_regular_file(file_)) throw LeagueReadError("cannot read " + path_);
+  records_ = file_facts(file_).size / kRecordSize;
+}
+
+void TeamRecords::read(std::size_t first, std::size_t count, unsigned char* buffer, const Records& visit) const {
+  constexpr std::size_t kPage = RecordReader::kPage;
+  // Reads land at a page of the buffer; the start of a record cut by the
+  // end of one moves just before that page, to be whole after the next.
+  unsigned char* const area = buffer + (kPage - reinterpret_cast<std::uintptr_t>(buffer) % kPage) % kPage + RecordReader::kLead;
+  const std::size_t end = (first + count) * kRecordSize;
+  std::size_t at = first * kRecordSize / kPage * kPage;
+  std::size_t before = first * kRecordSize - at;  // bytes of the first read before the first record
+  std::size_t held = 0;                           // bytes of a cut record before the area
+  while (at < end) {
+    const std::size_t size = std::min(RecordReader::kReadSize, end - at);
+    if (!read_all_at(file_.get(), area, size, at)) throw LeagueReadError("cannot read " + path_);
+    at += size;
+    const unsigned char* const start = area + before - held;
+    const std::size_t bytes = held + size - before;
+    const std::size_t whole = bytes / kRecordSize;
+    if (whole) visit(start, whole);
+    held = bytes - whole * kRecordSize;
+    std::memmove(area - held, start + whole * kRecordSize, held);
+    before = 0;
   }
 }
 

@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "base/fatal.h"
+#include "base/file_descriptor.h"
 #include "store/league_fold.h"
 #include "store/season_fold.h"
 #include "store/record.h"
+#include "store/team_file.h"
 
 namespace dugout {
 
@@ -61,9 +63,26 @@ std::vector<std::string> game_dates(int slot);
 // as load_data would), or 50 empty rows; false when no record has it.
 bool read_snapshot(int slot, std::string_view date, TeamPage& page);
 
-// Every whole record of the slot's data file, in file order, as it lies in
-// the read buffer: valid during the call only.
-void read_games(int slot, const std::function<void(const unsigned char* record)>& visit);
+// A slot's data file opened once, its whole records read by number, from
+// threads side by side: every read is of the file as it was opened, old or
+// new when the program replaces it meanwhile. Opening throws the
+// LeagueReadError of require_team_file; a read that fails, one naming the file.
+class TeamRecords {
+ public:
+  explicit TeamRecords(int slot);
+  // Whole records when the file was opened.
+  std::size_t records() const { return records_; }
+  // Records first to first + count - 1, read as RecordReader reads (a page
+  // of the file into a page of `buffer`, RecordReader::kBufferSize bytes):
+  // visit(records, n) for each run of n whole records lying together there.
+  using Records = std::function<void(const unsigned char* records, std::size_t n)>;
+  void read(std::size_t first, std::size_t count, unsigned char* buffer, const Records& visit) const;
+
+ private:
+  FileDescriptor file_;
+  std::string path_;
+  std::size_t records_ = 0;
+};
 
 // The slot's season totals, folded as the season lists fold them (no
 // prompt, nothing written), with the names the page has no row for.
