@@ -90,10 +90,9 @@ std::string write_league_site(const std::string& target, const std::string& titl
   std::string league_title = title.empty() ? site_title(target) : title;
   if (league_title.empty()) league_title = otherwise;
   SiteFolder folder(target, league_title);
-  const SiteLeague league = gather_site(league_title, teams);
-  const auto threads = static_cast<unsigned>(worker_count(kSiteThreads, static_cast<int>(league.teams.size())));
-  write_site_pages(
-      league, [&folder](const std::string& file, const std::string& bytes) { folder.add(file, bytes); }, threads);
+  const auto threads = static_cast<unsigned>(worker_count(kSiteThreads, teams));
+  const SiteLeague league = gather_site(league_title, teams, threads);
+  write_site_pages(league, folder, threads);
   folder.commit();
   return "Wrote the site of " + std::to_string(league.teams.size()) + " teams into " + printable_input(target) + ": " +
          std::to_string(folder.files()) + " files, " + std::to_string(folder.bytes()) + " bytes.\n";

@@ -82,7 +82,7 @@ SiteFolder::SiteFolder(const std::string& target, const std::string& title) : ta
     if (!folder_fd_.is_open()) fail("cannot open " + quoted_path(folder_) + ": " + cause(errno) + unchanged);
     // The mark goes first, and on disk before any page, so that no folder
     // of pages is ever without it, also after a power failure.
-    add(kSiteMark, kMarkText + title_line(title));
+    page(kSiteMark, kMarkText + title_line(title));
     if (::fsync(folder_fd_.get()) != 0)
       fail("cannot flush " + quoted_path(folder_) + ": " + cause(errno) + unchanged);
   } catch (...) {
@@ -103,12 +103,35 @@ void SiteFolder::remove_own() {
   folder_.clear();
 }
 
-void SiteFolder::add(const std::string& file, const std::string& bytes) {
-  FileDescriptor page(::openat(folder_fd_.get(), file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (!page.is_open() || !write_all(page.get(), bytes.data(), bytes.size()) || !page.close())
-    fail("cannot write " + file + " of the site: " + cause(errno) + "; " + quoted_path(target_) + " is as it was");
-  files_ += 1;
-  bytes_ += bytes.size();
+// A page's file: the bytes checked as they go, the page counted once
+// its file is closed.
+class SiteFolder::Page : public PageFile {
+ public:
+  Page(SiteFolder& folder, const std::string& file) : folder_(folder), file_(file) {
+    page_ = FileDescriptor(::openat(folder.folder_fd_.get(), file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!page_.is_open()) folder.fail_page(file);
+  }
+  void write(std::string_view bytes) override {
+    if (!write_all(page_.get(), bytes.data(), bytes.size())) folder_.fail_page(file_);
+    bytes_ += bytes.size();
+  }
+  void finish() override {
+    if (!page_.close()) folder_.fail_page(file_);
+    folder_.files_ += 1;
+    folder_.bytes_ += bytes_;
+  }
+
+ private:
+  SiteFolder& folder_;
+  std::string file_;
+  FileDescriptor page_;
+  std::size_t bytes_ = 0;
+};
+
+std::unique_ptr<PageFile> SiteFolder::begin(const std::string& file) { return std::make_unique<Page>(*this, file); }
+
+void SiteFolder::fail_page(const std::string& file) const {
+  fail("cannot write " + file + " of the site: " + cause(errno) + "; " + quoted_path(target_) + " is as it was");
 }
 
 void SiteFolder::clear_leftovers() {

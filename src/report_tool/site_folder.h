@@ -23,10 +23,11 @@
 #include <string>
 
 #include "base/file_descriptor.h"
+#include "reports/site_pages.h"
 
 namespace dugout {
 
-class SiteFolder {
+class SiteFolder : public PageSink {
  public:
   // Locks DIR's parent folder, clears what earlier runs left beside
   // `target` (an absolute path) and makes the folder to build in. Throws
@@ -38,8 +39,9 @@ class SiteFolder {
   SiteFolder(const SiteFolder&) = delete;
   SiteFolder& operator=(const SiteFolder&) = delete;
 
-  // A page into the folder; from several threads at once. Throws FatalError.
-  void add(const std::string& file, const std::string& bytes);
+  // A page into the folder, written as it comes; from several threads at
+  // once. Its writes throw FatalError.
+  std::unique_ptr<PageFile> begin(const std::string& file) override;
   // The whole site on disk, then in DIR's place; what stood there before is
   // removed when it was empty or an earlier site. Throws FatalError.
   void commit();
@@ -48,6 +50,8 @@ class SiteFolder {
   std::size_t bytes() const { return bytes_; }
 
  private:
+  class Page;
+  [[noreturn]] void fail_page(const std::string& file) const;
   void clear_leftovers();
   void put_back(const std::string& leftover);
   // `fate`: what DIR holds, for the message when the removal fails.

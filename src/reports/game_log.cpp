@@ -39,17 +39,19 @@ GameLog game_log(std::string_view team, const std::vector<StoredGame>& games, st
   return log;
 }
 
+DateLine date_line(std::size_t g, const StoredGame& game) {
+  DateLine line;
+  line.game = g;
+  line.date = game.date;
+  line.players = game.lines.size();
+  line.totals.name = game.date;
+  for (const StoredLine& stored : game.lines) add_line(line.totals, stored.values);
+  return line;
+}
+
 std::vector<DateLine> date_lines(const std::vector<StoredGame>& games) {
   std::vector<DateLine> dates;
-  for (std::size_t g = 0; g < games.size(); ++g) {
-    DateLine line;
-    line.game = g + 1;
-    line.date = games[g].date;
-    line.players = games[g].lines.size();
-    line.totals.name = games[g].date;
-    for (const StoredLine& stored : games[g].lines) add_line(line.totals, stored.values);
-    dates.push_back(std::move(line));
-  }
+  for (std::size_t g = 0; g < games.size(); ++g) dates.push_back(date_line(g + 1, games[g]));
   return dates;
 }
 

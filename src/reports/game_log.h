@@ -43,6 +43,8 @@ struct DateLine {
 };
 
 std::vector<DateLine> date_lines(const std::vector<StoredGame>& games);
+// The line of `game`, the team's game `g` (from 1).
+DateLine date_line(std::size_t g, const StoredGame& game);
 
 // The sums of every stat column but AVE and ERA, which are then worked out
 // where their divisor is not 0 (else 0).

@@ -20,11 +20,9 @@ std::string team_link(const SiteLeague& league, int slot, const std::string& nam
 
 // The box score page of the team's record of `date`: the last of the date,
 // as a load shows it.
-std::string box_link(const SiteTeam* team, const std::string& date, const std::string& html) {
-  if (!team) return html;
-  for (std::size_t g = team->games.size(); g > 0; --g)
-    if (team->games[g - 1].date == date) return site_link(team->game_pages[g - 1], html);
-  return html;
+std::string box_link(const SiteLeague& league, const SiteTeam* team, const std::string& date, const std::string& html) {
+  const std::size_t g = team ? site_last_game(league, *team, date) : 0;
+  return g == 0 ? html : site_link(site_game_page(league, *team, g), html);
 }
 
 std::string runs(const GameResult& result, bool home) {
@@ -86,7 +84,7 @@ std::string site_results_page(const SiteGames& games, const SiteLeague& league) 
   for (const GameResult& result : games.results.games) {
     const LeagueGame& game = *result.game;
     const SiteTeam* home = team_of(league, result.home_slot);
-    table.row(box_link(home ? home : team_of(league, result.away_slot), game.date, html_text(game.date)));
+    table.row(box_link(league, home ? home : team_of(league, result.away_slot), game.date, html_text(game.date)));
     body += "<td>" + std::to_string(game.number) + "</td>";
     table.text(team_link(league, result.away_slot, game.away));
     body += "<td>" + runs(result, false) + "</td>";
@@ -113,7 +111,7 @@ std::string site_team_games(const SiteGames& games, const SiteLeague& league, co
     const bool home = result.home_slot == team.slot;
     if (!home && result.away_slot != team.slot) continue;
     const LeagueGame& game = *result.game;
-    table.row(box_link(&team, game.date, html_text(game.date)));
+    table.row(box_link(league, &team, game.date, html_text(game.date)));
     out += "<td>" + std::to_string(game.number) + "</td>";
     table.text(team_link(league, home ? result.away_slot : result.home_slot, home ? game.away : game.home));
     table.text(home ? "home" : "away");

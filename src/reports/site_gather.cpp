@@ -1,7 +1,6 @@
 #include "reports/site_gather.h"
 
 #include <memory>
-#include <set>
 
 #include "model/globals.h"
 #include "model/name_field.h"
@@ -34,33 +33,21 @@ const BoardChoice kBoards[] = {
     {"Strike-outs", kPitchingList, kPitcherStrikeOuts, false},
 };
 
-std::size_t stored_dates(const std::vector<StoredGame>& games) {
-  std::set<std::string> dates;
-  for (const StoredGame& game : games) dates.insert(game.date);
-  return dates.size();
-}
-
 }  // namespace
 
-SiteLeague gather_site(const std::string& title, int teams) {
+SiteLeague gather_site(const std::string& title, int teams, unsigned threads) {
   SiteLeague league;
   league.title = title;
   const std::unique_ptr<LeagueSeasons> seasons = read_league_seasons(teams);
-  std::vector<std::size_t> dates(static_cast<std::size_t>(teams));
-  std::vector<std::string> all_dates;
   for (int slot = 0; slot < teams; ++slot) {
     SiteTeam team;
     team.slot = slot;
     team.name = std::string(name_text(context.team_index[slot]));
-    team.games = read_team_games(slot);
-    list_players(team);
-    for (const StoredGame& game : team.games) all_dates.push_back(game.date);
-    dates[slot] = stored_dates(team.games);
+    team.source = std::make_shared<TeamGameFile>(slot);
     league.teams.push_back(std::move(team));
   }
-  league.as_of = latest_game_date(all_dates);
+  gather_site_teams(league, threads);
   league.games = gather_site_games(teams);
-  name_site_pages(league);
 
   for (const BoardChoice& choice : kBoards) {
     const QualifyRule rule = choice.qualified ? QualifyRule{Minimum::kQualified, 0} : QualifyRule{};
@@ -70,8 +57,9 @@ SiteLeague gather_site(const std::string& title, int teams) {
     board.leaders.sort_column = choice.column;
     board.leaders.rule = rule_text(rule, choice.list_kind);
     TeamPage page;
-    merge_league_leaders(choice.list_kind, choice.column, *seasons, page,
-                         [&](int slot) { keep_qualified(page, rule, choice.list_kind, dates[slot]); });
+    merge_league_leaders(choice.list_kind, choice.column, *seasons, page, [&](int slot) {
+      keep_qualified(page, rule, choice.list_kind, league.teams[static_cast<std::size_t>(slot)].dates);
+    });
     board.leaders.lists.push_back(list_from_page(page, choice.list_kind, true));
     league.boards.push_back(std::move(board));
   }

@@ -93,9 +93,7 @@ std::string site_link(std::string_view file, std::string_view html) {
   return out;
 }
 
-std::string site_page(const PageFrame& frame, std::string_view title, std::string_view body) {
-  std::string out;
-  out.reserve(body.size() + 2048);
+void site_page_head(std::string& out, const PageFrame& frame, std::string_view title) {
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
   out.append(title);
@@ -122,10 +120,20 @@ std::string site_page(const PageFrame& frame, std::string_view title, std::strin
   out += "<main>\n<h1>";
   out.append(title);
   out += "</h1>\n";
-  out.append(body);
+}
+
+void site_page_tail(std::string& out) {
   out += "</main>\n";
   out += kSortScript;
   out += "</body>\n</html>\n";
+}
+
+std::string site_page(const PageFrame& frame, std::string_view title, std::string_view body) {
+  std::string out;
+  out.reserve(body.size() + 2048);
+  site_page_head(out, frame, title);
+  out.append(body);
+  site_page_tail(out);
   return out;
 }
 

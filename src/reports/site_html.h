@@ -32,6 +32,10 @@ struct PageFrame {
 // A whole page: `title` (already HTML) as its title and heading, the
 // navigation, the body, the sort script.
 std::string site_page(const PageFrame& frame, std::string_view title, std::string_view body);
+// The same in pieces, for a page written as it is made: all before the
+// body onto `out`, then all after it.
+void site_page_head(std::string& out, const PageFrame& frame, std::string_view title);
+void site_page_tail(std::string& out);
 
 // <a href="file">html</a>, or the html alone without a file.
 std::string site_link(std::string_view file, std::string_view html);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
-#include <set>
-#include <tuple>
+#include <optional>
+#include <unordered_map>
 
 #include "base/thread_pool.h"
 #include "model/stat_columns.h"
@@ -36,7 +35,7 @@ struct Links {
   std::string team(int slot) const { return in(slot) ? in(slot)->page : ""; }
   std::string game(int slot, std::size_t game) const {
     const SiteTeam* team = in(slot);
-    return team && game >= 1 && game <= team->game_pages.size() ? team->game_pages[game - 1] : "";
+    return team && game >= 1 && game <= team->games.size() ? site_game_page(*league, *team, game) : "";
   }
   std::string player(int slot, const std::string& name) const {
     const SiteTeam* team = in(slot);
@@ -191,18 +190,14 @@ std::string home_page(const SiteLeague& league, const Links& links) {
 std::string team_page_html(const SiteLeague& league, const Links& links, const SiteTeam& team) {
   const std::string name = html_text(team.name);
   std::string body = "<p class=\"lead\">" + count(team.games.size(), "game", "games") + " stored";
-  std::vector<std::string> dates;
-  for (const StoredGame& game : team.games) dates.push_back(game.date);
-  const std::string as_of = latest_game_date(dates);
-  if (!as_of.empty()) body += ", the latest of " + html_text(as_of);
+  if (!team.latest.empty()) body += ", the latest of " + html_text(team.latest);
   body += ".</p>\n";
   // Every name of the team, where the screen's season lists hold 50, each
   // at the position he played most; the totals are of them all.
-  const std::vector<PlayerSeason> seasons = team_player_seasons(team);
   for (const ListKind list_kind : {kHittingList, kPitchingList}) {
     ExportList list;
     list.list_kind = list_kind;
-    for (const PlayerSeason& player : seasons)
+    for (const PlayerSeason& player : team.players)
       if (list_kind == kHittingList || player.pitcher) list.rows.push_back(player.season);
     const bool pitching = list.list_kind == kPitchingList;
     const char* kind = pitching ? "Pitching" : "Hitting";
@@ -216,29 +211,73 @@ std::string team_page_html(const SiteLeague& league, const Links& links, const S
   return site_page(frame_of(league, &team), name, body);
 }
 
-// A team's games on a page of their own, so that its season lists read
-// (and print) without a scroll through every date.
-std::string team_games_page_html(const SiteLeague& league, const Links& links, const SiteTeam& team) {
-  const std::string name = html_text(team.name);
-  std::string body = "<p class=\"lead\">" + count(team.games.size(), "game", "games") + " stored; " +
-                     site_link(team.page, "the season lists of " + name) + ".</p>\n";
-  if (league.games) body += site_team_games(*league.games, league, team);
-  body += "<section aria-labelledby=\"games\">\n<h2 id=\"games\">Games</h2>\n";
-  SiteTable table(body, name + " games: the players and the totals of each");
-  table.column("Date", "Game date, to its box score", true);
-  table.column("Game", "Place in the team's file");
-  table.column("Players", "Players with a line");
-  const std::vector<ExportColumn> columns = date_columns();
-  for (const ExportColumn& column : columns) table.column(column);
-  for (const DateLine& line : date_lines(team.games)) {
-    table.row(site_link(links.game(team.slot, line.game), html_text(line.date)), line.game);
-    body += "<td>" + std::to_string(line.game) + "</td><td>" + std::to_string(line.players) + "</td>";
-    for (const ExportColumn& column : columns) table.number(column, column_value(column, line.totals));
+// A page written out in pieces as it is made, through a buffer that is
+// emptied each time it holds a piece.
+class PageOut {
+ public:
+  static constexpr std::size_t kPiece = 16 * 1024;
+
+  PageOut(PageSink& sink, const std::string& file, std::string& buffer) : file_(sink.begin(file)), out_(buffer) {
+    out_.clear();
   }
-  table.end();
-  body += "</section>\n";
-  return site_page(frame_of(league, &team), name + " games", body);
-}
+  std::string& out() { return out_; }
+  void spill() {
+    if (out_.size() < kPiece) return;
+    file_->write(out_);
+    out_.clear();
+  }
+  void finish() {
+    file_->write(out_);
+    out_.clear();
+    file_->finish();
+  }
+
+ private:
+  std::unique_ptr<PageFile> file_;
+  std::string& out_;
+};
+
+// A team's games on a page of their own, so that its season lists read
+// (and print) without a scroll through every date: a row a game, written
+// as the games are read.
+class GamesPage {
+ public:
+  GamesPage(PageSink& sink, std::string& buffer, const SiteLeague& league, const SiteTeam& team)
+      : page_(sink, team.games_page, buffer), columns_(date_columns()) {
+    std::string& body = page_.out();
+    const std::string name = html_text(team.name);
+    site_page_head(body, frame_of(league, &team), name + " games");
+    body += "<p class=\"lead\">" + count(team.games.size(), "game", "games") + " stored; " +
+            site_link(team.page, "the season lists of " + name) + ".</p>\n";
+    if (league.games) body += site_team_games(*league.games, league, team);
+    body += "<section aria-labelledby=\"games\">\n<h2 id=\"games\">Games</h2>\n";
+    table_.emplace(body, name + " games: the players and the totals of each");
+    table_->column("Date", "Game date, to its box score", true);
+    table_->column("Game", "Place in the team's file");
+    table_->column("Players", "Players with a line");
+    for (const ExportColumn& column : columns_) table_->column(column);
+  }
+  // `date_link`: the game's date, to its box score.
+  void add(const std::string& date_link, std::size_t g, const StoredGame& game) {
+    const DateLine line = date_line(g, game);
+    std::string& body = page_.out();
+    table_->row(date_link, line.game);
+    body += "<td>" + std::to_string(line.game) + "</td><td>" + std::to_string(line.players) + "</td>";
+    for (const ExportColumn& column : columns_) table_->number(column, column_value(column, line.totals));
+    page_.spill();
+  }
+  void finish() {
+    table_->end();
+    page_.out() += "</section>\n";
+    site_page_tail(page_.out());
+    page_.finish();
+  }
+
+ private:
+  PageOut page_;
+  std::vector<ExportColumn> columns_;
+  std::optional<SiteTable> table_;
+};
 
 // A team's hitting and pitching of one stored game, under `heading`
 // (its name, where a page shows both teams).
@@ -265,58 +304,63 @@ void box_sections(std::string& body, const Links& links, const SiteTeam& team, c
   }
 }
 
-// The stored game of `date` of a team: the last of the date, as a load shows it.
-const StoredGame* stored_game(const SiteTeam& team, const std::string& date) {
-  for (auto it = team.games.rbegin(); it != team.games.rend(); ++it)
-    if (it->date == date) return &*it;
-  return nullptr;
-}
-
-std::string game_page_html(const SiteLeague& league, const Links& links, const SiteTeam& team, std::size_t g) {
-  const StoredGame& game = team.games[g - 1];
+// The box score page of game `g` of the team, read into `game`: where the
+// league's games know the game, both sides, the visitor first, the other
+// team's record read into `other`.
+void game_page(std::string& out, const SiteLeague& league, const Links& links, const SiteTeam& team, std::size_t g,
+               const StoredGame& game, StoredGame& other, GameReadAhead& ahead) {
   const std::string name = html_text(team.name);
   const std::string title = name + " &#8212; " + html_text(game.date);
-  std::string body = "<p class=\"lead\">Game " + std::to_string(g) + " of " + std::to_string(team.games.size());
-  if (g > 1) body += " &#183; " + site_link(links.game(team.slot, g - 1), "previous game");
-  if (g < team.games.size()) body += " &#183; " + site_link(links.game(team.slot, g + 1), "next game");
-  body += "</p>\n";
-  // Where the league's games know the game, both sides: the visitor first.
+  out.clear();
+  site_page_head(out, frame_of(league, &team), title);
+  out += "<p class=\"lead\">Game " + std::to_string(g) + " of " + std::to_string(team.games.size());
+  if (g > 1) out += " &#183; " + site_link(links.game(team.slot, g - 1), "previous game");
+  if (g < team.games.size()) out += " &#183; " + site_link(links.game(team.slot, g + 1), "next game");
+  out += "</p>\n";
   const SiteTeam* opponent = league.games ? site_opponent(*league.games, league, team, game.date) : nullptr;
-  const StoredGame* other = opponent ? stored_game(*opponent, game.date) : nullptr;
-  if (league.games) body += site_game_scores(*league.games, league, team, game.date);
-  if (!other) {
-    box_sections(body, links, team, game, title, "");
-    return site_page(frame_of(league, &team), title, body);
+  const std::size_t other_game = opponent ? site_last_game(league, *opponent, game.date) : 0;
+  if (league.games) out += site_game_scores(*league.games, league, team, game.date);
+  if (other_game == 0) {
+    box_sections(out, links, team, game, title, "");
+  } else {
+    opponent->source->read(other_game - 1, other, ahead);
+    const bool home = site_at_home(*league.games, team, game.date);
+    const std::string other_title = html_text(opponent->name) + " &#8212; " + html_text(game.date);
+    if (home) box_sections(out, links, *opponent, other, other_title, opponent->name);
+    box_sections(out, links, team, game, title, team.name);
+    if (!home) box_sections(out, links, *opponent, other, other_title, opponent->name);
   }
-  const bool home = site_at_home(*league.games, team, game.date);
-  const std::string other_title = html_text(opponent->name) + " &#8212; " + html_text(game.date);
-  if (home) box_sections(body, links, *opponent, *other, other_title, opponent->name);
-  box_sections(body, links, team, game, title, team.name);
-  if (!home) box_sections(body, links, *opponent, *other, other_title, opponent->name);
-  return site_page(frame_of(league, &team), title, body);
+  site_page_tail(out);
 }
 
-void log_table(std::string& out, const Links& links, int slot, const GameLog& log, ListKind list_kind,
-               const std::string& id_tail) {
+// A hitting or pitching log of a player: its head, a row a game, its
+// season line at the foot.
+void log_table_head(std::string& out, std::optional<SiteTable>& table, const std::string& player,
+                    ListKind list_kind, const std::string& id_tail, const std::vector<ExportColumn>& columns) {
   const bool pitching = list_kind == kPitchingList;
   const std::string id = std::string(pitching ? "pitching" : "hitting") + id_tail;
   out += "<section aria-labelledby=\"" + id + "\">\n<h3 id=\"" + id + "\">" + (pitching ? "Pitching" : "Hitting") +
          " log</h3>\n";
-  SiteTable table(out, html_text(log.player) + ", " + (pitching ? "pitching" : "hitting") + " game by game, " +
-                           (pitching ? "ERA" : "AVE") + " to each date");
-  table.column("Date", "Game date, to its box score", true);
-  table.column("Pos", "Position", true);
-  const std::vector<ExportColumn> columns = log_list_columns(list_kind);
-  for (const ExportColumn& column : columns) table.column(column);
-  for (const GameLogEntry& entry : log.games) {
-    table.row(site_link(links.game(slot, entry.game), html_text(entry.date)), entry.game);
-    table.text(html_text(entry.line.position));
-    for (const ExportColumn& column : columns)
-      table.number(column, column_value(column, is_to_date(column) ? entry.to_date : entry.line));
-  }
+  table.emplace(out, html_text(player) + ", " + (pitching ? "pitching" : "hitting") + " game by game, " +
+                         (pitching ? "ERA" : "AVE") + " to each date");
+  table->column("Date", "Game date, to its box score", true);
+  table->column("Pos", "Position", true);
+  for (const ExportColumn& column : columns) table->column(column);
+}
+
+void log_row(SiteTable& table, const std::vector<ExportColumn>& columns, const std::string& date_link,
+             std::size_t game, const ExportRow& line, const ExportRow& to_date) {
+  table.row(date_link, game);
+  table.text(html_text(line.position));
+  for (const ExportColumn& column : columns)
+    table.number(column, column_value(column, is_to_date(column) ? to_date : line));
+}
+
+void log_table_foot(std::string& out, SiteTable& table, const std::vector<ExportColumn>& columns,
+                    const ExportRow& season) {
   table.footer("Season");
-  table.text(html_text(log.season.position));
-  for (const ExportColumn& column : columns) table.number(column, column_value(column, log.season));
+  table.text(html_text(season.position));
+  for (const ExportColumn& column : columns) table.number(column, column_value(column, season));
   table.end();
   out += "</section>\n";
 }
@@ -338,89 +382,169 @@ void season_line(std::string& out, const GameLog& log, const std::string& id) {
 }
 
 // The ids of a page of one team's logs need no tail; a page of several
+
+void log_lead(std::string& out, std::size_t games, const std::string& team) {
+  out += "<p class=\"lead\">" + count(games, "game", "games") + " with a line for " + html_text(team) + ".</p>\n";
+}
+
+// The ids of a page of one team's logs need no tail; a page of several
 // tells them apart by `id_tail`.
 void log_sections(std::string& out, const Links& links, int slot, const GameLog& log, const std::string& id_tail) {
-  out += "<p class=\"lead\">" + count(log.games.size(), "game", "games") + " with a line for " + html_text(log.team) +
-         ".</p>\n";
+  log_lead(out, log.games.size(), log.team);
   season_line(out, log, "season" + id_tail);
   // A pitcher's page leads with his pitching.
-  if (log.pitcher) log_table(out, links, slot, log, kPitchingList, id_tail);
-  log_table(out, links, slot, log, kHittingList, id_tail);
-}
-
-std::string player_page_html(const SiteLeague& league, const Links& links, const SiteTeam& team,
-                             const std::string& player) {
-  const GameLog log = game_log(team.name, team.games, player);
-  std::string body;
-  // A name on several teams' pages (a player traded) links each to the others.
-  std::string also;
-  for (const SiteTeam& other : league.teams) {
-    if (&other == &team) continue;
-    const auto found = other.player_pages.find(player);
-    if (found != other.player_pages.end()) also += (also.empty() ? "" : ", ") + site_link(found->second, html_text(other.name));
+  std::vector<ListKind> kinds = {kHittingList};
+  if (log.pitcher) kinds.insert(kinds.begin(), kPitchingList);
+  for (const ListKind kind : kinds) {
+    const std::vector<ExportColumn> columns = log_list_columns(kind);
+    std::optional<SiteTable> table;
+    log_table_head(out, table, log.player, kind, id_tail, columns);
+    for (const GameLogEntry& entry : log.games)
+      log_row(*table, columns, site_link(links.game(slot, entry.game), html_text(entry.date)), entry.game, entry.line,
+              entry.to_date);
+    log_table_foot(out, *table, columns, log.season);
   }
-  if (!also.empty()) body += "<p class=\"also\">Also played for " + also + ".</p>\n";
-  log_sections(body, links, team.slot, log, "");
-  return site_page(frame_of(league, &team), html_text(player) + " &#8212; " + html_text(team.name), body);
 }
 
-// Month, day and year of a date as typed, for finding the latest.
-bool parse_date(const std::string& date, std::tuple<int, int, int>* when) {
-  int month = 0, day = 0, year = 0, used = 0;
-  if (std::sscanf(date.c_str(), "%2d/%2d/%4d%n", &month, &day, &year, &used) != 3 || used == 0) return false;
-  if (month < 1 || month > 12 || day < 1 || day > 31 || year < 0) return false;
-  constexpr int kCenturyPivot = 50;
-  if (year < 100) year += year < kCenturyPivot ? 2000 : 1900;
-  *when = {year, month, day};
-  return true;
+// A player's page written as the team's games are read: the season line
+// first (from the team's gathered seasons), then his log, a row each game
+// he has a line in; a pitcher's pitching log, then his hitting log, each
+// of a read through the games of its own.
+class PlayerPage {
+ public:
+  PlayerPage(PageSink& sink, const SiteLeague& league, const SiteTeam& team, const PlayerSeason& player)
+      : page_(sink, team.player_pages.at(player.season.name), buffer_) {
+    log_.team = team.name;
+    log_.player = player.season.name;
+    log_.pitcher = player.pitcher;
+    log_.season = player.season;
+    log_.season.position = player.first_position;
+    std::string& out = page_.out();
+    site_page_head(out, frame_of(league, &team), html_text(log_.player) + " &#8212; " + html_text(team.name));
+    // A name on several teams' pages (a player traded) links each to the others.
+    std::string also;
+    for (const SiteTeam& other : league.teams) {
+      if (&other == &team) continue;
+      const auto found = other.player_pages.find(log_.player);
+      if (found != other.player_pages.end())
+        also += (also.empty() ? "" : ", ") + site_link(found->second, html_text(other.name));
+    }
+    if (!also.empty()) out += "<p class=\"also\">Also played for " + also + ".</p>\n";
+    log_lead(out, player.lines, team.name);
+    season_line(out, log_, "season");
+    begin_log(log_.pitcher ? kPitchingList : kHittingList);
+  }
+  // A pitcher's hitting log follows his pitching log; false when there is none.
+  bool next_log() {
+    end_log();
+    if (kind_ == kHittingList) return false;
+    begin_log(kHittingList);
+    return true;
+  }
+  void add(const std::string& date_link, std::size_t g, const StoredLine& line) {
+    add_line(to_date_, line.values);
+    line_.position = line.position;
+    line_.values = line.values;
+    log_row(*table_, columns_, date_link, g, line_, to_date_);
+    page_.spill();
+  }
+  void finish() {
+    site_page_tail(page_.out());
+    page_.finish();
+  }
+
+ private:
+  void begin_log(ListKind kind) {
+    kind_ = kind;
+    columns_ = log_list_columns(kind);
+    to_date_ = ExportRow{};
+    log_table_head(page_.out(), table_, log_.player, kind, "", columns_);
+  }
+  void end_log() { log_table_foot(page_.out(), *table_, columns_, log_.season); }
+
+  std::string buffer_;
+  PageOut page_;
+  GameLog log_;  // his name, team and season: the games are written as they are read
+  ListKind kind_ = kHittingList;
+  std::vector<ExportColumn> columns_;
+  std::optional<SiteTable> table_;
+  ExportRow line_, to_date_;
+};
+
+// What a thread reuses from page to page.
+struct PageWork {
+  std::string games_out, game_out;
+  StoredGame game, other;
+  GameReadAhead ahead, other_ahead;
+};
+
+// The players' pages a team's read through its games writes at once.
+constexpr std::size_t kPlayersAtOnce = 64;
+
+// A team's pages: its own, then its list of games, its box scores and its
+// players' pages, made as its games are read in order.
+void write_team_pages(const SiteLeague& league, const Links& links, const SiteTeam& team, PageSink& sink,
+                      PageWork& work, const std::atomic<bool>& failed) {
+  sink.page(team.page, team_page_html(league, links, team));
+  std::unordered_map<std::string_view, std::size_t> place;
+  for (std::size_t p = 0; p < team.players.size(); ++p) place.emplace(team.players[p].season.name, p);
+  const GameSource& source = *team.source;
+  for (std::size_t first = 0; first == 0 || first < team.players.size(); first += kPlayersAtOnce) {
+    const std::size_t last = std::min(team.players.size(), first + kPlayersAtOnce);
+    std::vector<std::unique_ptr<PlayerPage>> pages;
+    for (std::size_t p = first; p < last; ++p)
+      pages.push_back(std::make_unique<PlayerPage>(sink, league, team, team.players[p]));
+    // The first read through the games also makes the list of games and the box scores.
+    std::optional<GamesPage> games_page;
+    if (first == 0) games_page.emplace(sink, work.games_out, league, team);
+    for (bool again = true; again;) {
+      for (std::size_t g = 1; g <= source.size(); ++g) {
+        if (failed) return;
+        source.read(g - 1, work.game, work.ahead);
+        const std::string date_link = site_link(links.game(team.slot, g), html_text(work.game.date));
+        if (games_page) {
+          games_page->add(date_link, g, work.game);
+          game_page(work.game_out, league, links, team, g, work.game, work.other, work.other_ahead);
+          sink.page(site_game_page(league, team, g), work.game_out);
+        }
+        for (const StoredLine& line : work.game.lines) {
+          const std::size_t p = place.at(line.name);
+          if (p >= first && p < last && pages[p - first]) pages[p - first]->add(date_link, g, line);
+        }
+      }
+      if (games_page) games_page->finish();
+      games_page.reset();
+      again = false;
+      for (auto& page : pages) {
+        if (!page) continue;
+        if (page->next_log()) {
+          again = true;
+          continue;
+        }
+        page->finish();
+        page.reset();
+      }
+    }
+  }
 }
 
 }  // namespace
 
-void list_players(SiteTeam& team) {
-  std::set<std::string> listed;
-  for (const StoredGame& game : team.games)
-    for (const StoredLine& line : game.lines)
-      if (listed.insert(line.name).second) team.players.push_back(line.name);
-}
-
-std::string latest_game_date(const std::vector<std::string>& dates) {
-  std::string latest;
-  std::tuple<int, int, int> best{-1, 0, 0};
-  for (const std::string& date : dates) {
-    std::tuple<int, int, int> when;
-    // The later in file order wins a tie: a second game of a day.
-    if (parse_date(date, &when) && when >= best) {
-      best = when;
-      latest = date;
-    }
-  }
-  return latest;
-}
-
-void write_site_pages(const SiteLeague& league, const PageSink& sink, unsigned threads) {
+void write_site_pages(const SiteLeague& league, PageSink& sink, unsigned threads) {
   const Links links = site_links(league);
-  sink(kSiteStylesheet, site_stylesheet());
-  sink(kSiteHome, home_page(league, links));
-  sink(kSitePlayers, site_page(frame_of(league, nullptr), "Players", site_players_body(league)));
-  if (league.games) sink(kSiteResults, site_results_page(*league.games, league));
-  // The pages of a team need nothing but the gathered data, so the teams
-  // are made side by side; the first failure stops the others.
+  sink.page(kSiteStylesheet, site_stylesheet());
+  sink.page(kSiteHome, home_page(league, links));
+  sink.page(kSitePlayers, site_page(frame_of(league, nullptr), "Players", site_players_body(league)));
+  if (league.games) sink.page(kSiteResults, site_results_page(*league.games, league));
+  // The pages of a team need nothing but its games and the gathered data,
+  // so the teams are made side by side; the first failure stops the others.
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   auto work = [&](int) {
+    PageWork buffers;
     try {
-      for (std::size_t t = next++; t < league.teams.size() && !failed; t = next++) {
-        const SiteTeam& team = league.teams[t];
-        sink(team.page, team_page_html(league, links, team));
-        sink(team.games_page, team_games_page_html(league, links, team));
-        for (std::size_t g = 1; g <= team.games.size() && !failed; ++g)
-          sink(team.game_pages[g - 1], game_page_html(league, links, team, g));
-        for (const std::string& player : team.players) {
-          if (failed) break;
-          sink(team.player_pages.at(player), player_page_html(league, links, team, player));
-        }
-      }
+      for (std::size_t t = next++; t < league.teams.size() && !failed; t = next++)
+        write_team_pages(league, links, league.teams[t], sink, buffers, failed);
     } catch (...) {
       failed = true;
       throw;

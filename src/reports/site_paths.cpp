@@ -58,19 +58,24 @@ std::string page_slug(std::string_view stored) {
 void name_site_pages(SiteLeague& league) {
   std::set<std::string> teams;
   for (SiteTeam& team : league.teams) {
-    const std::string team_slug = unique_page(teams, or_else(page_slug(team.name), "team"));
-    team.page = "team-" + team_slug + ".html";
-    team.games_page = "games-" + team_slug + ".html";
+    team.slug = unique_page(teams, or_else(page_slug(team.name), "team"));
+    team.page = "team-" + team.slug + ".html";
+    team.games_page = "games-" + team.slug + ".html";
+    // A game's page is named by its date; of a second game of a name taken,
+    // only the number is kept.
     std::set<std::string> games, players;
-    team.game_pages.clear();
-    for (const StoredGame& game : team.games)
-      team.game_pages.push_back("game-" + team_slug + "-" + unique_page(games, or_else(page_slug(game.date), "game")) +
-                                ".html");
+    for (SiteGame& game : team.games) {
+      const std::string& slug = league.dates->slug(game.date);
+      const std::string page = unique_page(games, slug);
+      game.copy = page.size() == slug.size() ? 1 : static_cast<std::uint32_t>(std::stoul(page.substr(slug.size() + 1)));
+    }
     team.player_pages.clear();
-    for (const std::string& player : team.players)
-      team.player_pages[player] =
-          "player-" + team_slug + "-" + unique_page(players, or_else(page_slug(player), "player")) + ".html";
+    for (const PlayerSeason& player : team.players)
+      team.player_pages[player.season.name] =
+          "player-" + team.slug + "-" + unique_page(players, or_else(page_slug(player.season.name), "player")) + ".html";
   }
 }
+
+std::string date_page_slug(std::string_view date) { return or_else(page_slug(date), "game"); }
 
 }  // namespace dugout

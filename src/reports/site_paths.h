@@ -23,4 +23,7 @@ std::string page_slug(std::string_view stored);
 // player-TEAM-NAME.html.
 void name_site_pages(SiteLeague& league);
 
+// The part of a game's page name that its date gives.
+std::string date_page_slug(std::string_view date);
+
 }  // namespace dugout

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 
 #include "base/cp437.h"
 #include "model/stat_columns.h"
 #include "reports/export_html.h"
-#include "reports/game_log.h"
 #include "reports/leader_qualify.h"
-#include "reports/pack_data.h"
 #include "reports/site_html.h"
 
 namespace dugout {
@@ -26,24 +23,6 @@ constexpr char kFilterScript[] =
     "  document.querySelectorAll('table.players tbody tr').forEach(function(r){\n"
     "   r.hidden=want!==''&&r.cells[0].textContent.toUpperCase().indexOf(want)<0})})})();\n"
     "</script>\n";
-
-std::string most_played(const std::map<std::string, std::pair<int, std::size_t>>& positions) {
-  std::string best;
-  std::pair<int, std::size_t> most{0, 0};
-  for (const auto& [position, seen] : positions)
-    // More games first; of as many, the one met first.
-    if (seen.first > most.first || (seen.first == most.first && seen.second < most.second)) {
-      most = seen;
-      best = position;
-    }
-  return best;
-}
-
-std::size_t stored_dates(const SiteTeam& team) {
-  std::set<std::string> dates;
-  for (const StoredGame& game : team.games) dates.insert(game.date);
-  return dates.size();
-}
 
 void players_table(std::string& out, const std::vector<const PlayerSeason*>& players, ListKind kind,
                    const std::string& caption) {
@@ -64,13 +43,12 @@ void players_table(std::string& out, const std::vector<const PlayerSeason*>& pla
 }
 
 // The players of a kind, qualified by the site's rule or all.
-std::vector<const PlayerSeason*> chosen(const std::vector<PlayerSeason>& players, ListKind kind, bool qualified,
-                                        const std::map<const SiteTeam*, std::size_t>& dates) {
+std::vector<const PlayerSeason*> chosen(const std::vector<PlayerSeason>& players, ListKind kind, bool qualified) {
   const QualifyRule rule{Minimum::kQualified, 0};
   std::vector<const PlayerSeason*> out;
   for (const PlayerSeason& player : players) {
     if (kind == kPitchingList && !player.pitcher) continue;
-    if (qualified && !qualifies(rule, kind, player.season.values, dates.at(player.team))) continue;
+    if (qualified && !qualifies(rule, kind, player.season.values, player.team->dates)) continue;
     out.push_back(&player);
   }
   // The qualified by the stat a reader looks for first (AVE, ERA), everyone by name.
@@ -121,49 +99,12 @@ void name_index(std::string& out, const std::vector<PlayerSeason>& players) {
 
 std::vector<PlayerSeason> player_seasons(const SiteLeague& league) {
   std::vector<PlayerSeason> out;
-  for (const SiteTeam& team : league.teams) {
-    std::vector<PlayerSeason> more = team_player_seasons(team);
-    out.insert(out.end(), more.begin(), more.end());
-  }
-  return out;
-}
-
-std::vector<PlayerSeason> team_player_seasons(const SiteTeam& team) {
-  std::vector<PlayerSeason> out;
-  {
-    std::map<std::string, std::size_t> at;
-    std::map<std::string, std::map<std::string, std::pair<int, std::size_t>>> positions;
-    std::size_t line_number = 0;
-    for (const StoredGame& game : team.games) {
-      for (const StoredLine& line : game.lines) {
-        auto [found, fresh] = at.emplace(line.name, out.size());
-        if (fresh) {
-          PlayerSeason player;
-          player.team = &team;
-          player.season.name = line.name;
-          // A pitching list shows him as the player's page does: by his first line.
-          player.season.position = line.position;
-          out.push_back(player);
-        }
-        add_line(out[found->second].season, line.values);
-        auto& seen = positions[line.name][line.position];
-        if (seen.first++ == 0) seen.second = line_number;
-        ++line_number;
-      }
-    }
-    for (const auto& [who, index] : at) {
-      PlayerSeason& player = out[index];
-      player.pitcher = is_pitcher_line(player.season.position, player.season.values[kEarnedRuns]);
-      player.season.position = most_played(positions[who]);
-    }
-  }
+  for (const SiteTeam& team : league.teams) out.insert(out.end(), team.players.begin(), team.players.end());
   return out;
 }
 
 std::string site_players_body(const SiteLeague& league) {
   const std::vector<PlayerSeason> players = player_seasons(league);
-  std::map<const SiteTeam*, std::size_t> dates;
-  for (const SiteTeam& team : league.teams) dates[&team] = stored_dates(team);
   std::size_t pitchers = 0;
   for (const PlayerSeason& player : players) pitchers += player.pitcher;
   std::string out = "<p class=\"lead\">" + std::to_string(players.size()) + " players (" + std::to_string(pitchers) +
@@ -179,7 +120,7 @@ std::string site_players_body(const SiteLeague& league) {
       const std::string heading = std::string(qualified ? "Qualified " : "All ") + (pitching ? "pitchers" : "hitters");
       out += "<section aria-labelledby=\"" + id + "\">\n<h2 id=\"" + id + "\">" + heading + "</h2>\n";
       if (qualified) out += "<p class=\"rule\">Qualified: " + html_escape(rule_text(rule, kind)) + ".</p>\n";
-      players_table(out, chosen(players, kind, qualified, dates), kind, heading + ", season totals");
+      players_table(out, chosen(players, kind, qualified), kind, heading + ", season totals");
       out += "</section>\n";
     }
   }

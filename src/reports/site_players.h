@@ -15,18 +15,6 @@ namespace dugout {
 
 inline constexpr char kSitePlayers[] = "players.html";
 
-// One name's season on one team: the sums of his lines, the position he
-// played most (the first of those played as often), and whether a pitching
-// list shows him (first position P, or earned runs).
-struct PlayerSeason {
-  const SiteTeam* team = nullptr;
-  ExportRow season;
-  bool pitcher = false;
-};
-
-// Every name of a team, in order of first appearance: all of them, where
-// the screen's season list holds 50.
-std::vector<PlayerSeason> team_player_seasons(const SiteTeam& team);
 // Every name of every team, in slot order and then in order of first
 // appearance.
 std::vector<PlayerSeason> player_seasons(const SiteLeague& league);
