@@ -151,33 +151,47 @@ std::unique_ptr<AtomicFile> write_team(const ImportPlan& plan, std::size_t team_
   return file_out;
 }
 
-// Work done on a thread of its own where one can be had; a failure is kept
-// to be raised once the work has ended.
-struct Beside {
-  SideJob job;
-  std::optional<FatalError> failure;
+// The flushes of the files written, done beside the writing of the next
+// ones by as many threads as the import may have besides its own
+// (base/thread_pool.h), which take the files in turn; with none, a file is
+// flushed as soon as it is written. A failure comes out of finish(), or at
+// once where the work ran on the calling thread.
+class Flushes {
+ public:
+  explicit Flushes(int jobs) : beside_(static_cast<std::size_t>(worker_count(kMostFlushes, jobs + 1) - 1)) {}
   void start(std::function<void()> work) {
-    job.start([this, work = std::move(work)] {
+    if (beside_.empty()) {
+      work();
+      return;
+    }
+    beside_[next_++ % beside_.size()].start(std::move(work));
+  }
+  // Every flush ended, its failure dropped: for a run that fails already.
+  void join() {
+    for (SideJob& job : beside_) {
       try {
-        work();
-      } catch (const FatalError& error) {
-        failure = error;
+        job.wait();
+      } catch (...) {
       }
-    });
+    }
   }
-  void join() { job.wait(); }
   void finish() {
-    join();
-    if (failure) throw *failure;
+    std::exception_ptr failure;
+    for (SideJob& job : beside_) {
+      try {
+        job.wait();
+      } catch (...) {
+        if (!failure) failure = std::current_exception();
+      }
+    }
+    if (failure) std::rethrow_exception(failure);
   }
-};
 
-// A team file on its way to the disk: its flush runs beside the writing of
-// the next teams, so that the files reach the disk together rather than one
-// flush after another.
-struct PendingFile {
-  std::unique_ptr<AtomicFile> file;
-  Beside flush;
+ private:
+  // Flushes wait on the disk, not on a processor: a few at once keep it busy.
+  static constexpr int kMostFlushes = 8;
+  std::vector<SideJob> beside_;
+  std::size_t next_ = 0;
 };
 
 }  // namespace
@@ -267,47 +281,42 @@ void write_plan(const ImportPlan& plan, ImportMode mode, const std::function<voi
     if (team.created) new_slots.push_back(team.slot);
   LeagueChanges changes(index_before());
   std::unique_ptr<AtomicFile> index_file;
-  Beside index;
-  if (!new_slots.empty()) index.start([&index_file] { index_file = prepare_index(); });
   // Slot order: the order in which the files are read.
   std::vector<const TeamPlan*> order;
   for (const TeamPlan& team : plan.teams) order.push_back(&team);
   std::sort(order.begin(), order.end(), [](const TeamPlan* a, const TeamPlan* b) { return a->slot < b->slot; });
+  std::vector<KeptTail> tails;
+  // The team files and the league's games on their way to the disk, each
+  // flushed beside the writing of the next, so that they reach the disk
+  // together rather than one flush after another.
+  std::vector<std::unique_ptr<AtomicFile>> pending;
+  std::vector<std::string> names;  // of the pending files, for messages
   // Destroyed before the files, so that every thread is joined before a
   // temporary file it writes is removed.
-  std::vector<KeptTail> tails;
-  std::vector<std::unique_ptr<PendingFile>> pending;
-  std::vector<std::string> names;  // of the pending files, for messages
+  Flushes flushes(static_cast<int>(order.size()) + 2);
   int done = 0;
   try {
+    if (!new_slots.empty()) flushes.start([&index_file] { index_file = prepare_index(); });
     for (const TeamPlan* team : order) {
       tails.push_back(prepare_damaged_tail(data_file_name(team->slot)));
-      auto next = std::make_unique<PendingFile>();
-      next->file = write_team(plan, static_cast<std::size_t>(team - plan.teams.data()), mode);
-      AtomicFile* flushing = next->file.get();
-      next->flush.start([flushing] { flushing->flush_to_disk(); });
-      pending.push_back(std::move(next));
+      pending.push_back(write_team(plan, static_cast<std::size_t>(team - plan.teams.data()), mode));
       names.push_back(data_file_name(team->slot));
+      flushes.start([flushing = pending.back().get()] { flushing->flush_to_disk(); });
       teams_done(++done, static_cast<int>(order.size()));
     }
     if (schedule) {
-      auto games = std::make_unique<PendingFile>();
-      games->file = std::make_unique<AtomicFile>(kGamesFile, kCantWriteGamesFile, kCantWriteGamesFile);
+      pending.push_back(std::make_unique<AtomicFile>(kGamesFile, kCantWriteGamesFile, kCantWriteGamesFile));
       const std::string text = schedule_text(*schedule);
-      games->file->write(text.data(), text.size());
-      AtomicFile* flushing = games->file.get();
-      games->flush.start([flushing] { flushing->flush_to_disk(); });
-      pending.push_back(std::move(games));
+      pending.back()->write(text.data(), text.size());
       names.push_back(kGamesFile);
+      flushes.start([flushing = pending.back().get()] { flushing->flush_to_disk(); });
     }
   } catch (const FatalError&) {
     // The threads still write into the temporary files: joined first.
-    index.join();
-    for (auto& file : pending) file->flush.join();
+    flushes.join();
     throw;
   }
-  index.finish();
-  for (auto& file : pending) file->flush.finish();
+  flushes.finish();
 
   std::size_t replaced = 0;
   try {
@@ -326,7 +335,7 @@ void write_plan(const ImportPlan& plan, ImportMode mode, const std::function<voi
       tail.file->commit_without_folder_flush();
     }
     for (auto& file : pending) {
-      file->file->commit_without_folder_flush();
+      file->commit_without_folder_flush();
       ++replaced;
     }
     // The folder is flushed once, after the last rename.
