@@ -25,14 +25,23 @@ the import of the season with its GAME_ID column against the import of the
 same lines without it (each into a fresh folder, the pair's order drawn at
 random as above).
 
+The import: `dugout-import --dry-run` of the 1993 season and of five
+seasons (the season's lines five times, a year later each time) against
+`cat` of the lines, and the import of each into a fresh folder against
+bench/plain_writes, which writes the files that import wrote with the same
+temporaries, flushes and renames (both after the same removal and making of
+their folder).
+
   bench/whole_process.py [--build build] [--runs 41] [--games 10,162,1000,5000]
-                         [--work FOLDER] [--no-season] [--games-only]
+                         [--work FOLDER] [--no-season] [--games-only] [--import-only]
 """
 
 import argparse
 import os
 import random
+import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
@@ -88,9 +97,11 @@ class Measure:
     """One command of the table and the files its plain read reads; with
     `cores`, the command and its `cat` both run on those processors only."""
 
-    def __init__(self, label, argv, files, env=None, keys=None, bare_keys=None, cores=None):
+    def __init__(self, label, argv, files, env=None, keys=None, bare_keys=None, cores=None, yardstick=None):
         self.label, self.argv, self.files = label, argv, files
         self.env, self.keys, self.bare_keys, self.cores = env, keys, bare_keys, cores
+        # In place of `cat` of the files: another command to pair against.
+        self.yardstick = yardstick
 
 
 def run_pairs(measure, runs, base_env, cat, build):
@@ -107,7 +118,7 @@ def run_pairs(measure, runs, base_env, cat, build):
 
 def timed_pairs(measure, runs, base_env, cat, build):
     env = dict(base_env, **(measure.env or {}))
-    plain = [cat] + measure.files
+    plain = measure.yardstick or [cat] + measure.files
     ratios, times, cats = [], [], []
     for run in range(runs + 1):
         steps = ["cat", "command"] + (["bare"] if measure.bare_keys else [])
@@ -190,6 +201,7 @@ def main():
     parser.add_argument("--no-season", action="store_true", help="leave out the real 1993 season")
     parser.add_argument("--only", help="measure only the commands whose label holds this text")
     parser.add_argument("--games-only", action="store_true", help="only the figures of the league's games")
+    parser.add_argument("--import-only", action="store_true", help="only the figures of the import")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     work = os.path.abspath(args.work) if args.work else tempfile.mkdtemp(prefix="dugout-whole-")
@@ -202,6 +214,9 @@ def main():
         print("| league | command | time (ms) | cat of the same files (ms) | ratio, median of pairs | peak RSS (KiB) |")
         print("| --- | --- | --- | --- | --- | --- |")
         games_figures(build, work, args.runs, base_env, cat)
+        return
+    if args.import_only:
+        import_figures(build, work, args.runs, base_env, cat)
         return
 
     leagues = []
@@ -233,6 +248,8 @@ def main():
                   (league, size / 1e6, measure.label, spent * 1e3, plain * 1e3, ratio, peak), flush=True)
     if not args.no_season:
         games_figures(build, work, args.runs, base_env, cat)
+        print()
+        import_figures(build, work, args.runs, base_env, cat)
 
 
 def write_schedule(season, schedule):
@@ -320,6 +337,65 @@ def games_figures(build, work, runs, base_env, cat):
     print("| dugout-import of the 1993 season into a fresh folder | %.2f | %.2f | %.2fx |" %
           (statistics.median(with_ids) * 1e3, statistics.median(without_ids) * 1e3, statistics.median(ratios)),
           flush=True)
+
+
+def seasons_csv(season, seasons, out_path):
+    """The season's lines `seasons` times over, each time a year later: its
+    dates' years and its game ids' years moved on (CHN199304050 to
+    CHN199404050), so that every season's games are games of their own."""
+    with open(season) as source:
+        header = source.readline()
+        lines = [line.rstrip("\n").split(",") for line in source if line.strip()]
+    names = header.rstrip("\n").split(",")
+    date, game_id = names.index("DATE"), names.index("GAME_ID")
+    with open(out_path, "w") as out:
+        out.write(header)
+        for year in range(seasons):
+            for fields in lines:
+                moved = list(fields)
+                moved[date] = fields[date][:-2] + "%02d" % ((93 + year) % 100)
+                moved[game_id] = fields[game_id][:3] + str(1993 + year) + fields[game_id][7:]
+                out.write(",".join(moved) + "\n")
+
+
+def import_figures(build, work, runs, base_env, cat):
+    """dugout-import --dry-run of one and of five seasons against `cat` of
+    their lines, and their import into a fresh folder against the plain
+    writes of the files it writes (bench/plain_writes.cpp: the same bytes
+    with the same temporaries, flushes and renames, and nothing else)."""
+    importer = os.path.join(build, "dugout-import")
+    writer = os.path.join(build, "bench", "plain_writes")
+    season = os.path.join(SOURCE, "data", "1993-nl", "games.csv")
+    os.makedirs(work, exist_ok=True)
+    five = os.path.join(work, "five-seasons.csv")
+    seasons_csv(season, 5, five)
+    empty = os.path.join(work, "import-empty")
+    os.makedirs(empty, exist_ok=True)
+    shell = "/bin/sh"
+    fresh = os.path.join(work, "import-fresh")
+    written = os.path.join(work, "plain-fresh")
+    print("| command | time (ms) | yardstick (ms) | ratio, median of pairs | peak RSS (KiB) |")
+    print("| --- | --- | --- | --- | --- |")
+    for label, source in (("the 1993 season", season), ("five seasons", five)):
+        size = os.path.getsize(source) / 1e6
+        dry = Measure("dugout-import --dry-run of %s (%.1f MB) against cat of it" % (label, size),
+                      [importer, "-C", empty, "--dry-run", source], [source])
+        model = os.path.join(work, "import-model-%d" % len(label))
+        shutil.rmtree(model, ignore_errors=True)
+        os.makedirs(model)
+        if subprocess.run([importer, "-C", model, source], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode != 0:
+            sys.exit("the import of %s failed" % label)
+        stored = sum(os.path.getsize(os.path.join(model, f)) for f in os.listdir(model)) / 1e6
+        whole = Measure("dugout-import of %s into a fresh folder (%.1f MB written) against the plain writes of "
+                        "its files" % (label, stored),
+                        [shell, "-c", 'rm -rf "$0" && mkdir "$0" && exec "$1" -C "$0" "$2"', fresh, importer, source],
+                        [], yardstick=[shell, "-c", 'rm -rf "$0" && mkdir "$0" && exec "$1" "$2" "$0"', written,
+                                       writer, model])
+        for measure in (dry, whole):
+            spent, plain, ratio, peak = run_pairs(measure, runs, base_env, cat, build)
+            print("| %s | %.2f | %.2f | %.2fx | %d |" % (measure.label, spent * 1e3, plain * 1e3, ratio, peak),
+                  flush=True)
 
 
 if __name__ == "__main__":
