@@ -9,12 +9,18 @@
 // whatever the size of the input: a field keeps at most kFieldLimit bytes,
 // and a record longer than kRecordLimit ends the reading of its input,
 // which is then no file of game lines (a device, a binary file).
+//
+// The input is read in large blocks and a record's fields are views of the
+// block that holds it: only a quoted field with doubled quotes is copied,
+// without them. A record that a block ends inside is read again from its
+// start once the next block is in.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dugout {
@@ -24,7 +30,8 @@ inline constexpr std::size_t kFieldLimit = 1024;
 inline constexpr std::size_t kRecordLimit = 64 * 1024;
 
 struct CsvRecord {
-  std::vector<std::string> fields;
+  // Views into the reader: they hold until its next call of next().
+  std::vector<std::string_view> fields;
   long line = 0;       // the line the record starts on, from 1
   std::string error;   // a broken record, in plain words; fields are then partial
   std::size_t error_field = 0;  // the field (from 0) the error is in
@@ -32,8 +39,10 @@ struct CsvRecord {
 
 class CsvReader {
  public:
-  // Reads `fd` (which stays open) as the input named `source`.
-  CsvReader(int fd, std::string source);
+  static constexpr std::size_t kBlockSize = 256 * 1024;
+  // Reads `fd` (which stays open) as the input named `source`, at most
+  // `block` bytes a read.
+  CsvReader(int fd, std::string source, std::size_t block = kBlockSize);
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;
 
@@ -47,44 +56,41 @@ class CsvReader {
   char separator() const { return separator_; }
 
  private:
-  static constexpr std::size_t kBufferSize = 64 * 1024;
-  // The next byte, or -1 at the end of the input.
-  int get();
-  int peek();
-  bool fill();
-  // Takes the LF of a CR LF after a CR just read, and counts the line.
-  void end_line_at_cr();
-  // False when the record has grown past kRecordLimit.
-  bool within_limit() const { return taken_ - record_start_ <= kRecordLimit; }
-  void skip_rest_of_line();
-  void skip_byte_order_mark();
-  void choose_separator();
-  // Blanks before a field or after its closing quote.
-  void skip_blanks();
-  bool is_blank(int c) const { return c == ' ' || (c == '\t' && separator_ != '\t'); }
-  // False at the end of the input.
-  bool skip_empty_lines();
-
-  // How a field ended: the byte after it (the separator, '\n' or -1 at
-  // the end of the input), or what broke it.
-  struct FieldEnd {
-    int c;
-    const char* error;
+  // Where a field's bytes are: in the buffer, or in `unquoted_`.
+  struct Span {
+    std::size_t at;
+    std::size_t size;
+    bool unquoted;
   };
-  FieldEnd read_quoted(std::string& field);
-  FieldEnd read_plain(std::string& field);
+  enum class Read { kRecord, kEnd, kMore };
+
+  // Reads more of the input behind what is not yet taken; false at its end.
+  bool fill();
+  // The byte-order mark, and the separator from the first line.
+  void start();
+  void choose_separator();
+  // kEnd at the end of the input, else kRecord.
+  Read skip_empty_lines();
+  // The record at at_, or kMore when it runs on past what is read.
+  Read read_record(CsvRecord& record);
+  // The first byte from `from` that ends a plain field, or `end`.
+  std::size_t plain_end(std::size_t from, std::size_t end) const;
+  bool is_blank(char c) const { return c == ' ' || (c == '\t' && separator_ != '\t'); }
 
   int fd_;
   std::string source_;
+  std::size_t block_;
+  std::size_t capacity_;
   std::unique_ptr<char[]> buffer_;
-  std::size_t size_ = 0, at_ = 0;
+  std::size_t at_ = 0, size_ = 0;  // the bytes read and not yet taken
   bool ended_ = false;
   bool started_ = false;
   bool stopped_ = false;  // a record past the limit: nothing more is read
   char separator_ = ',';
+  bool stop_[256] = {};   // the bytes that end a plain field
   long line_ = 1;
-  std::uint64_t taken_ = 0;         // bytes of the input taken so far
-  std::uint64_t record_start_ = 0;  // where the current record began
+  std::vector<Span> spans_;
+  std::string unquoted_;  // quoted fields with doubled quotes, without them
 };
 
 }  // namespace dugout

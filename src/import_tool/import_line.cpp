@@ -14,11 +14,11 @@ namespace dugout {
 
 namespace {
 
-std::string heading_key(const std::string& heading) {
+std::string heading_key(std::string_view heading) {
   std::size_t begin = 0, end = heading.size();
   while (begin < end && std::isspace(static_cast<unsigned char>(heading[begin]))) ++begin;
   while (end > begin && std::isspace(static_cast<unsigned char>(heading[end - 1]))) --end;
-  std::string key = heading.substr(begin, end - begin);
+  std::string key(heading.substr(begin, end - begin));
   for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return key;
 }
@@ -121,7 +121,7 @@ std::string unread_column(const std::string& key, const std::string& shown) {
 
 }  // namespace
 
-ColumnMap map_columns(const std::vector<std::string>& header, std::vector<LineProblem>& problems) {
+ColumnMap map_columns(const std::vector<std::string_view>& header, std::vector<LineProblem>& problems) {
   ColumnMap map;
   map.counts.fill(-1);
   map.width = header.size();

@@ -45,7 +45,7 @@ struct LineProblem {
 // and surrounding blanks; unknown columns are ignored; TEAM_NAME is the team
 // when given, else TEAM; GAME_ID is the game id when given, else GAME. A missing DATE, team or NAME column, or a wanted
 // column named twice, is a problem.
-ColumnMap map_columns(const std::vector<std::string>& header, std::vector<LineProblem>& problems);
+ColumnMap map_columns(const std::vector<std::string_view>& header, std::vector<LineProblem>& problems);
 
 struct ImportLine {
   std::string team;      // upper-cased, code page 437 bytes

@@ -107,7 +107,7 @@ void read_input(int fd, std::uint32_t source, ImportPlan& plan, ProblemList& pro
     }
     // A row of empty fields is what a spreadsheet leaves below its table.
     bool empty = true;
-    for (const std::string& field : record.fields) empty = empty && field.empty();
+    for (const std::string_view field : record.fields) empty = empty && field.empty();
     if (empty) continue;
     found.clear();
     if (read_line(record, columns, line, found)) plan.add(line, at());

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -53,14 +54,15 @@ class BackupParser {
   void line(const CsvRecord& record) {
     at_ = record.line;
     if (!record.error.empty()) return problem(record.error);
-    const std::vector<std::string>& f = record.fields;
+    const std::vector<std::string_view>& f = record.fields;
     if (!header_seen_) {
       header_seen_ = true;
-      if (f != backup_headings()) problem("this is no backup of dugout-report (its header names other columns)");
+      const std::vector<std::string> headings = backup_headings();
+      if (!std::equal(f.begin(), f.end(), headings.begin(), headings.end())) problem("this is no backup of dugout-report (its header names other columns)");
       return;
     }
     if (ended_) return problem("a line after END");
-    const std::string& kind = f[0];
+    const std::string_view kind = f[0];
     if (!version_seen_) {
       version_seen_ = true;
       if (kind != "BACKUP" || f.size() < 3 || f[2] != kBackupVersion)
@@ -91,15 +93,15 @@ class BackupParser {
       std::string name;
       if (!text(f, 2, name)) return;
       if (name.empty()) return problem("a team without a name");
-      if (!league_.index[slot].empty()) return problem("slot " + f[1] + " is named twice");
+      if (!league_.index[slot].empty()) return problem("slot " + std::string(f[1]) + " is named twice");
       league_.index[slot] = name;
     } else if (kind == "FILE") {
-      if (league_.has_file[slot]) return problem("the file of slot " + f[1] + " comes twice");
+      if (league_.has_file[slot]) return problem("the file of slot " + std::string(f[1]) + " comes twice");
       league_.has_file[slot] = true;
       file_slot_ = slot;
     } else if (kind == "GAME") {
       std::string date;
-      if (slot != file_slot_) return problem("a game of slot " + f[1] + " outside its FILE");
+      if (slot != file_slot_) return problem("a game of slot " + std::string(f[1]) + " outside its FILE");
       if (!text(f, 2, date)) return;
       league_.records[slot].push_back(empty_record(date));
       rows_.clear();
@@ -125,7 +127,7 @@ class BackupParser {
     ++count_;
   }
 
-  static bool read_number(const std::string& text, int most, int& value) {
+  static bool read_number(std::string_view text, int most, int& value) {
     if (text.empty() || text.size() > 2) return false;
     value = 0;
     for (char c : text) {
@@ -136,9 +138,9 @@ class BackupParser {
   }
 
   // Field `at` as stored bytes: at most 14, as a name field holds them.
-  bool text(const std::vector<std::string>& f, std::size_t at, std::string& bytes) {
+  bool text(const std::vector<std::string_view>& f, std::size_t at, std::string& bytes) {
     std::string why;
-    const std::string field = at < f.size() ? f[at] : "";
+    const std::string field(at < f.size() ? f[at] : std::string_view());
     if (!backup_bytes(field, bytes, why)) {
       problem("'" + printable_input(field) + "' " + why);
       return false;
@@ -151,20 +153,20 @@ class BackupParser {
   }
 
   // A line of the games file: its bytes as they were, of any length.
-  bool games_text(const std::vector<std::string>& f, std::size_t at, std::string& bytes) {
+  bool games_text(const std::vector<std::string_view>& f, std::size_t at, std::string& bytes) {
     std::string why;
-    const std::string field = at < f.size() ? f[at] : "";
+    const std::string field(at < f.size() ? f[at] : std::string_view());
     if (backup_bytes(field, bytes, why)) return true;
     problem("'" + printable_input(field) + "' " + why);
     return false;
   }
 
-  void row(const std::vector<std::string>& f, int slot) {
+  void row(const std::vector<std::string_view>& f, int slot) {
     if (slot != file_slot_ || league_.records[slot].empty()) return problem("a row outside a GAME of its slot");
     if (f.size() != backup_headings().size()) return problem("a ROW line of " + std::to_string(f.size()) + " fields");
     int r = -1;
     if (!read_number(f[4], kRows - 1, r)) return problem("no row from 0 to 49");
-    if (!rows_.insert(r).second) return problem("row " + f[4] + " comes twice in the game");
+    if (!rows_.insert(r).second) return problem("row " + std::string(f[4]) + " comes twice in the game");
     std::string player, position;
     if (!text(f, 2, player) || !text(f, 3, position)) return;
     RecordBytes& record = league_.records[slot].back();
@@ -172,7 +174,7 @@ class BackupParser {
     put_text(record, position_offset(r), position);
     for (int c = 0; c < kStats; ++c) {
       float value = 0;
-      const std::string& field = f[kBackupValueColumn + static_cast<std::size_t>(c)];
+      const std::string_view field = f[kBackupValueColumn + static_cast<std::size_t>(c)];
       if (!backup_value(field, value)) return problem("'" + printable_input(field) + "' is no value");
       put_f32_le(record.data() + stat_offset(r, c), value);
     }

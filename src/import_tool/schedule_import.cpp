@@ -42,13 +42,13 @@ struct ScheduleLine {
   bool status_given = false;
 };
 
-std::string key_of(std::string heading) {
+std::string key_of(std::string_view heading) {
   std::size_t begin = 0, end = heading.size();
   while (begin < end && std::isspace(static_cast<unsigned char>(heading[begin]))) ++begin;
   while (end > begin && std::isspace(static_cast<unsigned char>(heading[end - 1]))) --end;
-  heading = heading.substr(begin, end - begin);
-  for (char& c : heading) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return heading;
+  std::string key(heading.substr(begin, end - begin));
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return key;
 }
 
 std::string quoted(std::string_view text) { return "'" + printable_input(text) + "'"; }

@@ -11,14 +11,14 @@
 namespace dugout {
 namespace {
 
-const std::vector<std::string> kHeader = {"date", "Team_Name", "NAME", "POS", "H", "AB", "ER", "IP", "extra"};
+const std::vector<std::string_view> kHeader = {"date", "Team_Name", "NAME", "POS", "H", "AB", "ER", "IP", "extra"};
 
 ImportLine read_good(const std::vector<std::string>& fields) {
   std::vector<LineProblem> problems;
   const ColumnMap columns = map_columns(kHeader, problems);
   EXPECT_TRUE(problems.empty());
   CsvRecord record;
-  record.fields = fields;
+  record.fields.assign(fields.begin(), fields.end());
   record.fields.resize(kHeader.size());
   ImportLine line;
   EXPECT_TRUE(read_line(record, columns, line, problems));
@@ -86,7 +86,7 @@ TEST(ImportLine, EveryWrongFieldIsNamed) {
     std::vector<LineProblem> problems;
     const ColumnMap columns = map_columns(kHeader, problems);
     CsvRecord record;
-    record.fields = fields;
+    record.fields.assign(fields.begin(), fields.end());
     ImportLine line;
     EXPECT_FALSE(read_line(record, columns, line, problems));
     ASSERT_EQ(problems.size(), c.columns.size());
@@ -110,7 +110,7 @@ TEST(ImportLine, AFourDigitYearOrAnIsoDateIsStoredAsTheDateDialogStoresItTypedPl
 
 TEST(ImportLine, HeaderProblems) {
   struct Case {
-    std::vector<std::string> header;
+    std::vector<std::string_view> header;
     const char* words;
   };
   const Case cases[] = {
