@@ -56,9 +56,21 @@ bool typed_text(std::string_view utf8, std::string& bytes, std::string& problem)
 }
 
 bool typed_name(std::string_view utf8, std::string& bytes, std::string& problem) {
+  // Printable ASCII, as most names are, upper-cased in one pass.
+  bytes.resize(utf8.size());
+  bool ascii = true;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    ascii = ascii && c >= 0x20 && c < 0x7F;
+    bytes[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  if (ascii) return true;
   if (!typed_text(utf8, bytes, problem)) return false;
-  for (char& c : bytes)
-    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(cp437_capital(static_cast<std::uint8_t>(c)));
+  for (char& c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte >= 'a' && byte <= 'z') c = static_cast<char>(byte - 'a' + 'A');
+    else if (byte >= 0x80) c = static_cast<char>(cp437_capital(byte));
+  }
   return true;
 }
 

@@ -31,6 +31,28 @@ constexpr std::size_t kScanPadding = 16;
 constexpr std::size_t kRecordRoom = kRecordLimit + 64;
 
 bool is_line_end(char c) { return c == '\n' || c == '\r'; }
+
+// The first byte from `from` on that ends a plain field (a separator, a
+// quote or a line end), or `end`.
+std::size_t plain_end(const char* bytes, std::size_t from, std::size_t end, char separator) {
+#if defined(__SSE2__)
+  // Sixteen bytes a step: a field of a game line mostly ends in the first.
+  const __m128i separators = _mm_set1_epi8(separator), quotes = _mm_set1_epi8('"');
+  const __m128i line_feeds = _mm_set1_epi8('\n'), carriage_returns = _mm_set1_epi8('\r');
+  for (std::size_t at = from; at < end; at += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, separators), _mm_cmpeq_epi8(chunk, quotes)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(chunk, line_feeds),
+                                                    _mm_cmpeq_epi8(chunk, carriage_returns)));
+    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops)))
+      return std::min(end, at + static_cast<std::size_t>(__builtin_ctz(mask)));
+  }
+  return end;
+#else
+  while (from < end && bytes[from] != separator && bytes[from] != '"' && !is_line_end(bytes[from])) ++from;
+  return from;
+#endif
+}
 }  // namespace
 
 CsvReader::CsvReader(int fd, std::string source, std::size_t block)
@@ -38,7 +60,9 @@ CsvReader::CsvReader(int fd, std::string source, std::size_t block)
       source_(std::move(source)),
       block_(std::max<std::size_t>(block, 1)),
       capacity_(kRecordRoom + block_),
-      buffer_(new char[capacity_ + kScanPadding]()) {}
+      buffer_(new char[capacity_ + kScanPadding]()) {
+  unquoted_.reserve(kRecordRoom);
+}
 
 bool CsvReader::fill() {
   if (ended_) return false;
@@ -76,7 +100,6 @@ void CsvReader::start() {
     fill();
   }
   choose_separator();
-  for (const char c : {separator_, '"', '\n', '\r'}) stop_[static_cast<unsigned char>(c)] = true;
 }
 
 void CsvReader::choose_separator() {
@@ -110,58 +133,46 @@ CsvReader::Read CsvReader::skip_empty_lines() {
   }
 }
 
-std::size_t CsvReader::plain_end(std::size_t from, std::size_t end) const {
-  const char* bytes = buffer_.get();
-#if defined(__SSE2__)
-  // Sixteen bytes a step: a field of a game line mostly ends in the first.
-  const __m128i separator = _mm_set1_epi8(separator_), quote = _mm_set1_epi8('"');
-  const __m128i line_feed = _mm_set1_epi8('\n'), carriage_return = _mm_set1_epi8('\r');
-  for (std::size_t at = from; at < end; at += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-    const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, separator), _mm_cmpeq_epi8(chunk, quote)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(chunk, line_feed),
-                                                    _mm_cmpeq_epi8(chunk, carriage_return)));
-    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops)))
-      return std::min(end, at + static_cast<std::size_t>(__builtin_ctz(mask)));
-  }
-  return end;
-#else
-  while (from < end && !stop_[static_cast<unsigned char>(bytes[from])]) ++from;
-  return from;
-#endif
-}
-
 CsvReader::Read CsvReader::read_record(CsvRecord& record) {
+  // What the loops below look at, in locals: the fields they write could
+  // otherwise be the reader's own members for all the compiler knows.
   const char* const bytes = buffer_.get();
+  const std::size_t size = size_;
+  const bool ended = ended_;
+  const char separator = separator_;
+  const bool tab_is_blank = separator != '\t';
   // A byte at `limit` or past it may only be the record's line end.
   const std::size_t limit = at_ + kRecordLimit;
-  const std::size_t bound = std::min(size_, limit);
-  spans_.clear();
+  const std::size_t bound = std::min(size, limit);
+  std::vector<std::string_view>& fields = record.fields;
+  fields.clear();
+  // Reserved for a whole record when the reader was made: views into it hold.
   unquoted_.clear();
   const char* error = nullptr;
   std::size_t error_field = 0;
-  std::size_t field = 0;  // the field being read, from 0
   long lines = 0;
   std::size_t p = at_;
+  auto blank = [tab_is_blank](char c) { return c == ' ' || (c == '\t' && tab_is_blank); };
+  // The first problem of the record, in the field about to be kept.
   auto fail = [&](const char* what) {
-    if (!error) error = what, error_field = field;
+    if (!error && what) error = what, error_field = fields.size();
   };
   // Where what is read ends: at the end of the input, or else with more to read.
-  auto at_end = [&](std::size_t q) { return q == size_ && ended_; };
-  auto wants_more = [&](std::size_t q) { return q == size_ && !ended_; };
+  auto at_end = [&](std::size_t q) { return q == size && ended; };
+  auto wants_more = [&](std::size_t q) { return q == size && !ended; };
   // The line end at `q`; false when a CR's LF may still come.
   auto end_line = [&](std::size_t q) {
     if (bytes[q] == '\r' && wants_more(q + 1)) return false;
-    p = q + 1 + (bytes[q] == '\r' && q + 1 < size_ && bytes[q + 1] == '\n');
+    p = q + 1 + (bytes[q] == '\r' && q + 1 < size && bytes[q + 1] == '\n');
     ++lines;
     return true;
   };
   // A record past the limit: what it holds so far, and nothing after it is read.
-  auto too_long = [&](std::size_t field_begin, std::size_t field_end) {
-    fail(kTooLong);
+  auto too_long = [&](std::size_t field_begin, std::size_t field_end, bool field_kept) {
+    if (!field_kept) fields.emplace_back(bytes + field_begin, std::min(field_end - field_begin, kFieldLimit));
+    if (!error) error_field = fields.size() - 1;
     error = kTooLong;
     stopped_ = true;
-    if (spans_.size() == field) spans_.push_back({field_begin, std::min(field_end - field_begin, kFieldLimit), false});
     return Read::kRecord;
   };
   // The rest of a broken line from `q`, up to its line end.
@@ -172,41 +183,53 @@ CsvReader::Read CsvReader::read_record(CsvRecord& record) {
       p = q;
       return Read::kRecord;
     }
-    if (q == limit && !is_line_end(bytes[q])) return too_long(q, q);
+    if (q == limit && !is_line_end(bytes[q])) return too_long(q, q, true);
     return end_line(q) ? Read::kRecord : Read::kMore;
   };
 
   const Read read = [&] {
-    for (;; ++field) {
-      while (p < bound && is_blank(bytes[p])) ++p;
-      if (wants_more(p)) return Read::kMore;
-      if (at_end(p) || bytes[p] != '"') {
+    if (read_plain_record(bytes, p, bound, record)) {
+      ++lines;
+      return Read::kRecord;
+    }
+    fields.clear();
+    for (;;) {
+      while (p < bound && blank(bytes[p])) ++p;
+      if (p == bound) {
+        // An empty field at the end of what is read, or at the limit.
+        if (wants_more(p)) return Read::kMore;
+        if (!at_end(p) && !is_line_end(bytes[p])) return too_long(p, p, false);
+        fields.emplace_back();
+        if (at_end(p)) return Read::kRecord;
+        return end_line(p) ? Read::kRecord : Read::kMore;
+      }
+      if (bytes[p] != '"') {
         // A plain field, up to the next separator, quote or line end.
         const std::size_t begin = p;
-        const std::size_t q = plain_end(p, bound);
-        if (wants_more(q)) return Read::kMore;
-        if (!at_end(q) && q == limit && !is_line_end(bytes[q])) return too_long(begin, q);
+        const std::size_t q = plain_end(bytes, p, bound, separator);
+        if (q == bound) {
+          if (wants_more(q)) return Read::kMore;
+          if (!at_end(q) && !is_line_end(bytes[q])) return too_long(begin, q, false);
+        }
         const std::size_t length = q - begin;
         std::size_t kept = std::min(length, kFieldLimit);
         // Blanks a spreadsheet left after a value are no part of it.
-        while (kept > 0 && is_blank(bytes[begin + kept - 1])) --kept;
-        spans_.push_back({begin, kept, false});
-        if (!at_end(q) && bytes[q] == '"') {
-          fail(kQuoteInside);
-          return skip_line(q + 1);
-        }
-        if (length > kFieldLimit) fail(kFieldTooLong);
-        if (at_end(q)) {
+        while (kept > 0 && blank(bytes[begin + kept - 1])) --kept;
+        const bool input_end = q == size;
+        const bool quote_inside = !input_end && bytes[q] == '"';
+        fail(quote_inside ? kQuoteInside : length > kFieldLimit ? kFieldTooLong : nullptr);
+        fields.emplace_back(bytes + begin, kept);
+        if (input_end) {
           p = q;
           return Read::kRecord;
         }
-        if (bytes[q] == separator_) {
+        if (bytes[q] == separator) {
           p = q + 1;
           continue;
         }
+        if (quote_inside) return skip_line(q + 1);
         return end_line(q) ? Read::kRecord : Read::kMore;
       }
-      if (p >= limit) return too_long(p, p);
       // A quoted field: its bytes are the buffer's, unless it doubles a
       // quote; then it is put together without the second.
       const std::size_t begin = p + 1, from = unquoted_.size();
@@ -217,8 +240,8 @@ CsvReader::Read CsvReader::read_record(CsvRecord& record) {
         q = found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes) : bound;
         if (q == bound) break;
         if (wants_more(q + 1)) return Read::kMore;
-        if (q + 1 == size_ || bytes[q + 1] != '"') break;
-        if (q + 1 >= limit) return too_long(begin, q);
+        if (q + 1 == size || bytes[q + 1] != '"') break;
+        if (q + 1 >= limit) return too_long(begin, q, false);
         if (length < kFieldLimit) unquoted_.append(bytes + segment, std::min(q + 1 - segment, kFieldLimit - length));
         length += q + 1 - segment;
         doubled = true;
@@ -226,37 +249,40 @@ CsvReader::Read CsvReader::read_record(CsvRecord& record) {
         segment = q;
       }
       if (wants_more(q)) return Read::kMore;
-      if (q == bound && !at_end(q)) return too_long(begin, q);
+      if (q == bound && !at_end(q)) return too_long(begin, q, false);
       lines += static_cast<long>(std::count(bytes + begin, bytes + q, '\n'));
+      std::string_view field;
       if (doubled) {
         if (length < kFieldLimit) unquoted_.append(bytes + segment, std::min(q - segment, kFieldLimit - length));
         length += q - segment;
-        spans_.push_back({from, unquoted_.size() - from, true});
+        field = std::string_view(unquoted_).substr(from);
       } else {
         length = q - begin;
-        spans_.push_back({begin, std::min(length, kFieldLimit), false});
+        field = std::string_view(bytes + begin, std::min(length, kFieldLimit));
       }
       if (at_end(q)) {
         fail(kNotClosed);
+        fields.push_back(field);
         p = q;
         return Read::kRecord;
       }
       // Blanks after the closing quote, then the separator or the line end.
       std::size_t after = q + 1;
-      while (after < bound && is_blank(bytes[after])) ++after;
+      while (after < bound && blank(bytes[after])) ++after;
       if (wants_more(after)) return Read::kMore;
-      const bool ends = at_end(after) || is_line_end(bytes[after]) || bytes[after] == separator_;
-      if (!at_end(after) && after == limit && !is_line_end(bytes[after])) return too_long(after, after);
-      if (!ends) {
-        fail(kTextAfterQuote);
-        return skip_line(after + 1);
+      const bool ends = at_end(after) || is_line_end(bytes[after]) || bytes[after] == separator;
+      if (!at_end(after) && after == limit && !is_line_end(bytes[after])) {
+        fields.push_back(field);
+        return too_long(after, after, true);
       }
-      if (length > kFieldLimit) fail(kFieldTooLong);
+      fail(!ends ? kTextAfterQuote : length > kFieldLimit ? kFieldTooLong : nullptr);
+      fields.push_back(field);
+      if (!ends) return skip_line(after + 1);
       if (at_end(after)) {
         p = after;
         return Read::kRecord;
       }
-      if (bytes[after] == separator_) {
+      if (bytes[after] == separator) {
         p = after + 1;
         continue;
       }
@@ -270,10 +296,58 @@ CsvReader::Read CsvReader::read_record(CsvRecord& record) {
   at_ = p;
   if (error) record.error = error;
   record.error_field = error_field;
-  record.fields.resize(spans_.size());
-  for (std::size_t i = 0; i < spans_.size(); ++i)
-    record.fields[i] = std::string_view((spans_[i].unquoted ? unquoted_.data() : bytes) + spans_[i].at, spans_[i].size);
   return Read::kRecord;
+}
+
+bool CsvReader::read_plain_record(const char* bytes, std::size_t& at, std::size_t bound, CsvRecord& record) const {
+#if defined(__SSE2__)
+  // Most records of game lines: plain fields, no blank at either end of
+  // one, an LF before `bound`. The bytes that end their fields are found
+  // sixteen at a time; a record with a quote, a CR, a long field or a field
+  // with blanks at its ends is left to the whole reading.
+  const char separator = separator_;
+  const bool tab_is_blank = separator != '\t';
+  auto blank = [tab_is_blank](char c) { return c == ' ' || (c == '\t' && tab_is_blank); };
+  const __m128i separators = _mm_set1_epi8(separator), quotes = _mm_set1_epi8('"');
+  const __m128i line_feeds = _mm_set1_epi8('\n'), carriage_returns = _mm_set1_epi8('\r');
+  const __m128i spaces = _mm_set1_epi8(' '), tabs = _mm_set1_epi8(tab_is_blank ? '\t' : ' ');
+  std::vector<std::string_view>& fields = record.fields;
+  std::size_t begin = at;
+  bool blanks = false;  // in the record so far: its fields' ends are then looked at
+  for (std::size_t chunk = at; chunk < bound; chunk += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + chunk));
+    auto ends = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, separators), _mm_cmpeq_epi8(block, line_feeds))));
+    auto others = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, quotes), _mm_cmpeq_epi8(block, carriage_returns))));
+    const auto blank_bytes = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, spaces), _mm_cmpeq_epi8(block, tabs))));
+    if (bound - chunk < 16) {
+      const unsigned read = (1u << (bound - chunk)) - 1;
+      ends &= read;
+      others &= read;
+    }
+    // A quote or a CR before the line end: the whole reading decides.
+    if (others != 0 && (ends == 0 || __builtin_ctz(others) < 32 - __builtin_clz(ends))) return false;
+    blanks = blanks || blank_bytes != 0;
+    for (; ends != 0; ends &= ends - 1) {
+      const std::size_t q = chunk + static_cast<std::size_t>(__builtin_ctz(ends));
+      const std::size_t length = q - begin;
+      if (length > kFieldLimit || (blanks && length > 0 && (blank(bytes[begin]) || blank(bytes[q - 1]))))
+        return false;
+      fields.emplace_back(bytes + begin, length);
+      begin = q + 1;
+      if (bytes[q] == '\n') {
+        at = begin;
+        return true;
+      }
+    }
+    if (others != 0) return false;
+  }
+#else
+  (void)bytes, (void)at, (void)bound, (void)record;
+#endif
+  return false;
 }
 
 bool CsvReader::next(CsvRecord& record) {

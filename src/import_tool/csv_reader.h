@@ -56,12 +56,6 @@ class CsvReader {
   char separator() const { return separator_; }
 
  private:
-  // Where a field's bytes are: in the buffer, or in `unquoted_`.
-  struct Span {
-    std::size_t at;
-    std::size_t size;
-    bool unquoted;
-  };
   enum class Read { kRecord, kEnd, kMore };
 
   // Reads more of the input behind what is not yet taken; false at its end.
@@ -73,9 +67,10 @@ class CsvReader {
   Read skip_empty_lines();
   // The record at at_, or kMore when it runs on past what is read.
   Read read_record(CsvRecord& record);
-  // The first byte from `from` that ends a plain field, or `end`.
-  std::size_t plain_end(std::size_t from, std::size_t end) const;
-  bool is_blank(char c) const { return c == ' ' || (c == '\t' && separator_ != '\t'); }
+  // The record from `at` when it is of plain fields alone and whole before
+  // `bound`, its fields added to the record's and `at` moved past its LF;
+  // false when it is of any other kind.
+  bool read_plain_record(const char* bytes, std::size_t& at, std::size_t bound, CsvRecord& record) const;
 
   int fd_;
   std::string source_;
@@ -87,10 +82,10 @@ class CsvReader {
   bool started_ = false;
   bool stopped_ = false;  // a record past the limit: nothing more is read
   char separator_ = ',';
-  bool stop_[256] = {};   // the bytes that end a plain field
   long line_ = 1;
-  std::vector<Span> spans_;
-  std::string unquoted_;  // quoted fields with doubled quotes, without them
+  // The quoted fields of a record that double a quote, without the second:
+  // never more bytes than the record has, for which room is kept.
+  std::string unquoted_;
 };
 
 }  // namespace dugout

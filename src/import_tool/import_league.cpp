@@ -40,12 +40,12 @@ int slot_for(TeamPlan& team) {
 // one: the first of rows 0 to 47 holding the name or empty. `rows` are the
 // names the game already has (empty rows "*").
 std::optional<LineRef> player_without_row(const TeamPlan& team, const std::vector<PlayerGame>& players,
-                                          std::vector<std::string> rows) {
+                                          std::vector<std::string_view> rows) {
   rows.resize(kPlayerRows, kEmptyMark);
   for (const PlayerGame& player : players) {
-    const std::string& name = team.names[player.name];
+    const std::string_view name = team.names[player.name];
     bool placed = false;
-    for (std::string& row : rows) {
+    for (std::string_view& row : rows) {
       if (row == name) placed = true;
       else if (row == kEmptyMark) row = name, placed = true;
       if (placed) break;
@@ -71,10 +71,13 @@ std::optional<PlanProblem> inexact_sum(const TeamPlan& team, const GamePlan& gam
     std::uint64_t total = player.counts[c];
     bool exact;
     if (c == kOutsCount) {
-      // Innings hold exact thirds only up to a point.
-      const long before_outs = outs_of_innings(before);
+      // Innings hold exact thirds only up to a point, far past a count of
+      // thirds of 20 bits.
+      const long before_outs = before == 0.0f ? 0 : outs_of_innings(before);
       total += before_outs > 0 ? static_cast<std::uint64_t>(before_outs) : 0;
-      exact = total <= kExactLimit && outs_of_innings(innings_of_outs(static_cast<long>(total))) == static_cast<long>(total);
+      exact = total < (std::uint64_t{1} << 20) ||
+              (total <= kExactLimit &&
+               outs_of_innings(innings_of_outs(static_cast<long>(total))) == static_cast<long>(total));
     } else {
       total += before > 0.0f && before <= static_cast<float>(kExactLimit) ? static_cast<std::uint64_t>(before) : 0;
       exact = total <= kExactLimit;
@@ -191,8 +194,8 @@ void find_stored_games(TeamPlan& team, const TeamGames& players, ImportMode mode
     ++game.stored;
     game.last_stored = index;
     if (mode != ImportMode::kAdd) continue;
-    std::vector<std::string> rows;
-    for (int r = 0; r < kPlayerRows; ++r) rows.emplace_back(field_text(record, name_offset(r)));
+    std::vector<std::string_view> rows;
+    for (int r = 0; r < kPlayerRows; ++r) rows.push_back(field_text(record, name_offset(r)));
     crowded[found->second] = player_without_row(team, players[found->second], rows);
     inexact[found->second].reset();
     game.onto_stored = 0;

@@ -164,7 +164,11 @@ bool read_line(const CsvRecord& record, const ColumnMap& columns, ImportLine& li
                                 std::to_string(columns.width)});
     return false;
   }
-  auto field = [&](int column) { return formula_unguarded(record.fields[static_cast<std::size_t>(column)]); };
+  auto field = [&](int column) {
+    // A mark of the formula guard begins with a quote: most fields go as they are.
+    const std::string_view text = record.fields[static_cast<std::size_t>(column)];
+    return text.empty() || text[0] != '\'' ? text : formula_unguarded(text);
+  };
   auto heading = [&](int column) { return columns.headings[static_cast<std::size_t>(column)]; };
   std::string problem;
 

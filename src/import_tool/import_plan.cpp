@@ -1,5 +1,7 @@
 #include "import_tool/import_plan.h"
 
+#include <algorithm>
+
 #include "model/game_date.h"
 #include "model/globals.h"
 #include "store/game_line_columns.h"
@@ -36,7 +38,35 @@ std::uint32_t game_for(TeamPlan& team, const std::string& date, LineRef where) {
   return next;
 }
 
+constexpr std::uint32_t kNoName = static_cast<std::uint32_t>(-1);
+
 }  // namespace
+
+std::uint32_t ImportPlan::name_of(TeamPlan& team, const std::string& text) {
+  const bool after_one = team.last_name < team.names.size();
+  std::uint32_t found = after_one ? team.name_after[team.last_name] : kNoName;
+  if (found == kNoName || team.names[found] != text) {
+    const auto [at, added] = team.name_ids.try_emplace(text, static_cast<std::uint32_t>(team.names.size()));
+    if (added) {
+      team.names.push_back(text);
+      team.name_after.push_back(kNoName);
+      team.last_position.push_back(kNoName);
+    }
+    found = at->second;
+    if (after_one) team.name_after[team.last_name] = found;
+  }
+  team.last_name = found;
+  return found;
+}
+
+std::uint32_t ImportPlan::position_of(TeamPlan& team, std::uint32_t player, std::string_view text) {
+  // A player mostly plays where he played last; the positions are few.
+  std::uint32_t& last = team.last_position[player];
+  if (last != kNoName && positions[last] == text) return last;
+  last = static_cast<std::uint32_t>(std::find(positions.begin(), positions.end(), text) - positions.begin());
+  if (last == positions.size()) positions.emplace_back(text);
+  return last;
+}
 
 void ImportPlan::add(const ImportLine& line, LineRef where) {
   ++lines;
@@ -70,21 +100,21 @@ void ImportPlan::add(const ImportLine& line, LineRef where) {
     }
   }
 
-  auto [name_at, new_name] = team.name_ids.try_emplace(line.name, static_cast<std::uint32_t>(team.names.size()));
-  if (new_name) team.names.push_back(line.name);
-  const std::string given = line.position.empty() ? std::string(kPitcherPosition) : line.position;
-  auto [position_at, new_position] = position_of_.try_emplace(given, static_cast<std::uint32_t>(positions.size()));
-  if (new_position) positions.push_back(given);
+  const std::uint32_t player = name_of(team, line.name);
+  const std::string_view given = line.position.empty() ? std::string_view(kPitcherPosition) : line.position;
+  const std::uint32_t place = position_of(team, player, given);
   // A 21st team of the input is refused whatever its lines say: they are
   // not kept.
   if (last_team_ >= static_cast<std::size_t>(kSlots)) return;
-  SpooledLine spooled{last_game_, name_at->second, position_at->second, where.source, where.line, {}};
+  SpooledLine spooled{last_game_, player, place, where.source, where.line, {}};
   for (int c = 0; c < kLineCounts; ++c) spooled.counts[c] = static_cast<std::uint16_t>(line.counts[c]);
   spool_.add(last_team_, spooled);
 }
 
 TeamGames ImportPlan::players_of(std::size_t team, std::vector<RepeatedLine>* repeats) const {
   TeamGames games(teams[team].games.size());
+  // A game has at most as many players as lines.
+  for (std::size_t g = 0; g < games.size(); ++g) games[g].reserve(teams[team].games[g].lines);
   // The lines seen of each player of each game, to find one given twice:
   // each player's lines chained from its last one, in one flat list.
   struct Seen {

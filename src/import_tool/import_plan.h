@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -69,6 +70,12 @@ struct TeamPlan {
   bool file_found = false;  // the slot's data file was there to be read
 
   std::unordered_map<std::string, std::uint32_t> name_ids;
+  // The lines of a game mostly name its players in the order of the game
+  // before: the name that came after each name last time, and the name of
+  // the line before, to find a line's name with one compare.
+  std::vector<std::uint32_t> name_after;
+  std::uint32_t last_name = 0;
+  std::vector<std::uint32_t> last_position;  // of each name, in ImportPlan::positions
   std::unordered_map<std::string, std::uint32_t> game_of_date;
   std::unordered_map<long, std::uint32_t> game_of_day;  // calendar_day of each date that reads as one
 };
@@ -90,12 +97,15 @@ class ImportPlan {
   GameIdGroups id_games;  // the games of the lines that name one
 
  private:
+  // The index of a line's name among its team's names, and of its position.
+  std::uint32_t name_of(TeamPlan& team, const std::string& text);
+  std::uint32_t position_of(TeamPlan& team, std::uint32_t player, std::string_view text);
+
   std::unordered_map<std::string, std::size_t> team_of_;
   // The game of the line before: the lines of a game mostly come together.
   std::size_t last_team_ = 0;
   std::uint32_t last_game_ = 0;
   bool have_last_ = false;
-  std::unordered_map<std::string, std::uint32_t> position_of_;
   CountSpool spool_;
 };
 
