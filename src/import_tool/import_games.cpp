@@ -44,13 +44,16 @@ std::vector<IdProblem> merge_id_games(const std::vector<IdGame>& games, ImportMo
     const int home_side = GameIdGroups::home_of(input);
     const std::string& away = input.teams[1 - home_side];
     const std::string& home = input.teams[home_side];
+    // The schedule's games of each team on the date (a map's entries stay where they are).
+    std::vector<std::size_t>& away_dated = of_team_date[{away, input.date}];
+    std::vector<std::size_t>& home_dated = of_team_date[{home, input.date}];
     std::size_t at = schedule.games.size();
     if (const auto known = of_id.find(input.id); known != of_id.end()) {
       at = known->second;
     } else {
       // A game of the schedule for the two teams and date that no lines
       // have claimed yet: the first of them.
-      for (std::size_t g : of_team_date[{away, input.date}]) {
+      for (std::size_t g : away_dated) {
         const LeagueGame& planned = schedule.games[g];
         const bool same_teams = (planned.away == away && planned.home == home) ||
                                 (planned.away == home && planned.home == away);
@@ -71,8 +74,8 @@ std::vector<IdProblem> merge_id_games(const std::vector<IdGame>& games, ImportMo
         continue;
       }
     } else {
-      const std::size_t away_games = of_team_date[{away, input.date}].size();
-      const std::size_t home_games = of_team_date[{home, input.date}].size();
+      const std::size_t away_games = away_dated.size();
+      const std::size_t home_games = home_dated.size();
       if (std::max(away_games, home_games) >= 2) {
         problem("a third game of " + display_text(input.date) + " for team " +
                 display_text(away_games >= 2 ? away : home) + " (a date holds a game or the two of a doubleheader)");
@@ -97,8 +100,8 @@ std::vector<IdProblem> merge_id_games(const std::vector<IdGame>& games, ImportMo
       schedule.games[at] = std::move(game);
     } else {
       schedule.games.push_back(std::move(game));
-      of_team_date[{away, input.date}].push_back(at);
-      of_team_date[{home, input.date}].push_back(at);
+      away_dated.push_back(at);
+      home_dated.push_back(at);
     }
     of_id.emplace(input.id, at);
   }

@@ -30,13 +30,18 @@ namespace {
 
 
 // A page of 50 empty rows whose fields hold nothing after their NUL, so
-// that the same input always gives the same bytes.
+// that the same input always gives the same bytes; made once.
 void clear_page(SnapshotRecord& page) {
-  std::memset(&page, 0, sizeof page);
-  for (int r = 0; r < kRows; ++r) {
-    name_copy(page.temp_name[r], kEmptyMark);
-    name_copy(page.temp_pos[r], kEmptyMark);
-  }
+  static const SnapshotRecord empty = [] {
+    SnapshotRecord cleared;
+    std::memset(&cleared, 0, sizeof cleared);
+    for (int r = 0; r < kRows; ++r) {
+      name_copy(cleared.temp_name[r], kEmptyMark);
+      name_copy(cleared.temp_pos[r], kEmptyMark);
+    }
+    return cleared;
+  }();
+  std::memcpy(&page, &empty, sizeof page);
 }
 
 // Innings after adding outs: exact thirds while the stored value is a

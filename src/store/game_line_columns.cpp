@@ -12,16 +12,6 @@ long outs_of_innings(float innings) {
   return innings_of_outs(outs) == innings ? outs : -1;
 }
 
-bool read_count(std::string_view text, std::uint32_t& value) {
-  if (text.size() > 4) return false;
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::uint32_t>(c - '0');
-  }
-  return true;
-}
-
 bool read_innings(std::string_view text, std::uint32_t& outs) {
   const std::size_t dot = text.find('.');
   std::uint32_t whole = 0, thirds = 0;

@@ -62,7 +62,15 @@ long outs_of_innings(float innings);
 
 // A count as the number field takes it: up to four digits, nothing else;
 // an empty text is 0, as a line end at once is on the form.
-bool read_count(std::string_view text, std::uint32_t& value);
+inline bool read_count(std::string_view text, std::uint32_t& value) {
+  if (text.size() > 4) return false;
+  value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  return true;
+}
 // Innings as whole innings or in baseball notation (6.2 is six innings and
 // two outs), in outs.
 bool read_innings(std::string_view text, std::uint32_t& outs);
