@@ -1,11 +1,13 @@
 // The yardstick of an import's writing (bench/whole_process.py): the files
 // an import wrote into a fresh folder, written again into another fresh
 // folder with nothing but the calls the import makes for them, in its
-// order: each file as a temporary in one write, flushed on a thread of its
-// own while the next is written; then the team files made empty, the
-// folder flushed, the index renamed into place, the folder flushed, the
-// other files renamed and the folder flushed once more. What is left of an
-// import's time above this is its reading, checking and building.
+// order: each file as a temporary in one write, flushed while the next is
+// written (each on a thread of its own, where the import shares its
+// flushes among a few: the most the disk can overlap); then the team files
+// made empty, the folder flushed, the index renamed into place, the folder
+// flushed, the other files renamed and the folder flushed once more. What
+// is left of an import's time above this is its reading, checking and
+// building.
 //
 //   plain_writes MODEL_FOLDER TARGET_FOLDER
 #include <fcntl.h>
