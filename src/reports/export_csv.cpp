@@ -36,7 +36,7 @@ std::string csv_report(const ExportReport& report) {
   if (report.lists.empty()) return "";
   const bool both = report.lists.size() > 1;
   const ExportList& list = report.lists.front();
-  const std::vector<ExportColumn>& columns = both ? all_columns() : list_columns(list.list_kind);
+  const std::vector<ExportColumn> columns = with_outs(both ? all_columns() : list_columns(list.list_kind));
   const bool dated = report.kind == ReportKind::kBox;
 
   std::vector<std::string> header = {"Team"};

@@ -2,8 +2,10 @@
 // row per player; fields quoted where they hold a comma, a quote or a line
 // break, lines ended by CR LF. Text is UTF-8 (each stored byte by its code
 // page 437 glyph). Counts are whole numbers, rates have three places (ERA
-// and per-nine figures two); a figure without a divisor (AVE and ERA
-// included), or a stored value that is not a finite number, is an empty field.
+// and per-nine figures two), innings are in baseball notation (91.2) with
+// their outs in an IPOUTS column beside them; a figure without a divisor (AVE
+// and ERA included), or a stored value that is not a finite number, is an
+// empty field.
 #pragma once
 
 #include <string>

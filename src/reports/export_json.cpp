@@ -24,7 +24,7 @@ std::string member(const char* key, const std::string& value) { return json_stri
 std::string player(const ExportList& list, const ExportRow& row) {
   std::string out = "{" + member("name", json_string(row.name)) + ", " + member("position", json_string(row.position));
   if (list.league) out += ", " + member("team", json_string(row.team));
-  for (const ExportColumn& column : list_columns(list.list_kind))
+  for (const ExportColumn& column : with_outs(list_columns(list.list_kind)))
     out += ", " + member(column.key, json_figure(column, column_value(column, row)));
   return out + "}";
 }
@@ -33,7 +33,7 @@ std::string totals(const ExportList& list) {
   const ReportTotals sums = list_totals(list);
   std::string out = "{";
   bool first = true;
-  for (const ExportColumn& column : list_columns(list.list_kind)) {
+  for (const ExportColumn& column : with_outs(list_columns(list.list_kind))) {
     if (column.stat < 0) continue;
     if (!first) out += ", ";
     first = false;
@@ -84,7 +84,9 @@ std::string json_number(std::optional<float> value) {
 
 std::string json_figure(const ExportColumn& column, std::optional<float> value) {
   const std::string text = column_text(column, value);
-  return text.empty() ? "null" : text;
+  if (text.empty()) return "null";
+  // 91.2 innings are no number 91.2: the notation is a text, the outs beside it the number.
+  return column.form == ColumnForm::kInnings ? "\"" + text + "\"" : text;
 }
 
 std::string json_report(const ExportReport& report) {

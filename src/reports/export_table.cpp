@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/name_field.h"
+#include "store/game_line_columns.h"
 
 namespace dugout {
 
@@ -66,12 +67,18 @@ std::optional<float> on_base_plus_slugging(const ExportRow& row) {
   return static_cast<float>(wide(*obp) + wide(*slg));
 }
 
+std::optional<float> per_nine(float count, float innings) {
+  const long outs = nearest_outs(innings);
+  if (outs <= 0) return std::nullopt;
+  return quotient(wide(count) * 27.0, static_cast<double>(outs));
+}
+
 std::optional<float> strike_outs_per_nine(const ExportRow& row) {
-  return quotient(v(row, kPitcherStrikeOuts) * 9.0, v(row, kInnings));
+  return per_nine(row.values[kPitcherStrikeOuts], row.values[kInnings]);
 }
 
 std::optional<float> walks_per_nine(const ExportRow& row) {
-  return quotient(v(row, kPitcherWalks) * 9.0, v(row, kInnings));
+  return per_nine(row.values[kPitcherWalks], row.values[kInnings]);
 }
 
 namespace {
@@ -93,7 +100,7 @@ const ExportColumn kStatColumns[kStats] = {
     {"Sacrifice flies", "sacrifice_flies", "SFs", kSacrificeFlies, nullptr},
     {"Batting average", "batting_average", "AVE", kAverage, nullptr, kRateDecimals},
     {"Earned runs", "earned_runs", "ERs", kEarnedRuns, nullptr},
-    {"Innings pitched", "innings_pitched", "IPs", kInnings, nullptr},
+    {"Innings pitched", "innings_pitched", "IPs", kInnings, nullptr, 0, ColumnForm::kInnings},
     {"Strike-outs pitched", "pitching_strike_outs", "SOs", kPitcherStrikeOuts, nullptr},
     {"Walks allowed", "pitching_walks", "BBs", kPitcherWalks, nullptr},
     {"Earned run average", "earned_run_average", "ERA", kEra, nullptr, kPerNineDecimals},
@@ -107,6 +114,8 @@ const ExportColumn kStrikeOutsPerNine{"Strike-outs per nine innings", "strike_ou
                                       strike_outs_per_nine, kPerNineDecimals};
 const ExportColumn kWalksPerNine{"Walks per nine innings", "walks_per_nine", "BB/9", -1, walks_per_nine,
                                  kPerNineDecimals};
+// The heading is the name dugout-import and the season file give the count.
+const ExportColumn kOuts{"IPOUTS", "outs_pitched", "Outs", kInnings, nullptr, 0, ColumnForm::kOuts};
 
 std::vector<ExportColumn> stat_range(int first, int last) {
   std::vector<ExportColumn> out;
@@ -130,7 +139,27 @@ const std::vector<ExportColumn>& list_columns(ListKind list_kind) {
   return list_kind == kPitchingList ? pitching : hitting;
 }
 
+std::vector<ExportColumn> with_outs(const std::vector<ExportColumn>& columns) {
+  std::vector<ExportColumn> out;
+  for (const ExportColumn& column : columns) {
+    out.push_back(column);
+    if (column.form == ColumnForm::kInnings) out.push_back(kOuts);
+  }
+  return out;
+}
+
 const ExportColumn& stat_export_column(int stat) { return kStatColumns[stat]; }
+
+const ExportColumn& figure_column(Figure figure) {
+  switch (figure) {
+    case Figure::kSlugging: return kSlugging;
+    case Figure::kOnBase: return kOnBase;
+    case Figure::kOnBasePlusSlugging: return kOps;
+    case Figure::kStrikeOutsPerNine: return kStrikeOutsPerNine;
+    case Figure::kWalksPerNine: return kWalksPerNine;
+  }
+  return kSlugging;
+}
 
 const std::vector<ExportColumn>& all_columns() {
   static const std::vector<ExportColumn> all = [] {
@@ -146,7 +175,7 @@ std::optional<float> column_value(const ExportColumn& column, const ExportRow& r
   // Without a divisor the file keeps whatever AVE or ERA it had (0, or the
   // sum of stored ones): no figure a reader should take for one.
   if (column.stat == kAverage && row.values[kAtBats] == 0.0f) return std::nullopt;
-  if (column.stat == kEra && row.values[kInnings] == 0.0f) return std::nullopt;
+  if (column.stat == kEra) return per_nine(row.values[kEarnedRuns], row.values[kInnings]);
   const float value = row.values[column.stat];
   if (!std::isfinite(value)) return std::nullopt;
   return value;
@@ -154,6 +183,18 @@ std::optional<float> column_value(const ExportColumn& column, const ExportRow& r
 
 bool append_column_text(std::string& out, const ExportColumn& column, std::optional<float> value) {
   if (!value || !std::isfinite(*value)) return false;
+  if (column.form != ColumnForm::kNumber) {
+    const long outs = nearest_outs(*value);
+    if (outs < 0) return false;
+    if (column.form == ColumnForm::kOuts) {
+      out += std::to_string(outs);
+    } else {
+      out += std::to_string(outs / 3);
+      out += '.';
+      out += static_cast<char>('0' + outs % 3);
+    }
+    return true;
+  }
   // Exact decimal rounding as printf's "%.*f" does it, without its cost: a
   // site holds a million numbers.
   char buffer[64];
@@ -176,7 +217,7 @@ std::string column_text(const ExportColumn& column, std::optional<float> value) 
 std::optional<float> totals_value(const ExportColumn& column, const ReportTotals& sums) {
   if (column.stat < 0) return std::nullopt;
   if (column.stat == kAverage && sums[kAtBats] == 0.0f) return std::nullopt;
-  if (column.stat == kEra && sums[kInnings] == 0.0f) return std::nullopt;
+  if (column.stat == kEra) return per_nine(sums[kEarnedRuns], sums[kInnings]);
   if (!std::isfinite(sums[column.stat])) return std::nullopt;
   return sums[column.stat];
 }

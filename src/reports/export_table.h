@@ -57,8 +57,18 @@ ReportTotals list_totals(const ExportList& list);
 std::optional<float> slugging(const ExportRow& row);         // (H + 2B + 2 x 3B + 3 x HR) / AB
 std::optional<float> on_base(const ExportRow& row);          // (H + BB) / (AB + BB + SF)
 std::optional<float> on_base_plus_slugging(const ExportRow& row);
-std::optional<float> strike_outs_per_nine(const ExportRow& row);  // pitching SOs x 9 / IPs
-std::optional<float> walks_per_nine(const ExportRow& row);        // pitching BBs x 9 / IPs
+std::optional<float> strike_outs_per_nine(const ExportRow& row);  // pitching SOs x 27 / outs
+std::optional<float> walks_per_nine(const ExportRow& row);        // pitching BBs x 27 / outs
+
+// A count times nine over the innings, worked out from the outs the innings
+// stand for (nearest_outs), never from a rounded figure: ERA from earned
+// runs, K/9 from strike-outs. nullopt without outs.
+std::optional<float> per_nine(float count, float innings);
+
+// How a column's value is written: a number to its places, innings in
+// baseball notation (91.2 is 91 and 2/3, 0.1 one out), or innings as the
+// whole number of outs they stand for.
+enum class ColumnForm { kNumber, kInnings, kOuts };
 
 // One column of an exported table: a stored stat column, or a worked-out figure.
 struct ExportColumn {
@@ -68,10 +78,18 @@ struct ExportColumn {
   int stat;             // stat column 0 to 15, or -1 for a worked-out figure
   std::optional<float> (*figure)(const ExportRow&);
   int decimals = 0;     // places after the point a reader expects: 0 for counts
+  ColumnForm form = ColumnForm::kNumber;
 };
+
+// The worked-out figures, each a column of its own for a list sorted by it.
+enum class Figure { kSlugging, kOnBase, kOnBasePlusSlugging, kStrikeOutsPerNine, kWalksPerNine };
+const ExportColumn& figure_column(Figure figure);
 
 // The stat columns of a list of this kind followed by its worked-out figures.
 const std::vector<ExportColumn>& list_columns(ListKind list_kind);
+// The columns with the outs (IPOUTS) beside the innings: what CSV and JSON
+// carry, so that a program reads the count that 91.2 stands for.
+std::vector<ExportColumn> with_outs(const std::vector<ExportColumn>& columns);
 // The exported column of stat column 0 to 15.
 const ExportColumn& stat_export_column(int stat);
 // Every stat column and every figure: the one-row-per-player table of a
@@ -80,11 +98,13 @@ const std::vector<ExportColumn>& all_columns();
 
 // The value of a column for a row: nullopt for a figure without a divisor
 // (AVE without at bats and ERA without innings included, whatever the file
-// keeps there) and for a stored value that is not a finite number.
+// keeps there) and for a stored value that is not a finite number. ERA is
+// worked out again from the outs (per_nine), as the other figures are.
 std::optional<float> column_value(const ExportColumn& column, const ExportRow& row);
 
 // A value as a reader expects it: counts as whole numbers, rates to their
-// column's places ("0.429", "3.86"); "" for no value.
+// column's places ("0.429", "3.86"), innings in baseball notation ("91.2")
+// or as outs ("275"); "" for no value.
 std::string column_text(const ExportColumn& column, std::optional<float> value);
 // The same onto the end of `out`; false (and nothing appended) for no value.
 bool append_column_text(std::string& out, const ExportColumn& column, std::optional<float> value);

@@ -11,7 +11,8 @@ void add_line(ExportRow& sums, const std::array<float, kStats>& values) {
     sums.values[c] = static_cast<float>(static_cast<double>(sums.values[c]) + static_cast<double>(values[c]));
   }
   sums.values[kAverage] = sums.values[kAtBats] != 0.0f ? batting_average(sums.values[kHits], sums.values[kAtBats]) : 0.0f;
-  sums.values[kEra] = sums.values[kInnings] != 0.0f ? earned_run_average(sums.values[kEarnedRuns], sums.values[kInnings]) : 0.0f;
+  // From the outs the innings stand for, as every figure beside the screen's.
+  sums.values[kEra] = per_nine(sums.values[kEarnedRuns], sums.values[kInnings]).value_or(0.0f);
 }
 
 GameLog game_log(std::string_view team, const std::vector<StoredGame>& games, std::string_view player) {

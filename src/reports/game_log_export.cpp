@@ -30,7 +30,7 @@ std::string log_line(ListKind list_kind, const std::string& label, const std::st
   ReportRow shown = report_row(row);
   shown.name = label;
   shown.position = position;
-  return display_text(team_row_text(list_kind, shown)) + "\n";
+  return display_text(team_row_text(list_kind, shown, InningsCell::kNotation)) + "\n";
 }
 
 std::string log_list_text(const GameLog& log, ListKind list_kind) {
@@ -110,7 +110,7 @@ std::string game_log_text(const std::vector<GameLog>& logs) {
 std::string game_log_csv(const std::vector<GameLog>& logs) {
   bool pitcher = false;
   for (const GameLog& log : logs) pitcher = pitcher || log.pitcher;
-  const std::vector<ExportColumn> columns = game_log_columns(pitcher);
+  const std::vector<ExportColumn> columns = with_outs(game_log_columns(pitcher));
   std::vector<std::string> header = {"Team", "Game", "Date", "Name", "Position"};
   for (const ExportColumn& column : columns) header.push_back(column.heading);
   std::string out = csv_record(header);
@@ -129,7 +129,7 @@ std::string game_log_json(const std::vector<GameLog>& logs) {
   std::string out = "{\"report\": \"player\",\n \"logs\": [";
   for (std::size_t i = 0; i < logs.size(); ++i) {
     const GameLog& log = logs[i];
-    const std::vector<ExportColumn> columns = game_log_columns(log.pitcher);
+    const std::vector<ExportColumn> columns = with_outs(game_log_columns(log.pitcher));
     out += i ? ",\n  " : "\n  ";
     out += "{\"team\": " + json_string(log.team) + ", \"player\": " + json_string(log.player) +
            ", \"pitcher\": " + (log.pitcher ? "true" : "false") + ",\n   \"games\": [";
@@ -161,9 +161,10 @@ std::string dates_text(const std::string& team, const std::vector<DateLine>& dat
     const auto& v = line.totals.values;
     auto wide = [](float value) { return static_cast<double>(value); };
     char numbers[160];
-    std::snprintf(numbers, sizeof numbers, "%7zu|%4.0f|%4.0f|%4.0f|%4.0f|%4.0f|%5.3f|%4.0f|%4.0f|%6.3f|", line.players,
+    const std::string innings = column_text(stat_export_column(kInnings), v[kInnings]);
+    std::snprintf(numbers, sizeof numbers, "%7zu|%4.0f|%4.0f|%4.0f|%4.0f|%4.0f|%5.3f|%4.0f|%4s|%6.3f|", line.players,
                   wide(v[kHits]), wide(v[kAtBats]), wide(v[kRbis]), wide(v[kHomeRuns]), wide(v[kRunsScored]),
-                  wide(v[kAverage]), wide(v[kEarnedRuns]), wide(v[kInnings]), wide(v[kEra]));
+                  wide(v[kAverage]), wide(v[kEarnedRuns]), innings.c_str(), wide(v[kEra]));
     char start[48];
     std::snprintf(start, sizeof start, " %4zu ", line.game);
     std::string date = display_text(line.date);
@@ -176,7 +177,7 @@ std::string dates_text(const std::string& team, const std::vector<DateLine>& dat
 
 std::string dates_csv(const std::string& team, const std::vector<DateLine>& dates) {
   std::vector<std::string> header = {"Team", "Game", "Date", "Players"};
-  const std::vector<ExportColumn> columns = date_columns();
+  const std::vector<ExportColumn> columns = with_outs(date_columns());
   for (const ExportColumn& column : columns) header.push_back(column.heading);
   std::string out = csv_record(header);
   for (const DateLine& line : dates) {
@@ -190,7 +191,7 @@ std::string dates_csv(const std::string& team, const std::vector<DateLine>& date
 
 std::string dates_json(const std::string& team, const std::vector<DateLine>& dates) {
   std::string out = "{\"report\": \"dates\", \"team\": " + json_string(team) + ",\n \"games\": [";
-  const std::vector<ExportColumn> columns = date_columns();
+  const std::vector<ExportColumn> columns = with_outs(date_columns());
   for (std::size_t i = 0; i < dates.size(); ++i) {
     const DateLine& line = dates[i];
     out += i ? ",\n  " : "\n  ";

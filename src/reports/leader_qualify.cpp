@@ -6,12 +6,21 @@
 #include "model/stat_columns.h"
 #include "reports/report_rows.h"
 #include "reports/pack_data.h"
+#include "store/game_line_columns.h"
 
 namespace dugout {
 
 namespace {
 
 double wide(float value) { return static_cast<double>(value); }
+
+// The innings a season's sum stands for, in exact thirds: added up in
+// floats, 162 innings may be a hair under 162. No count of innings (a NaN)
+// is below every minimum.
+double innings(float stored) {
+  const long outs = nearest_outs(stored);
+  return outs < 0 ? -1.0 : static_cast<double>(outs) / 3.0;
+}
 
 // The fewest a row needs: whole games times a fraction would leave a
 // qualified player a hair short by rounding, so the product is rounded to
@@ -46,9 +55,9 @@ bool qualifies(const QualifyRule& rule, ListKind list_kind, const std::array<flo
       break;
     case Minimum::kInnings:
       if (!pitching) return true;
-      measure = wide(values[kInnings]);
+      measure = innings(values[kInnings]);
       break;
-    case Minimum::kQualified: measure = pitching ? wide(values[kInnings]) : plate_appearances(values); break;
+    case Minimum::kQualified: measure = pitching ? innings(values[kInnings]) : plate_appearances(values); break;
   }
   // A NaN count never qualifies: the comparison is false.
   return measure >= needed(rule, list_kind, team_games);

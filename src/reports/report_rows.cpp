@@ -112,12 +112,18 @@ struct ValueFormats {
 constexpr ValueFormats kTeamValues = {"%4.0lf|", "%4.0lf|", "%4.3lf|", "%6.3lf|"};
 constexpr ValueFormats kLeagueValues = {"%3.0lf|", "%4.0lf|", "%4.3lf|", "%2.3lf|"};
 
-void append_values(std::string& out, ListKind list_kind, const ReportRow& row, const ValueFormats& formats) {
+void append_values(std::string& out, ListKind list_kind, const ReportRow& row, const ValueFormats& formats,
+                   InningsCell innings = InningsCell::kScreen) {
   const bool pitching = kind(list_kind) == kPitchingList;
   const int first = pitching ? kPitchingFirst : kHittingFirst;
   const int last = pitching ? kPitchingLast : kHittingLast;
-  for (int c = first; c <= last; ++c)
-    append(out, pitching ? formats.pitching_count : formats.hitting_count, wide(row.values[c]));
+  for (int c = first; c <= last; ++c) {
+    // A value that is no count of innings keeps the screen's number.
+    const std::string notation =
+        c == kInnings && innings == InningsCell::kNotation ? column_text(stat_export_column(kInnings), row.values[c]) : "";
+    if (!notation.empty()) append(out, "%4s|", notation.c_str());
+    else append(out, pitching ? formats.pitching_count : formats.hitting_count, wide(row.values[c]));
+  }
   if (pitching)
     append(out, formats.era, wide(row.values[kEra]));
   else
@@ -126,11 +132,11 @@ void append_values(std::string& out, ListKind list_kind, const ReportRow& row, c
 
 }  // namespace
 
-std::string team_row_text(ListKind list_kind, const ReportRow& row) {
+std::string team_row_text(ListKind list_kind, const ReportRow& row, InningsCell innings) {
   std::string out;
   append(out, " %-10.*s", width(row.name), row.name.data());
   append(out, "|%2.*s|", width(row.position), row.position.data());
-  append_values(out, list_kind, row, kTeamValues);
+  append_values(out, list_kind, row, kTeamValues, innings);
   return out;
 }
 

@@ -43,7 +43,12 @@ std::string league_title(ListKind list_kind);                        // " League
 const char* team_header(ListKind list_kind);
 std::string league_header(ListKind list_kind);  // the league header with its leading blank
 
-std::string team_row_text(ListKind list_kind, const ReportRow& row);
+// The screen prints innings as a whole number ("%4.0lf"); the texts of our
+// own beside its reports (a game log) print them in baseball notation in
+// the same cell ("%4s": 91.2).
+enum class InningsCell { kScreen, kNotation };
+
+std::string team_row_text(ListKind list_kind, const ReportRow& row, InningsCell innings = InningsCell::kScreen);
 std::string league_row_text(ListKind list_kind, const ReportRow& row);
 
 // Adds the row's counted columns (0 to 9 hitting, 11 to 14 pitching) into the sums.

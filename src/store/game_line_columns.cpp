@@ -7,9 +7,13 @@ namespace dugout {
 float innings_of_outs(long outs) { return static_cast<float>(static_cast<double>(outs) / 3.0); }
 
 long outs_of_innings(float innings) {
+  const long outs = nearest_outs(innings);
+  return outs >= 0 && innings_of_outs(outs) == innings ? outs : -1;
+}
+
+long nearest_outs(float innings) {
   if (!std::isfinite(innings) || innings < 0.0f || innings > 1.0e7f) return -1;
-  const long outs = std::lround(static_cast<double>(innings) * 3.0);
-  return innings_of_outs(outs) == innings ? outs : -1;
+  return std::lround(static_cast<double>(innings) * 3.0);
 }
 
 bool read_innings(std::string_view text, std::uint32_t& outs) {

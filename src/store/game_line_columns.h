@@ -59,6 +59,11 @@ float innings_of_outs(long outs);
 // The whole number of outs a stored innings value stands for, or -1 when
 // it is no whole number of thirds (a value typed elsewhere, a damaged file).
 long outs_of_innings(float innings);
+// The whole number of outs nearest a stored innings value, or -1 for a
+// value that is no count of innings (negative, not finite, too large). A
+// season's innings are added up in floats and lie a hair off the thirds:
+// this is the count they stand for.
+long nearest_outs(float innings);
 
 // A count as the number field takes it: up to four digits, nothing else;
 // an empty text is 0, as a line end at once is on the form.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "e2e/import_fixture.h"
@@ -104,16 +105,25 @@ TEST_F(ImportSeason, SeasonErasOfTheReportAreEarnedRunsTimesNineOverThirds) {
     const import_test::Run season = report_tool::report({"season", team.name, "--pitching", "--format", "csv"});
     ASSERT_EQ(season.status, 0) << season.err;
     const auto rows = report_tool::python_csv(season.out);
+    ASSERT_EQ(rows[0][4], "Innings pitched");
+    ASSERT_EQ(rows[0][5], "IPOUTS");
+    ASSERT_EQ(rows[0][8], "Earned run average");
     const auto sums = file_sums(team);
     for (std::size_t r = 1; r < rows.size(); ++r) {
+      SCOPED_TRACE(team.name + " " + rows[r][1]);
       const Sums& counts = sums.at(rows[r][1]);
       const long outs = counts[season_data::kIpOutsCount];
+      // The season's innings are floats added up game by game, yet they
+      // read as the file's outs: 275 is 91.2.
+      EXPECT_EQ(rows[r][4], std::to_string(outs / 3) + "." + std::to_string(outs % 3));
+      EXPECT_EQ(rows[r][5], std::to_string(outs));
       if (outs == 0) continue;
-      // To two decimals, from a float: 2.365 may round either way, so within
-      // half of the last one and the float's own error.
-      const double want = static_cast<double>(counts[10]) * 9.0 / (static_cast<double>(outs) / 3.0);
-      EXPECT_NEAR(std::stod(rows[r][7]), want, 0.00501) << team.name << " " << rows[r][1];
-      EXPECT_EQ(rows[r][7].size() - rows[r][7].find('.'), 3u) << rows[r][7];
+      // From the outs, not from the innings' float: to two decimals of the
+      // single-precision quotient, as every figure is written.
+      const double want = static_cast<double>(counts[10]) * 27.0 / static_cast<double>(outs);
+      char text[32];
+      std::snprintf(text, sizeof text, "%.2f", static_cast<double>(static_cast<float>(want)));
+      EXPECT_EQ(rows[r][8], text);
       ++pitchers;
     }
   }

@@ -110,33 +110,35 @@ TEST_F(ReportToolFormats, SeasonAsCsvWithEveryColumnAndTheWorkedOutFigures) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "Team,Name,Position,Hits,At bats,Runs batted in,Home runs,Strike-outs,Walks,Doubles,Triples,Runs scored,"
-            "Sacrifice flies,Batting average,Earned runs,Innings pitched,Strike-outs pitched,Walks allowed,"
+            "Sacrifice flies,Batting average,Earned runs,Innings pitched,IPOUTS,Strike-outs pitched,Walks allowed,"
             "Earned run average,Slugging,On base without hit by pitch,On base plus slugging,"
             "Strike-outs per nine innings,Walks per nine innings\r\n"
             // Counts whole, averages to three places, ERA and per-nine figures
-            // to two, and no AVE without at bats or ERA without innings.
-            "BRAVES,GANT,LF,3,7,3,1,1,1,1,0,2,0,0.429,0,0,0,0,,1.000,0.500,1.500,,\r\n"
-            "BRAVES,MADDUX,P,0,0,0,0,0,0,0,0,0,0,,2,6,5,1,3.00,,,,7.50,1.50\r\n"
-            "BRAVES,NIXON,CF,1,3,0,0,0,1,0,0,0,1,0.333,0,0,0,0,,0.333,0.400,0.733,,\r\n"
-            "BRAVES,BLAUSER,SS,3,4,0,0,1,0,1,1,2,0,0.750,0,0,0,0,,1.500,0.750,2.250,,\r\n"
-            "BRAVES,GLAVINE,P,0,0,0,0,0,0,0,0,0,0,,0,3,2,0,0.00,,,,6.00,0.00\r\n");
+            // to two, innings in baseball notation with their outs beside
+            // them, and no AVE without at bats or ERA without innings.
+            "BRAVES,GANT,LF,3,7,3,1,1,1,1,0,2,0,0.429,0,0.0,0,0,0,,1.000,0.500,1.500,,\r\n"
+            "BRAVES,MADDUX,P,0,0,0,0,0,0,0,0,0,0,,2,6.0,18,5,1,3.00,,,,7.50,1.50\r\n"
+            "BRAVES,NIXON,CF,1,3,0,0,0,1,0,0,0,1,0.333,0,0.0,0,0,0,,0.333,0.400,0.733,,\r\n"
+            "BRAVES,BLAUSER,SS,3,4,0,0,1,0,1,1,2,0,0.750,0,0.0,0,0,0,,1.500,0.750,2.250,,\r\n"
+            "BRAVES,GLAVINE,P,0,0,0,0,0,0,0,0,0,0,,0,3.0,9,2,0,0.00,,,,6.00,0.00\r\n");
 
   const auto rows = report_tool::python_csv(run.out);
   ASSERT_EQ(rows.size(), 6u);
-  for (const auto& row : rows) EXPECT_EQ(row.size(), 24u);
+  for (const auto& row : rows) EXPECT_EQ(row.size(), 25u);
   // Numbers as a spreadsheet reads them: GANT 3 for 7 with a home run and a double.
   EXPECT_EQ(rows[1][1], "GANT");
   EXPECT_DOUBLE_EQ(std::stod(rows[1][3]), 3.0);
   EXPECT_DOUBLE_EQ(std::stod(rows[1][4]), 7.0);
   EXPECT_NEAR(std::stod(rows[1][13]), 3.0 / 7.0, 5e-4);
-  EXPECT_NEAR(std::stod(rows[1][19]), (3 + 1 + 0 + 3 * 1) / 7.0, 5e-4);  // slugging
-  EXPECT_NEAR(std::stod(rows[1][20]), (3 + 1) / (7.0 + 1 + 0), 5e-4);    // on base
-  // MADDUX: no at bats, so no slugging, on-base or OPS; 5 strike-outs in 6 innings.
-  EXPECT_EQ(rows[2][19], "");
+  EXPECT_NEAR(std::stod(rows[1][20]), (3 + 1 + 0 + 3 * 1) / 7.0, 5e-4);  // slugging
+  EXPECT_NEAR(std::stod(rows[1][21]), (3 + 1) / (7.0 + 1 + 0), 5e-4);    // on base
+  // MADDUX: no at bats, so no slugging, on-base or OPS; 5 strike-outs in 6 innings (18 outs).
+  EXPECT_EQ(rows[2][16], "18");
   EXPECT_EQ(rows[2][20], "");
   EXPECT_EQ(rows[2][21], "");
-  EXPECT_NEAR(std::stod(rows[2][22]), 5 * 9 / 6.0, 5e-3);
-  EXPECT_NEAR(std::stod(rows[2][23]), 1 * 9 / 6.0, 5e-3);
+  EXPECT_EQ(rows[2][22], "");
+  EXPECT_NEAR(std::stod(rows[2][23]), 5 * 9 / 6.0, 5e-3);
+  EXPECT_NEAR(std::stod(rows[2][24]), 1 * 9 / 6.0, 5e-3);
 }
 
 TEST_F(ReportToolFormats, LeadersAsCsvTakeTheListsColumnsAndEachRowsTeam) {
@@ -144,14 +146,14 @@ TEST_F(ReportToolFormats, LeadersAsCsvTakeTheListsColumnsAndEachRowsTeam) {
   const auto run = report({"leaders", "--stat", "era", "-f", "csv"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
-            "Team,Name,Position,Earned runs,Innings pitched,Strike-outs pitched,Walks allowed,Earned run average,"
+            "Team,Name,Position,Earned runs,Innings pitched,IPOUTS,Strike-outs pitched,Walks allowed,Earned run average,"
             "Strike-outs per nine innings,Walks per nine innings\r\n"
-            "BRAVES,GLAVINE,P,0,3,2,0,0.00,6.00,0.00\r\n"
-            "BRAVES,MADDUX,P,2,6,5,1,3.00,7.50,1.50\r\n"
-            "CUBS,MORGAN,P,3,7,4,2,3.86,5.14,2.57\r\n");
+            "BRAVES,GLAVINE,P,0,3.0,9,2,0,0.00,6.00,0.00\r\n"
+            "BRAVES,MADDUX,P,2,6.0,18,5,1,3.00,7.50,1.50\r\n"
+            "CUBS,MORGAN,P,3,7.0,21,4,2,3.86,5.14,2.57\r\n");
   const auto rows = report_tool::python_csv(run.out);
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_NEAR(std::stod(rows[3][7]), 3 * 9 / 7.0, 5e-3);
+  EXPECT_NEAR(std::stod(rows[3][8]), 3 * 9 / 7.0, 5e-3);
 }
 
 TEST_F(ReportToolFormats, BoxScoreAsJsonParsesWithItsNumbers) {
@@ -165,18 +167,20 @@ TEST_F(ReportToolFormats, BoxScoreAsJsonParsesWithItsNumbers) {
             " \"lists\": [\n"
             "  {\"list\": \"pitching\", \"layout\": \"team\",\n"
             "   \"players\": [\n"
-            "    {\"name\": \"MADDUX\", \"position\": \"P\", \"earned_runs\": 2, \"innings_pitched\": 6, "
-            "\"pitching_strike_outs\": 5, \"pitching_walks\": 1, \"earned_run_average\": 3.00, "
+            "    {\"name\": \"MADDUX\", \"position\": \"P\", \"earned_runs\": 2, \"innings_pitched\": \"6.0\", "
+            "\"outs_pitched\": 18, \"pitching_strike_outs\": 5, \"pitching_walks\": 1, \"earned_run_average\": 3.00, "
             "\"strike_outs_per_nine\": 7.50, \"walks_per_nine\": 1.50}\n"
             "   ],\n"
-            "   \"totals\": {\"earned_runs\": 2, \"innings_pitched\": 6, \"pitching_strike_outs\": 5, "
-            "\"pitching_walks\": 1, \"earned_run_average\": 3.00}}\n"
+            "   \"totals\": {\"earned_runs\": 2, \"innings_pitched\": \"6.0\", \"outs_pitched\": 18, "
+            "\"pitching_strike_outs\": 5, \"pitching_walks\": 1, \"earned_run_average\": 3.00}}\n"
             " ]}\n");
+  // The notation is a text, the outs a number.
   const auto parsed = report_tool::jq(".lists[0].players[0] | [.name, .earned_runs, .innings_pitched, "
+                                      "(.innings_pitched | type), .outs_pitched, (.outs_pitched | type), "
                                       ".earned_run_average] | @tsv",
                                       run.out);
   ASSERT_EQ(parsed.status, 0) << parsed.err;
-  EXPECT_EQ(parsed.out, "MADDUX\t2\t6\t3\n");
+  EXPECT_EQ(parsed.out, "MADDUX\t2\t6.0\tstring\t18\tnumber\t3\n");
 }
 
 TEST_F(ReportToolFormats, SeasonAsJsonHasNullWhereAFigureHasNoDivisor) {
@@ -186,10 +190,10 @@ TEST_F(ReportToolFormats, SeasonAsJsonHasNullWhereAFigureHasNoDivisor) {
   const auto parsed = report_tool::jq(
       "[.report, .team, (.left_out | length), (.lists | length), .lists[0].totals.hits, .lists[0].totals.at_bats, "
       "(.lists[0].players[] | select(.name == \"MADDUX\") | .slugging), .lists[1].totals.innings_pitched, "
-      "(.lists[0].players[0].hits | type)] | @tsv",
+      ".lists[1].totals.outs_pitched, (.lists[0].players[0].hits | type)] | @tsv",
       run.out);
   ASSERT_EQ(parsed.status, 0) << parsed.err;
-  EXPECT_EQ(parsed.out, "season\tBRAVES\t0\t2\t7\t14\t\t9\tnumber\n");
+  EXPECT_EQ(parsed.out, "season\tBRAVES\t0\t2\t7\t14\t\t9.0\t27\tnumber\n");
 }
 
 TEST_F(ReportToolFormats, TeamLeadersAsJsonFollowTheLeaderOrder) {
@@ -234,7 +238,7 @@ TEST_F(ReportToolFormats, SeasonAsHtmlIsOnePageWithTheTables) {
                       "<td>1</td><td>1</td><td>1</td><td>1</td><td>0</td><td>2</td><td>0</td><td>0.429</td>"
                       "<td>1.000</td><td>0.500</td><td>1.500</td></tr>"),
             std::string::npos);
-  EXPECT_NE(page.find("<tr><td class=\"text\">MADDUX</td><td class=\"text\">P</td><td>2</td><td>6</td><td>5</td>"
+  EXPECT_NE(page.find("<tr><td class=\"text\">MADDUX</td><td class=\"text\">P</td><td>2</td><td>6.0</td><td>5</td>"
                       "<td>1</td><td>3.00</td><td>7.50</td><td>1.50</td></tr>"),
             std::string::npos);
   // Self-contained: nothing is fetched from elsewhere.

@@ -30,8 +30,8 @@ TEST_F(ReportToolLog, APitchersLogHasItsPitchingLinesToo) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find(" Game Log Pitching of MADDUX for BRAVES\n\n"
                          " Date      Pos ERs  IPs  SOs  BBs  ERA\n"
-                         " 4/5/93    | P|   2|   6|   5|   1| 3.000|\n"
-                         " Season    | P|   2|   6|   5|   1| 3.000|\n"),
+                         " 4/5/93    | P|   2| 6.0|   5|   1| 3.000|\n"
+                         " Season    | P|   2| 6.0|   5|   1| 3.000|\n"),
             std::string::npos)
       << run.out;
 }
@@ -50,12 +50,12 @@ TEST_F(ReportToolLog, AGameLogAsCsvAndJson) {
   ASSERT_EQ(json.status, 0) << json.err;
   const auto parsed = report_tool::jq(
       "[.report, .logs[0].team, .logs[0].pitcher, .logs[0].games[0].game, .logs[0].games[0].date, "
-      ".logs[0].games[0].innings_pitched, .logs[0].games[0].batting_average_to_date, "
+      ".logs[0].games[0].innings_pitched, .logs[0].games[0].outs_pitched, .logs[0].games[0].batting_average_to_date, "
       ".logs[0].games[0].earned_run_average_to_date, .logs[0].season.pitching_strike_outs] | map(tostring) | @tsv",
       json.out);
   ASSERT_EQ(parsed.status, 0) << parsed.err << json.out;
   // No at bats: no AVE to date.
-  EXPECT_EQ(parsed.out, "player\tBRAVES\ttrue\t2\t4/6/93\t3\tnull\t0\t2\n");
+  EXPECT_EQ(parsed.out, "player\tBRAVES\ttrue\t2\t4/6/93\t3.0\t9\tnull\t0\t2\n");
 }
 
 TEST_F(ReportToolLog, APlayerPageAsHtmlStandsAlone) {
@@ -88,14 +88,14 @@ TEST_F(ReportToolLog, ATeamsDatesWithThePlayersAndTotalsOfEach) {
             " Game Dates of BRAVES\n"
             "\n"
             " Game Date       Players Hits ABs  RBIs HRs  RSs  AVE   ERs  IPs  ERA\n"
-            "    1 4/5/93           3|   3|   7|   1|   0|   1|0.429|   2|   6| 3.000|\n"
-            "    2 4/6/93           3|   4|   7|   2|   1|   3|0.571|   0|   3| 0.000|\n");
+            "    1 4/5/93           3|   3|   7|   1|   0|   1|0.429|   2| 6.0| 3.000|\n"
+            "    2 4/6/93           3|   4|   7|   2|   1|   3|0.571|   0| 3.0| 0.000|\n");
   const auto csv = report({"dates", "BRAVES", "-f", "csv"});
   const auto rows = report_tool::python_csv(csv.out);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0][3], "Players");
   EXPECT_EQ(rows[2], (std::vector<std::string>{"BRAVES", "2", "4/6/93", "3", "4", "7", "2", "1", "1", "1", "1", "1",
-                                               "3", "0", "0.571", "0", "3", "2", "0", "0.00"}));
+                                               "3", "0", "0.571", "0", "3.0", "9", "2", "0", "0.00"}));
   const auto json = report({"dates", "CUBS", "-f", "json"});
   EXPECT_EQ(report_tool::jq("[.team, (.games | length), .games[0].earned_run_average] | map(tostring) | @tsv", json.out).out,
             "CUBS\t1\t3.86\n");

@@ -75,8 +75,10 @@ ScratchDir* ReportToolSeason::folder_ = nullptr;
 TEST_F(ReportToolSeason, EveryTeamsSeasonCsvEqualsTheSumsOfItsGames) {
   NEEDS_PROGRAM("python3", "python3");
   ASSERT_EQ(teams_->size(), 14u);
-  // CSV columns after Team, Name and Position: the 16 stat columns in order.
+  // CSV columns after Team, Name and Position: the 16 stat columns in order,
+  // with IPOUTS after the innings.
   constexpr int kFirstStat = 3;
+  const auto field = [](int c) { return kFirstStat + c + (c > 12 ? 1 : 0); };
   for (const Team& team : *teams_) {
     SCOPED_TRACE(team.name);
     const auto run = report_tool::report({"season", team.name, "--format", "csv"});
@@ -89,26 +91,30 @@ TEST_F(ReportToolSeason, EveryTeamsSeasonCsvEqualsTheSumsOfItsGames) {
       const Expected& want = players[i];
       const auto& row = rows[i + 1];
       SCOPED_TRACE(want.name);
-      ASSERT_EQ(row.size(), 24u);
+      ASSERT_EQ(row.size(), 25u);
       EXPECT_EQ(row[0], team.name);
       EXPECT_EQ(row[1], want.name);
       EXPECT_EQ(row[2], want.position);
-      for (int c : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14})
-        EXPECT_EQ(std::stod(row[kFirstStat + c]), want.sums[c]) << "column " << c;
+      for (int c : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 13, 14})
+        EXPECT_EQ(std::stod(row[field(c)]), want.sums[c]) << "column " << c;
+      // The innings of this league are whole: "8.0", and their outs beside them.
+      const double innings = want.sums[12];
+      EXPECT_EQ(row[field(12)], std::to_string(static_cast<long>(innings)) + ".0");
+      EXPECT_EQ(row[field(12) + 1], std::to_string(static_cast<long>(innings) * 3));
       const double at_bats = want.sums[1];
       if (at_bats != 0) {
-        EXPECT_EQ(row[kFirstStat + 10], fixed(want.sums[0] / at_bats, 3));
+        EXPECT_EQ(row[field(10)], fixed(want.sums[0] / at_bats, 3));
         // Slugging from the same sums.
-        EXPECT_EQ(row[19], fixed((want.sums[0] + want.sums[6] + 2 * want.sums[7] + 3 * want.sums[3]) / at_bats, 3));
+        EXPECT_EQ(row[field(15) + 1],
+                  fixed((want.sums[0] + want.sums[6] + 2 * want.sums[7] + 3 * want.sums[3]) / at_bats, 3));
       } else {
-        EXPECT_EQ(row[kFirstStat + 10], "");
-        EXPECT_EQ(row[19], "");
+        EXPECT_EQ(row[field(10)], "");
+        EXPECT_EQ(row[field(15) + 1], "");
       }
-      const double innings = want.sums[12];
       if (innings != 0) {
-        EXPECT_EQ(row[kFirstStat + 15], fixed(want.sums[11] * 9 / innings, 2));
+        EXPECT_EQ(row[field(15)], fixed(want.sums[11] * 9 / innings, 2));
       } else {
-        EXPECT_EQ(row[kFirstStat + 15], "");
+        EXPECT_EQ(row[field(15)], "");
       }
     }
     if (players.size() > 50) {
@@ -228,7 +234,8 @@ TEST_F(ReportToolSeason, AGameLogIsThePlayersLinesOfTheSeasonFile) {
   const auto run = report_tool::report({"player", "MADDUX", "BRAVES", "-f", "csv"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto rows = report_tool::python_csv(run.out);
-  // Team, Game, Date, Name, Position, 10 hitting counts, 4 pitching counts, AVE and ERA to date.
+  // Team, Game, Date, Name, Position, 10 hitting counts, 4 pitching counts
+  // (the innings in notation with IPOUTS after them), AVE and ERA to date.
   constexpr int kCounts = 5;
   std::array<double, 16> sums{};
   std::size_t at = 1;
@@ -244,7 +251,13 @@ TEST_F(ReportToolSeason, AGameLogIsThePlayersLinesOfTheSeasonFile) {
       const auto v = season_data::page_values(line);
       int field = kCounts;
       for (int c : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14}) {
-        EXPECT_EQ(row[field++], std::to_string(static_cast<long>(v[c]))) << "column " << c;
+        const std::string count = std::to_string(static_cast<long>(v[c]));
+        if (c == 12) {
+          EXPECT_EQ(row[field++], count + ".0") << "innings";
+          EXPECT_EQ(row[field++], std::to_string(static_cast<long>(v[c]) * 3)) << "outs";
+        } else {
+          EXPECT_EQ(row[field++], count) << "column " << c;
+        }
         sums[c] += v[c];
       }
       EXPECT_EQ(row[field++], sums[1] != 0 ? fixed(sums[0] / sums[1], 3) : "");
@@ -261,8 +274,8 @@ TEST_F(ReportToolSeason, AGameLogIsThePlayersLinesOfTheSeasonFile) {
     if (row[1] != "MADDUX") continue;
     EXPECT_EQ(std::vector<std::string>(last.begin() + kCounts, last.begin() + kCounts + 10),
               std::vector<std::string>(row.begin() + 3, row.begin() + 13));
-    EXPECT_EQ(last[kCounts + 14], row[13]);  // AVE
-    EXPECT_EQ(last[kCounts + 15], row[18]);  // ERA
+    EXPECT_EQ(last[kCounts + 15], row[13]);  // AVE
+    EXPECT_EQ(last[kCounts + 16], row[19]);  // ERA
   }
 }
 

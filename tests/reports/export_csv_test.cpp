@@ -5,6 +5,7 @@
 
 #include "model/stat_columns.h"
 #include "reports/export_csv.h"
+#include "store/game_line_columns.h"
 
 namespace dugout {
 
@@ -54,14 +55,17 @@ TEST(CsvReport, OneListTakesItsOwnColumnsAndABoxScoreItsDate) {
   ExportList list;
   list.list_kind = kPitchingList;
   list.rows = {player("MORGAN", "P", {{kEarnedRuns, 3}, {kInnings, 7}, {kPitcherStrikeOuts, 4}, {kEra, 3.857143f}}),
+               player("JONES", "P", {{kEarnedRuns, 1}, {kInnings, innings_of_outs(5)}, {kPitcherStrikeOuts, 3}}),
                player("O,HARA", "P", {{kEarnedRuns, std::numeric_limits<float>::quiet_NaN()}})};
   report.lists.push_back(list);
   EXPECT_EQ(csv_report(report),
-            "Team,Date,Name,Position,Earned runs,Innings pitched,Strike-outs pitched,Walks allowed,Earned run average,"
-            "Strike-outs per nine innings,Walks per nine innings\r\n"
-            "CUBS,5/7/93,MORGAN,P,3,7,4,0,3.86,5.14,0.00\r\n"
+            "Team,Date,Name,Position,Earned runs,Innings pitched,IPOUTS,Strike-outs pitched,Walks allowed,"
+            "Earned run average,Strike-outs per nine innings,Walks per nine innings\r\n"
+            "CUBS,5/7/93,MORGAN,P,3,7.0,21,4,0,3.86,5.14,0.00\r\n"
+            // Five outs are 1.2 innings, and ERA and K/9 are worked out from them.
+            "CUBS,5/7/93,JONES,P,1,1.2,5,3,0,5.40,16.20,0.00\r\n"
             // No innings: no ERA either, whatever the file keeps there.
-            "CUBS,5/7/93,\"O,HARA\",P,,0,0,0,,,\r\n");
+            "CUBS,5/7/93,\"O,HARA\",P,,0.0,0,0,0,,,\r\n");
 }
 
 TEST(CsvReport, ALeagueListNamesEachRowsTeam) {

@@ -8,6 +8,7 @@
 
 #include "model/stat_columns.h"
 #include "reports/export_table.h"
+#include "store/game_line_columns.h"
 
 namespace dugout {
 
@@ -108,7 +109,7 @@ TEST_P(ColumnText, AsAReaderExpectsIt) {
 // Columns: 0 Hits, 10 AVE, 12 IPs, 15 ERA, 16 SLG, 19 K/9.
 INSTANTIATE_TEST_SUITE_P(Cases, ColumnText,
                          ::testing::Values(TextCase{0, 12.0f, "12"}, TextCase{0, -0.0f, "0"},
-                                           TextCase{12, 1024.0f, "1024"}, TextCase{10, 0.44444445f, "0.444"},
+                                           TextCase{12, 1024.0f, "1024.0"}, TextCase{10, 0.44444445f, "0.444"},
                                            TextCase{10, 1.0f, "1.000"}, TextCase{15, 3.857143f, "3.86"},
                                            TextCase{15, 0.0f, "0.00"}, TextCase{16, 0.3145f, "0.315"},
                                            TextCase{19, 7.5f, "7.50"}, TextCase{15, -0.001f, "0.00"},
@@ -125,6 +126,100 @@ TEST(ExportColumns, NoAverageWithoutAtBatsAndNoEraWithoutInnings) {
   ReportTotals sums{};
   sums[kEra] = 0.0f;
   EXPECT_FALSE(totals_value(stat_export_column(kEra), sums).has_value());
+}
+
+struct InningsCase {
+  long outs;
+  const char* notation;
+};
+
+class InningsNotation : public ::testing::TestWithParam<InningsCase> {};
+
+const ExportColumn& innings_column() { return stat_export_column(kInnings); }
+
+// The outs column that CSV and JSON carry beside the innings.
+ExportColumn outs_column() {
+  const std::vector<ExportColumn> columns = with_outs({innings_column()});
+  EXPECT_EQ(columns.size(), 2u);
+  return columns.back();
+}
+
+TEST_P(InningsNotation, ThirdsAfterThePointAndTheOutsBeside) {
+  const InningsCase& c = GetParam();
+  const ExportColumn outs = outs_column();
+  EXPECT_EQ(outs.heading, std::string("IPOUTS"));
+  EXPECT_EQ(outs.key, std::string("outs_pitched"));
+  EXPECT_EQ(column_text(innings_column(), innings_of_outs(c.outs)), c.notation);
+  EXPECT_EQ(column_text(outs, innings_of_outs(c.outs)), std::to_string(c.outs));
+  // A season's innings are floats added up game by game (two outs at a
+  // time here), a hair off the thirds: they read as the same outs.
+  float season = 0.0f;
+  for (long added = 0; added < c.outs; added += 2)
+    season = static_cast<float>(static_cast<double>(season) + static_cast<double>(innings_of_outs(std::min(2L, c.outs - added))));
+  EXPECT_EQ(column_text(innings_column(), season), c.notation);
+  EXPECT_EQ(column_text(outs, season), std::to_string(c.outs));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InningsNotation,
+                         ::testing::Values(InningsCase{0, "0.0"}, InningsCase{1, "0.1"}, InningsCase{2, "0.2"},
+                                           InningsCase{3, "1.0"}, InningsCase{5, "1.2"}, InningsCase{275, "91.2"},
+                                           InningsCase{4861, "1620.1"}));
+
+TEST(InningsNotation, NoCountOfInningsIsNoText) {
+  for (const float value : {kNaN, -1.0f, std::numeric_limits<float>::infinity()}) {
+    EXPECT_EQ(column_text(innings_column(), value), "") << value;
+    EXPECT_EQ(column_text(outs_column(), value), "") << value;
+  }
+}
+
+TEST(InningsNotation, OnlyTheInningsGetTheOutsBeside) {
+  std::vector<std::string> keys;
+  for (const ExportColumn& column : with_outs(list_columns(kPitchingList))) keys.push_back(column.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"earned_runs", "innings_pitched", "outs_pitched", "pitching_strike_outs",
+                                            "pitching_walks", "earned_run_average", "strike_outs_per_nine",
+                                            "walks_per_nine"}));
+  EXPECT_EQ(with_outs(list_columns(kHittingList)).size(), list_columns(kHittingList).size());
+}
+
+struct PerNineCase {
+  long outs;
+  float count;
+};
+
+class PerNine : public ::testing::TestWithParam<PerNineCase> {};
+
+// ERA, K/9 and BB/9 are the float nearest count x 27 / outs, the count
+// over the innings' exact thirds, whatever float the innings are kept in:
+// a season's sum a hair off them, or the float of a third that the
+// stored ERA divides by (9 earned runs in 13.1 innings are 6.075 exactly:
+// the stored ERA is 6.0750003, the figure 6.0749998).
+TEST_P(PerNine, WorkedOutFromTheOutsNotFromTheInningsFloat) {
+  const PerNineCase& c = GetParam();
+  const float exact = static_cast<float>(static_cast<double>(c.count) * 27.0 / static_cast<double>(c.outs));
+  const float stored = innings_of_outs(c.outs);
+  const float summed = std::nextafter(stored, 0.0f);  // as a season's sum may leave it
+  for (const float innings : {stored, summed}) {
+    const ExportRow row = row_of({{kInnings, innings}, {kPitcherStrikeOuts, c.count}, {kEarnedRuns, c.count},
+                                  {kPitcherWalks, c.count}, {kEra, earned_run_average(c.count, innings)}});
+    EXPECT_EQ(strike_outs_per_nine(row), exact);
+    EXPECT_EQ(walks_per_nine(row), exact);
+    EXPECT_EQ(column_value(stat_export_column(kEra), row), exact);
+    ReportTotals sums{};
+    sums[kEarnedRuns] = c.count;
+    sums[kInnings] = innings;
+    EXPECT_EQ(totals_value(stat_export_column(kEra), sums), exact);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PerNine,
+                         ::testing::Values(PerNineCase{5, 3}, PerNineCase{275, 21}, PerNineCase{275, 89},
+                                           PerNineCase{40, 9}, PerNineCase{1, 0}));
+
+TEST(PerNine, TheStoredEraIsNotWhatTheFiguresTake) {
+  // The case above that tells the two apart, so that the table can fail.
+  EXPECT_NE(earned_run_average(9.0f, innings_of_outs(40)), static_cast<float>(9 * 27.0 / 40));
+  EXPECT_FALSE(per_nine(3.0f, 0.0f).has_value());
+  EXPECT_FALSE(per_nine(3.0f, kNaN).has_value());
 }
 
 }  // namespace
