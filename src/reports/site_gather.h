@@ -12,9 +12,10 @@
 
 namespace dugout {
 
-// Every team up to the first free slot, and the boards: AVE, HRs, RBIs and
-// Hits of the hitters, ERA and SOs of the pitchers; AVE and ERA only of
-// those who qualify.
+// Every team up to the first free slot, and the boards: AVE, OBP, SLG,
+// OPS, HRs, RBIs and Hits of the hitters, ERA, SOs and K/9 of the
+// pitchers; the rates (AVE, OBP, SLG, OPS, ERA, K/9) only of those who
+// qualify.
 // `threads`: the teams read at once.
 SiteLeague gather_site(const std::string& title, int teams, unsigned threads);
 

@@ -100,11 +100,6 @@ void list_table(std::string& out, const Links& links, int slot, const ExportList
   table.end();
 }
 
-std::string board_id(const ExportReport& leaders) {
-  return "board-" + std::to_string(leaders.lists.empty() ? 0 : leaders.lists.front().list_kind) + "-" +
-         std::to_string(leaders.sort_column);
-}
-
 // A board is one table: each leader's name, team and figure, the figure
 // over a bar as long as its share of the best's. A counting stat lists
 // only those who have one: no board is padded with noughts.
@@ -112,14 +107,15 @@ void board(std::string& out, const Links& links, const SiteBoard& board) {
   const ExportReport& leaders = board.leaders;
   if (leaders.lists.empty()) return;
   const ExportList& list = leaders.lists.front();
-  const ExportColumn& stat = stat_export_column(leaders.sort_column);
-  const std::string id = board_id(leaders);
-  const std::string label = html_text(stat_label(leaders.sort_column));
-  const bool lowest_first = sorts_lowest_first(leaders.sort_column);
+  const ExportColumn& stat = board.column;
+  const std::string id = "board-" + std::string(stat.key);
+  const std::string label = html_escape(stat.label);
+  const bool lowest_first = !stat.figure && sorts_lowest_first(stat.stat);
   out += "<section class=\"board\" aria-labelledby=\"" + id + "\">\n<h3 id=\"" + id + "\">" + html_escape(board.heading) +
          " (" + label + ")</h3>\n<p class=\"rule\">";
   out += leaders.rule.empty() ? "Every player; " + std::string(lowest_first ? "lowest" : "highest") + " first."
                               : "Qualified: " + html_escape(leaders.rule) + ".";
+  if (!board.note.empty()) out += " " + html_escape(board.note);
   out += "</p>\n";
   std::vector<const ExportRow*> rows;
   std::vector<float> values;

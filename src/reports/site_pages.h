@@ -78,10 +78,12 @@ class SiteDates {
   std::vector<std::pair<std::string, std::string>> dates_;
 };
 
-// A leader board of the home page: the league leaders in one stat (and,
-// for a rate, only those who qualify).
+// A leader board of the home page: the league leaders in one stat or
+// worked-out figure (and, for a rate, only those who qualify).
 struct SiteBoard {
   std::string heading;  // plain words: "Batting average"
+  ExportColumn column;  // what the board is sorted by and shows
+  std::string note;     // plain words on how the figure is worked out; empty for none
   ExportReport leaders;
 };
 

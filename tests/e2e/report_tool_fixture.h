@@ -1,12 +1,14 @@
 // Helpers of the report tool's end-to-end tests: the real dugout-report run
 // as a child process with its output captured, a small league written by
 // the tests' own writer, Debian's CSV reader and JSON parser run on the
-// output, and the bytes of a folder for proving that nothing changed.
+// output, the rows of a site's leader board, and the bytes of a folder for
+// proving that nothing changed.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -74,6 +76,20 @@ inline std::vector<std::vector<std::string>> python_csv(const std::string& csv) 
   row.push_back(field);
   rows.push_back(row);
   return rows;
+}
+
+// The rows of the board `id` ("board-on_base") of a site's home page, each
+// as its name, team and figure ("BONDS GIANTS 0.457"); none without the board.
+inline std::vector<std::string> board_rows(const std::string& home, const std::string& id) {
+  const std::size_t from = home.find("<h3 id=\"" + id + "\">");
+  if (from == std::string::npos) return {};
+  const std::string board = home.substr(from, home.find("</section>", from) - from);
+  std::vector<std::string> out;
+  const std::regex row(">([^<]+)</a></th><td class=\"text\"><a href=\"[^\"]+\">([^<]+)</a></td>.*?"
+                       "<span class=\"figure\">([^<]+)</span>");
+  for (auto it = std::sregex_iterator(board.begin(), board.end(), row); it != std::sregex_iterator(); ++it)
+    out.push_back((*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str());
+  return out;
 }
 
 // jq on `json` with `filter`, raw output; status 0 only when the

@@ -330,9 +330,9 @@ void expect_the_site_in_chromium(const std::vector<Team>& teams, const std::stri
               std::to_string(pages.size()) + "\t0\t0\t0\t0\t0\t0\t0\n");
   }
 
-  // Six boards of ten bars, each as long as the best's or shorter.
-  EXPECT_EQ(facts("[.boards[] | (.bars | length)] | @tsv"), "10\t10\t10\t10\t10\t10\n");
-  EXPECT_EQ(facts("[.boards[] | (.bars[0] == (.bars | max))] | @tsv"), "true\ttrue\ttrue\ttrue\ttrue\ttrue\n");
+  // Ten boards of ten bars, each as long as the best's or shorter.
+  EXPECT_EQ(facts("[.boards[] | (.bars | length)] | map(tostring) | join(\" \")"), "10 10 10 10 10 10 10 10 10 10\n");
+  EXPECT_EQ(facts("[.boards[] | (.bars[0] == (.bars | max))] | all"), "true\n");
   // The ERA board: qualified pitchers only, the lowest ERA of them first.
   std::set<std::string> qualified;
   std::string best;
@@ -348,14 +348,14 @@ void expect_the_site_in_chromium(const std::vector<Team>& teams, const std::stri
       if (era < lowest) lowest = era, best = fixed(era, 2);
     }
   }
-  EXPECT_EQ(facts(".boards[4] | [.heading, .rule] | @tsv"),
+  EXPECT_EQ(facts(".boards[7] | [.heading, .rule] | @tsv"),
             "Earned run average (ERA)\tQualified: at least 1 inning pitched a team game.\n");
-  const std::string era_rows = facts(".boards[4].rows[] | [.[0], .[1]] | @tsv");
+  const std::string era_rows = facts(".boards[7].rows[] | [.[0], .[1]] | @tsv");
   std::size_t listed = 0;
   for (std::size_t at = 0; at < era_rows.size(); at = era_rows.find('\n', at) + 1, ++listed)
     EXPECT_EQ(qualified.count(era_rows.substr(at, era_rows.find('\n', at) - at)), 1u) << era_rows;
   EXPECT_EQ(listed, 10u);
-  EXPECT_EQ(facts(".boards[4].rows[0][2]"), best + "\n");
+  EXPECT_EQ(facts(".boards[7].rows[0][2]"), best + "\n");
 
   // A click on the HRs header orders the rows from the most, a second from the fewest.
   EXPECT_EQ(facts(".sorting | [.before.sort, .after.sort, .again.sort] | map(tostring) | @tsv"),

@@ -338,19 +338,46 @@ TEST_F(ReportToolSite, BoardsAreOneTableWithoutNoughts) {
     return home.substr(from, home.find("</section>", from) - from);
   };
   // HRs: only GANT hit one.
-  const std::string home_runs = board("board-0-3");
+  const std::string home_runs = board("board-home_runs");
   EXPECT_NE(home_runs.find("<caption>The leaders by HRs</caption>"), std::string::npos);
   EXPECT_NE(home_runs.find("<th scope=\"row\"><a href=\"player-braves-gant.html\">GANT</a></th><td class=\"text\">"
                            "<a href=\"team-braves.html\">BRAVES</a></td><td class=\"bar\"><span class=\"bar\" "
                            "aria-hidden=\"true\" style=\"width:100%\"></span><span class=\"figure\">1</span></td>"),
             std::string::npos);
-  for (const char* id : {"board-0-3", "board-0-2", "board-0-0", "board-1-13"}) {
+  for (const char* id : {"board-home_runs", "board-runs_batted_in", "board-hits", "board-pitching_strike_outs"}) {
     const std::string counted = board(id);
     SCOPED_TRACE(id);
     EXPECT_EQ(counted.find("<span class=\"figure\">0</span>"), std::string::npos);
     EXPECT_EQ(counted.find("<table"), counted.rfind("<table"));  // one table
   }
   EXPECT_EQ(home_runs.find(">NIXON<"), std::string::npos);
+}
+
+// The rate boards (AVE, OBP, SLG, OPS; ERA, K/9) list only those who
+// qualify, best first, and the figures are worked out as the columns are;
+// the boards stand in one order, the hitters' and then the pitchers'.
+TEST_F(ReportToolSite, RateBoardsListOnlyThoseWhoQualify) {
+  ASSERT_EQ(site({"out"}).status, 0);
+  const std::string home = read_file("out/index.html");
+  std::vector<std::string> ids;
+  const std::regex board_id("<h3 id=\"(board-[a-z_]+)\">");
+  for (auto it = std::sregex_iterator(home.begin(), home.end(), board_id); it != std::sregex_iterator(); ++it)
+    ids.push_back((*it)[1]);
+  EXPECT_EQ(ids, (std::vector<std::string>{"board-batting_average", "board-on_base", "board-slugging",
+                                           "board-on_base_plus_slugging", "board-home_runs", "board-runs_batted_in",
+                                           "board-hits", "board-earned_run_average", "board-pitching_strike_outs",
+                                           "board-strike_outs_per_nine"}));
+  const auto rows = [&](const std::string& id) { return report_tool::board_rows(home, id); };
+  // BRAVES played two dates, so a hitter needs 6.2 plate appearances:
+  // GANT has 8 (3 for 7, a double, a home run, a walk), NIXON and BLAUSER
+  // fewer; CUBS one date, GRACE 5 of 3.1.
+  EXPECT_EQ(rows("board-on_base"), (std::vector<std::string>{"GANT BRAVES 0.500", "GRACE CUBS 0.400"}));
+  EXPECT_EQ(rows("board-slugging"), (std::vector<std::string>{"GANT BRAVES 1.000", "GRACE CUBS 0.400"}));
+  EXPECT_EQ(rows("board-on_base_plus_slugging"), (std::vector<std::string>{"GANT BRAVES 1.500", "GRACE CUBS 0.800"}));
+  // Each pitcher has his inning a team game: strike-outs x 9 / innings.
+  EXPECT_EQ(rows("board-strike_outs_per_nine"),
+            (std::vector<std::string>{"MADDUX BRAVES 7.50", "GLAVINE BRAVES 6.00", "MORGAN CUBS 5.14"}));
+  EXPECT_NE(home.find("Without hit by pitch, which the files do not keep: (H + BB) / (AB + BB + SF)."), std::string::npos);
 }
 
 // A team page's season lists hold every name, where the screen's hold 50,
