@@ -28,12 +28,38 @@ void FileDescriptor::reset() {
   if (fd_ >= 0) ::close(release());
 }
 
-FileDescriptor open_for_reading(const std::string& path) {
-  return FileDescriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+FileDescriptor open_file(const std::string& path, int flags, unsigned mode) {
+  return FileDescriptor(::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(mode)));
 }
 
-FileDescriptor open_folder(const std::string& path) {
-  return FileDescriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+FileDescriptor open_file_in(const FileDescriptor& folder, const std::string& name, int flags, unsigned mode) {
+  return FileDescriptor(::openat(folder.get(), name.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(mode)));
+}
+
+FileDescriptor open_for_reading(const std::string& path) { return open_file(path, O_RDONLY | O_NONBLOCK); }
+
+FileDescriptor open_folder(const std::string& path) { return open_file(path, O_RDONLY | O_DIRECTORY); }
+
+bool flush_folder(const std::string& path) {
+  const FileDescriptor folder = open_folder(path);
+  return folder.is_open() && ::fsync(folder.get()) == 0;
+}
+
+namespace {
+
+// O_EXCL alone already refuses a link at the name; O_NOFOLLOW says so.
+constexpr int kNewFile = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+
+}  // namespace
+
+FileDescriptor create_new_file(const std::string& path) { return open_file(path, kNewFile, 0666); }
+
+FileDescriptor create_new_file_in(const FileDescriptor& folder, const std::string& name) {
+  return open_file_in(folder, name, kNewFile, 0666);
+}
+
+FileDescriptor open_to_append(const std::string& path) {
+  return open_file(path, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK, 0666);
 }
 
 bool is_regular_file(const FileDescriptor& file) {

@@ -29,12 +29,30 @@ class FileDescriptor {
   int fd_;
 };
 
+// Opens `path` with the open flags `flags`, never to be inherited by a
+// program this one starts; a file it makes gets `mode` less the umask.
+FileDescriptor open_file(const std::string& path, int flags, unsigned mode = 0);
+// The same of `name` in the open folder `folder`.
+FileDescriptor open_file_in(const FileDescriptor& folder, const std::string& name, int flags, unsigned mode = 0);
+
 // Opens `path` for reading without waiting: a named pipe at the name would
 // otherwise wait for a writer that never comes. Check is_regular_file()
 // before reading: a folder opens too, and every read of it fails.
 FileDescriptor open_for_reading(const std::string& path);
 // Opens the folder `path` itself, to flush its names to disk or to lock it.
 FileDescriptor open_folder(const std::string& path);
+// The folder's names on disk; false when it cannot be opened or flushed
+// (errno says why).
+bool flush_folder(const std::string& path);
+// Makes `path` a new file, for writing, readable and writable by all as
+// the umask allows. Whatever already stands at the name makes it fail
+// (EEXIST), a link too: nothing is ever written through a link.
+FileDescriptor create_new_file(const std::string& path);
+FileDescriptor create_new_file_in(const FileDescriptor& folder, const std::string& name);
+// Makes `path` exist without changing what it holds, as opening it for
+// appending does; a named pipe at the name is refused at once (no reader
+// holds it) instead of waiting for one.
+FileDescriptor open_to_append(const std::string& path);
 bool is_regular_file(const FileDescriptor& file);
 
 struct FileFacts {

@@ -30,31 +30,25 @@ std::string spool_name() {
 }
 
 // A file without a name in the temporary folder: nothing is left behind.
-int unnamed_file() {
+FileDescriptor unnamed_file() {
   const std::string dir = spool_folder();
-  const int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0) return fd;
+  FileDescriptor file = open_file(dir, O_TMPFILE | O_RDWR, 0600);
+  if (file.is_open()) return file;
   // A file system without O_TMPFILE: a named file, unlinked at once.
   std::string pattern = dir + "/dugout-import-XXXXXX";
-  const int named = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (named >= 0) ::unlink(pattern.c_str());
+  FileDescriptor named(::mkostemp(pattern.data(), O_CLOEXEC));
+  if (named.is_open()) ::unlink(pattern.c_str());
   return named;
 }
 
 }  // namespace
 
-CountSpool::CountSpool() = default;
-
-CountSpool::~CountSpool() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 void CountSpool::write_block(Team& team) {
-  if (fd_ < 0) fd_ = unnamed_file();
-  if (fd_ < 0) fail_on_errno(kSpoolMessage, "make", spool_name());
+  if (!file_.is_open()) file_ = unnamed_file();
+  if (!file_.is_open()) fail_on_errno(kSpoolMessage, "make", spool_name());
   // Blocks go one after another: reads never move the file's position.
   const std::size_t bytes = kBlockLines * sizeof(SpooledLine);
-  if (!write_all(fd_, team.open.get(), bytes)) fail_on_errno(kSpoolMessage, "write", spool_name());
+  if (!write_all(file_.get(), team.open.get(), bytes)) fail_on_errno(kSpoolMessage, "write", spool_name());
   team.blocks.push_back(end_);
   end_ += bytes;
   team.filled = 0;
@@ -74,7 +68,7 @@ void CountSpool::read_team(std::size_t team, const std::function<void(const Spoo
   std::unique_ptr<SpooledLine[]> block(new SpooledLine[kBlockLines]);
   const std::size_t bytes = kBlockLines * sizeof(SpooledLine);
   for (const std::uint64_t at : spooled.blocks) {
-    if (!read_all_at(fd_, block.get(), bytes, at))
+    if (!read_all_at(file_.get(), block.get(), bytes, at))
       fail_on_errno("Can't read the import's temporary file.\n", "read", spool_name());
     for (std::size_t i = 0; i < kBlockLines; ++i) visit(block[i]);
   }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/file_descriptor.h"
 #include "store/game_line_columns.h"
 
 namespace dugout {
@@ -27,8 +28,7 @@ struct SpooledLine {
 
 class CountSpool {
  public:
-  CountSpool();
-  ~CountSpool();
+  CountSpool() = default;
   CountSpool(const CountSpool&) = delete;
   CountSpool& operator=(const CountSpool&) = delete;
 
@@ -47,7 +47,7 @@ class CountSpool {
   };
   void write_block(Team& team);
 
-  int fd_ = -1;
+  FileDescriptor file_;
   std::uint64_t end_ = 0;
   std::vector<Team> teams_;
 };

@@ -12,8 +12,8 @@
 namespace dugout {
 
 FileDescriptor open_input(const std::string& input) {
-  FileDescriptor file(input == "-" ? ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)
-                                   : ::open(input.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor file =
+      input == "-" ? FileDescriptor(::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0)) : open_file(input, O_RDONLY);
   if (!file.is_open()) throw FatalError("cannot open " + input_name(input) + ": " + std::strerror(errno));
   return file;
 }

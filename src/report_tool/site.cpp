@@ -1,6 +1,5 @@
 #include "report_tool/site.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,8 +73,7 @@ void make_parent_folders(const std::string& target) {
     if (::mkdir(it->c_str(), 0777) != 0 && errno != EEXIST)
       throw FatalError{"cannot make the folder " + quoted_path(it->string()) + ": " + std::strerror(errno) +
                        "; nothing else was written"};
-    const FileDescriptor parent(::open(it->parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!parent.is_open() || ::fsync(parent.get()) != 0)
+    if (!flush_folder(it->parent_path().string()))
       throw FatalError{"cannot flush the folder " + quoted_path(it->parent_path().string()) + ": " +
                        std::strerror(errno) + "; nothing else was written"};
   }

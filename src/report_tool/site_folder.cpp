@@ -37,11 +37,6 @@ std::string holds(const std::string& path, const FolderLook& look) {
   return quoted_path(path) + " holds " + quoted_path(look.entry) + ", which no site writes";
 }
 
-bool flush_folder(const std::string& folder) {
-  const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  return fd.is_open() && ::fsync(fd.get()) == 0;
-}
-
 // `.NAME.new-` and the six characters mkdtemp adds.
 bool is_leftover_of(const std::string& entry, const std::string& prefix) {
   return entry.size() == prefix.size() + 6 && entry.compare(0, prefix.size(), prefix) == 0;
@@ -53,7 +48,7 @@ SiteFolder::SiteFolder(const std::string& target, const std::string& title) : ta
   const fs::path path(target);
   parent_ = path.parent_path().string();
   const std::string unchanged = "; " + quoted_path(target_) + " is as it was";
-  parent_lock_ = FileDescriptor(::open(parent_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  parent_lock_ = open_folder(parent_);
   if (!parent_lock_.is_open())
     fail("cannot open the folder " + quoted_path(parent_) + ": " + cause(errno) + unchanged);
   if (::flock(parent_lock_.get(), LOCK_EX | LOCK_NB) != 0) {
@@ -78,7 +73,7 @@ SiteFolder::SiteFolder(const std::string& target, const std::string& title) : ta
   ::umask(mask);
   ::chmod(folder_.c_str(), 0777 & ~mask);
   try {
-    folder_fd_ = FileDescriptor(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    folder_fd_ = open_folder(folder_);
     if (!folder_fd_.is_open()) fail("cannot open " + quoted_path(folder_) + ": " + cause(errno) + unchanged);
     // The mark goes first, and on disk before any page, so that no folder
     // of pages is ever without it, also after a power failure.
@@ -108,7 +103,7 @@ void SiteFolder::remove_own() {
 class SiteFolder::Page : public PageFile {
  public:
   Page(SiteFolder& folder, const std::string& file) : folder_(folder), file_(file) {
-    page_ = FileDescriptor(::openat(folder.folder_fd_.get(), file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    page_ = create_new_file_in(folder.folder_fd_, file);
     if (!page_.is_open()) folder.fail_page(file);
   }
   void write(std::string_view bytes) override {

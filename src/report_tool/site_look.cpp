@@ -38,13 +38,9 @@ bool is_plain_file(int folder, const dirent& entry) {
 using Folder = std::unique_ptr<DIR, int (*)(DIR*)>;
 
 Folder open_listing(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  DIR* folder = fd < 0 ? nullptr : ::fdopendir(fd);
-  if (fd >= 0 && !folder) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-  }
+  FileDescriptor fd = open_file(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  DIR* folder = fd.is_open() ? ::fdopendir(fd.get()) : nullptr;
+  if (folder) (void)fd.release();  // the listing closes it
   return Folder(folder, ::closedir);
 }
 

@@ -1,6 +1,5 @@
 #include "shell/startup.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,12 +21,9 @@ namespace dugout {
 
 namespace {
 
-// Makes `file` exist without changing it, as opening it for appending does.
-// O_NONBLOCK: a named pipe at the name is refused at once (no reader holds
-// it) instead of waiting for one.
+// Makes `file` exist without changing it.
 void ensure_file(const char* file, const char* message) {
-  const FileDescriptor made(::open(file, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666));
-  if (!made.is_open()) fail(message);
+  if (!open_to_append(file).is_open()) fail(message);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "store/atomic_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,8 +32,7 @@ bool set_flush_to_disk(bool on) {
 
 bool flush_directory_of(const std::string& path) {
   if (!flush_enabled) return true;
-  const FileDescriptor folder = open_folder(directory_of(path));
-  return folder.is_open() && ::fsync(folder.get()) == 0;
+  return flush_folder(directory_of(path));
 }
 
 AtomicFile::AtomicFile(std::string target, std::string open_message, std::string write_message)
@@ -51,11 +49,11 @@ AtomicFile::AtomicFile(std::string target, std::string open_message, std::string
   // removed, and the temporary file is made afresh: never opened through a
   // link, which would write the league's bytes into the file it points to.
   ::unlink(temp_.c_str());
-  fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd_ < 0) fail_on_errno(open_message, "make", temp_);
+  file_ = create_new_file(temp_);
+  if (!file_.is_open()) fail_on_errno(open_message, "make", temp_);
   // The new file keeps the permissions the user gave the old one.
   struct stat old_file;
-  if (::stat(target_.c_str(), &old_file) == 0) (void)::fchmod(fd_, old_file.st_mode & 07777);
+  if (::stat(target_.c_str(), &old_file) == 0) (void)::fchmod(file_.get(), old_file.st_mode & 07777);
 }
 
 AtomicFile::~AtomicFile() {
@@ -63,10 +61,7 @@ AtomicFile::~AtomicFile() {
 }
 
 void AtomicFile::discard() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
+  (void)file_.close();
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
 }
@@ -87,7 +82,7 @@ void AtomicFile::abandon_on_errno(const std::string& doing, const std::string& f
 void AtomicFile::write_out(const unsigned char* bytes, std::size_t size) {
   // A full disk shows as a short write first and ENOSPC on the next try;
   // either way the new file is not whole, so nothing of it may be used.
-  if (!write_all(fd_, bytes, size)) abandon_on_errno("write", temp_);
+  if (!write_all(file_.get(), bytes, size)) abandon_on_errno("write", temp_);
 }
 
 void AtomicFile::drain() {
@@ -120,15 +115,13 @@ void AtomicFile::commit() {
 void AtomicFile::flush_to_disk() {
   drain();
   buffer_.reset();
-  if (flush_enabled && ::fsync(fd_) != 0) abandon_on_errno("flush to disk", temp_);
+  if (flush_enabled && ::fsync(file_.get()) != 0) abandon_on_errno("flush to disk", temp_);
   flushed_ = true;
 }
 
 void AtomicFile::commit_without_folder_flush() {
   if (!flushed_) flush_to_disk();
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) abandon_on_errno("close", temp_);
+  if (!file_.close()) abandon_on_errno("close", temp_);
   if (::rename(temp_.c_str(), target_.c_str()) != 0) abandon_on_errno("rename " + temp_ + " to", target_);
   committed_ = true;
   temp_.clear();

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "base/file_descriptor.h"
+
 namespace dugout {
 
 class AtomicFile {
@@ -55,7 +57,7 @@ class AtomicFile {
   std::string target_;
   std::string temp_;
   std::string write_message_;
-  int fd_ = -1;
+  FileDescriptor file_;
   std::unique_ptr<unsigned char[]> buffer_;
   std::size_t buffered_ = 0;
   bool committed_ = false;

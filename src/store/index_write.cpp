@@ -1,7 +1,5 @@
 #include "store/index_write.h"
 
-#include <fcntl.h>
-
 #include <string>
 
 #include "base/fatal.h"
@@ -27,9 +25,7 @@ void create_data_file(int slot) { create_data_files({slot}); }
 void create_data_files(const std::vector<int>& slots) {
   for (const int slot : slots) {
     const std::string file = data_file_name(slot);
-    // O_NONBLOCK: a named pipe at this name is refused at once (no reader)
-    // instead of waiting for one.
-    FileDescriptor created(::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666));
+    FileDescriptor created = open_to_append(file);
     if (!created.is_open() || !created.close()) fail_on_errno(kCantOpenDataFile, "make", file);
   }
   if (!slots.empty() && !flush_directory_of(kIndexFile))
