@@ -368,7 +368,7 @@ char* put_small_counts(char* at, const SmallCounts& small) {
   // comma before each in two stores of 16 bytes and one of 8.
   auto part = [&counts](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts.data() + 4 * k)); };
   const __m128i words = _mm_packs_epi32(part(0), part(1));
-  const __m128i more = _mm_insert_epi16(_mm_packs_epi32(part(2), part(3)), small.outs, kInnings - 8);
+  const __m128i more = _mm_insert_epi16(_mm_packs_epi32(part(2), part(3)), static_cast<short>(small.outs), kInnings - 8);
   const __m128i digits = _mm_packus_epi16(words, more);
   // Unsigned bytes (the packs saturate at 255): a digit is its own minimum with 9.
   const __m128i one_digit = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits);
