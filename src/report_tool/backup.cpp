@@ -8,7 +8,7 @@ namespace dugout {
 
 int write_league_backup(const std::string& target, bool force, StreamOutput& out, std::string& err) {
   std::vector<Uncarried> uncarried;
-  const BackupLeague league = gather_backup(uncarried);
+  BackupSource league(uncarried);
   for (const Uncarried& gap : uncarried)
     err += "dugout-report: " + gap.file + (gap.where.empty() ? "" : ": " + gap.where) + ": " + gap.what +
            "; the backup cannot carry it\n";
@@ -16,20 +16,17 @@ int write_league_backup(const std::string& target, bool force, StreamOutput& out
     err += "dugout-report: no backup was written (--force writes it without what it cannot carry)\n";
     return 1;
   }
-  const std::string text = backup_text(league);
   if (target == "-") {
-    out.append(text);
+    league.write(out);
     return 0;
   }
   const std::string shown = printable_input(target);
   AtomicFile file(target, "cannot write the backup " + shown + "\n", "cannot write the backup " + shown + "\n");
-  file.write(text.data(), text.size());
+  StreamOutput into([&file](std::string_view bytes) { file.write(bytes.data(), bytes.size()); });
+  league.write(into);
+  into.flush();
   file.commit();
-  std::size_t teams = 0, games = 0;
-  for (int slot = 0; slot < static_cast<int>(league.index.size()); ++slot) {
-    teams += !league.index[slot].empty();
-    games += league.records[slot].size();
-  }
+  const std::size_t teams = league.teams(), games = league.games();
   out.append("backup of " + std::to_string(teams) + (teams == 1 ? " team, " : " teams, ") + std::to_string(games) +
              (games == 1 ? " game" : " games") + " written to " + shown + "\n");
   return 0;

@@ -81,11 +81,11 @@ void put_line(std::string& out, const std::vector<std::string>& fields) {
   out += '\n';
 }
 
-bool is_plain_empty_row(const RecordBytes& record, int row) {
+bool is_plain_empty_row(const unsigned char* record, int row) {
   if (field_text(record, name_offset(row)) != kEmptyMark || field_text(record, position_offset(row)) != kEmptyMark)
     return false;
   for (int c = 0; c < kStats; ++c)
-    if (get_u32_le(record.data() + stat_offset(row, c)) != 0) return false;
+    if (get_u32_le(record + stat_offset(row, c)) != 0) return false;
   return true;
 }
 
@@ -93,10 +93,9 @@ bool is_plain_empty_row(const RecordBytes& record, int row) {
 
 std::vector<std::string> backup_headings() { return {std::begin(kBackupHeadings), std::end(kBackupHeadings)}; }
 
-BackupLeague gather_backup(std::vector<Uncarried>& uncarried) {
-  BackupLeague league;
+BackupSource::BackupSource(std::vector<Uncarried>& uncarried) : buffer_(new unsigned char[RecordReader::kBufferSize]) {
   read_league_index();
-  for (int slot = 0; slot < kSlots; ++slot) league.index[slot] = std::string(name_text(context.team_index[slot]));
+  for (int slot = 0; slot < kSlots; ++slot) index_[slot] = std::string(name_text(context.team_index[slot]));
   for (int slot = 0; slot < kSlots; ++slot) {
     const std::string file = data_file_name(slot);
     struct stat info;
@@ -108,62 +107,85 @@ BackupLeague gather_backup(std::vector<Uncarried>& uncarried) {
       uncarried.push_back({file, "", "it is no plain file"});
       continue;
     }
-    league.has_file[slot] = true;
-    RecordReader reader(file, kCantOpenDataFileForRead);
-    RecordBytes record;
-    while (reader.next(record)) league.records[slot].push_back(record);
-    if (reader.tail_size() > 0)
-      uncarried.push_back({file, "record " + std::to_string(reader.records() + 1),
-                           "the last " + std::to_string(reader.tail_size()) + " bytes are not a whole game"});
+    has_file_[slot] = true;
+    files_[slot] = std::make_unique<RecordReader>(file, kCantOpenDataFileForRead, buffer_.get());
+    // What was opened, whatever the name holds now.
+    const std::size_t size = files_[slot]->file_size();
+    records_[slot] = size / kRecordSize;
+    if (const std::size_t tail = size % kRecordSize)
+      uncarried.push_back({file, "record " + std::to_string(records_[slot] + 1),
+                           "the last " + std::to_string(tail) + " bytes are not a whole game"});
   }
   const FileFacts games = file_facts(kGamesFile);
   if (games.exists) {
     const FileDescriptor fd = open_for_reading(kGamesFile);
     if (!fd.is_open() || !is_regular_file(fd)) {
       uncarried.push_back({kGamesFile, "", "it is no plain file that can be read"});
-      return league;
+      return;
     }
     std::string text(games.size, '\0');
     if (!read_all_at(fd.get(), text.data(), text.size(), 0))
       throw LeagueReadError(std::string("cannot read ") + kGamesFile + ": " + std::strerror(errno));
-    league.games = std::move(text);
+    games_ = std::move(text);
   }
-  return league;
 }
 
-std::string backup_text(const BackupLeague& league) {
-  std::string out;
-  put_line(out, backup_headings());
-  put_line(out, {"BACKUP", "", kBackupVersion});
+BackupSource::~BackupSource() = default;
+
+std::size_t BackupSource::teams() const {
+  std::size_t teams = 0;
+  for (const std::string& name : index_) teams += !name.empty();
+  return teams;
+}
+
+std::size_t BackupSource::games() const {
+  std::size_t games = 0;
+  for (const std::size_t records : records_) games += records;
+  return games;
+}
+
+void BackupSource::write(StreamOutput& out) {
+  // Each line is put together in one string, kept from line to line.
+  std::string line;
+  auto put = [&](const std::vector<std::string>& fields) {
+    line.clear();
+    put_line(line, fields);
+    out.append(line);
+  };
+  put(backup_headings());
+  put({"BACKUP", "", kBackupVersion});
   for (int slot = 0; slot < kSlots; ++slot)
-    if (!league.index[slot].empty()) put_line(out, {"TEAM", std::to_string(slot), text_field(league.index[slot])});
+    if (!index_[slot].empty()) put({"TEAM", std::to_string(slot), text_field(index_[slot])});
   std::vector<std::string> fields;
   for (int slot = 0; slot < kSlots; ++slot) {
-    if (!league.has_file[slot]) continue;
-    put_line(out, {"FILE", std::to_string(slot)});
-    for (const RecordBytes& record : league.records[slot]) {
-      put_line(out, {"GAME", std::to_string(slot), text_field(record_date(record))});
+    if (!has_file_[slot]) continue;
+    put({"FILE", std::to_string(slot)});
+    // The records counted when the file was opened, and no more.
+    for (std::size_t k = 0; k < records_[slot]; ++k) {
+      const unsigned char* const record = files_[slot]->next_in_place();
+      if (!record) break;
+      put({"GAME", std::to_string(slot), text_field(record_date(record))});
       for (int row = 0; row < kRows; ++row) {
         if (is_plain_empty_row(record, row)) continue;
         fields = {"ROW", std::to_string(slot), text_field(field_text(record, name_offset(row))),
                   text_field(field_text(record, position_offset(row))), std::to_string(row)};
-        for (int c = 0; c < kStats; ++c) fields.push_back(value_field(get_f32_le(record.data() + stat_offset(row, c))));
-        put_line(out, fields);
+        for (int c = 0; c < kStats; ++c) fields.push_back(value_field(get_f32_le(record + stat_offset(row, c))));
+        put(fields);
       }
     }
+    files_[slot].reset();  // its reads are done: the buffer is the next file's
   }
-  if (league.games) {
-    put_line(out, {"SCHEDULE"});
-    std::string_view rest = *league.games;
+  if (games_) {
+    put({"SCHEDULE"});
+    std::string_view rest = *games_;
     for (;;) {
       const std::size_t end = rest.find('\n');
-      put_line(out, {"GAMES", "", text_field(rest.substr(0, end))});
+      put({"GAMES", "", text_field(rest.substr(0, end))});
       if (end == std::string_view::npos) break;
       rest = rest.substr(end + 1);
     }
   }
-  put_line(out, {"END"});
-  return out;
+  put({"END"});
 }
 
 bool backup_bytes(std::string_view text, std::string& bytes, std::string& problem) {

@@ -29,19 +29,22 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/stream_output.h"
 #include "model/globals.h"
 #include "store/record.h"
+#include "store/team_file.h"
 
 namespace dugout {
 
 inline constexpr char kBackupVersion[] = "1";
 
-// The league as a backup carries it.
+// A league as a backup carries it, all in memory: what a restore reads.
 struct BackupLeague {
   std::array<std::string, kSlots> index;  // slot texts; "" a free slot
   std::array<bool, kSlots> has_file{};
@@ -57,13 +60,38 @@ struct Uncarried {
   std::string what;
 };
 
-// The league of the working directory as a backup carries it. Bytes after
-// the last whole record of a data file and a data file or games file that
-// is no plain file are not carried: each is told in
-// `uncarried`. A file that cannot be read throws LeagueReadError.
-BackupLeague gather_backup(std::vector<Uncarried>& uncarried);
+// The league of the working directory as a backup carries it, its files
+// opened but not yet read: the text is written record by record as the
+// files are read, through one read buffer, so memory stays the same
+// however large the league.
+class BackupSource {
+ public:
+  // Reads the index and the games file (one line a game of the schedule)
+  // and opens every data file. Bytes after the last whole record of a data
+  // file and a data file or games file that is no plain file are not
+  // carried: each is told in `uncarried`. A file that cannot be read
+  // throws LeagueReadError.
+  explicit BackupSource(std::vector<Uncarried>& uncarried);
+  ~BackupSource();
+  BackupSource(const BackupSource&) = delete;
+  BackupSource& operator=(const BackupSource&) = delete;
 
-std::string backup_text(const BackupLeague& league);
+  // The slots with a name, and the whole records of all the data files.
+  std::size_t teams() const;
+  std::size_t games() const;
+
+  // The backup's text onto `out`; once only, as it reads the files. A read
+  // that fails throws, as the readers of the store do.
+  void write(StreamOutput& out);
+
+ private:
+  std::array<std::string, kSlots> index_;  // slot texts; "" a free slot
+  std::array<bool, kSlots> has_file_{};
+  std::array<std::unique_ptr<RecordReader>, kSlots> files_;  // until each is read
+  std::array<std::size_t, kSlots> records_{};  // whole records when it was opened
+  std::optional<std::string> games_;  // the bytes of "games.txt", when there is one
+  std::unique_ptr<unsigned char[]> buffer_;  // read through by each file in turn
+};
 
 // The columns of the header, in order.
 std::vector<std::string> backup_headings();

@@ -41,6 +41,8 @@ class RecordReader {
   // The same without a copy: the next whole record inside the read buffer,
   // valid until the next call; nullptr at the end of the file.
   const unsigned char* next_in_place();
+  // The size of the file opened, whatever its name holds now.
+  std::size_t file_size() const { return file_facts(file_).size; }
   // Whole records handed out so far.
   std::size_t records() const { return records_; }
   // Bytes of a partial record at the end (0 while next() has not returned false).

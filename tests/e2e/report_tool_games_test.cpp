@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -96,23 +97,29 @@ void write_long_league(int games) {
   write_file("tempd.sta", "");
 }
 
-// The lines go out as the files are read, from one buffer used again and
+// The lines go out as the files are read, from buffers used again and
 // again: a league of 6,000 games (96,000 lines, some 5 MB of CSV) takes no
-// more memory than one of 20.
+// more memory than one of 20, in every format of the games and in the
+// backup, to standard output or to its file.
 TEST(ReportToolGamesStream, MemoryDoesNotGrowWithTheLeague) {
   long peak[2] = {};
   const int games[2] = {10, 3000};
+  const std::vector<std::vector<std::string>> exports = {
+      {"games", "--format", "csv"}, {"games", "--format", "text"}, {"games", "--format", "json"},
+      {"backup", "-"},              {"backup", "league.backup", "--force"}};
   for (int k = 0; k < 2; ++k) {
     ScratchDir folder;
     write_long_league(games[k]);
     EXPECT_GT(report({"games", "--format", "csv"}).out.size(), games[k] * 2 * 16 * 40u);
-    for (const char* format : {"csv", "text", "json"}) {
+    for (const std::vector<std::string>& args : exports) {
       // The helper prints the peak resident memory of the command it runs.
-      const report_tool::Run run =
-          report_tool::run_program({DUGOUT_PEAK_MEMORY, report_tool::binary(), "games", "--format", format});
-      ASSERT_EQ(run.status, 0) << run.err;
+      std::vector<std::string> command = {DUGOUT_PEAK_MEMORY, report_tool::binary()};
+      command.insert(command.end(), args.begin(), args.end());
+      const report_tool::Run run = report_tool::run_program(command);
+      ASSERT_EQ(run.status, 0) << args[0] << ": " << run.err;
       peak[k] = std::max(peak[k], std::stol(run.out));
     }
+    EXPECT_GT(std::filesystem::file_size("league.backup"), games[k] * 2 * 16 * 40u);
   }
   EXPECT_LT(peak[1] - peak[0], 1024) << "peak memory " << peak[0] << " KiB at 20 games, " << peak[1] << " KiB at 6,000";
 }
