@@ -191,7 +191,16 @@ std::string player(const ToolRequest& request, int teams, std::string& err) {
   for (int slot = 0; slot < teams; ++slot) {
     if (only >= 0 && slot != only) continue;
     warn_file_stray_bytes(slot, err);
-    GameLog log = game_log(name_text(context.team_index[slot]), read_team_games(slot), request.player);
+    // Only his lines are kept, the team's games read one at a time.
+    GameLog log = start_game_log(name_text(context.team_index[slot]), request.player);
+    const TeamGameFile games(slot);
+    GameReadAhead ahead;
+    StoredGame game;
+    for (std::size_t g = 0; g < games.size(); ++g) {
+      games.read(g, game, ahead);
+      add_to_game_log(log, g + 1, game);
+    }
+    finish_game_log(log);
     if (!log.games.empty()) logs.push_back(std::move(log));
   }
   if (logs.empty())
@@ -209,7 +218,15 @@ std::string player(const ToolRequest& request, int teams, std::string& err) {
 std::string dates(const ToolRequest& request, int teams, std::string& err) {
   const int slot = slot_of(request.team, teams);
   warn_file_stray_bytes(slot, err);
-  const std::vector<DateLine> lines = date_lines(read_team_games(slot));
+  // A line of totals a game, the team's games read one at a time.
+  std::vector<DateLine> lines;
+  const TeamGameFile games(slot);
+  GameReadAhead ahead;
+  StoredGame game;
+  for (std::size_t g = 0; g < games.size(); ++g) {
+    games.read(g, game, ahead);
+    lines.push_back(date_line(g + 1, game));
+  }
   const std::string team(name_text(context.team_index[slot]));
   if (request.format == ToolFormat::kCsv) return dates_csv(team, lines);
   if (request.format == ToolFormat::kJson) return dates_json(team, lines);

@@ -15,28 +15,39 @@ void add_line(ExportRow& sums, const std::array<float, kStats>& values) {
   sums.values[kEra] = per_nine(sums.values[kEarnedRuns], sums.values[kInnings]).value_or(0.0f);
 }
 
-GameLog game_log(std::string_view team, const std::vector<StoredGame>& games, std::string_view player) {
+GameLog start_game_log(std::string_view team, std::string_view player) {
   GameLog log;
   log.team = std::string(team);
   log.player = std::string(player);
   log.season.name = log.player;
-  for (std::size_t g = 0; g < games.size(); ++g) {
-    for (const StoredLine& stored : games[g].lines) {
-      if (stored.name != player) continue;
-      if (log.games.empty()) log.season.position = stored.position;
-      add_line(log.season, stored.values);
-      GameLogEntry entry;
-      entry.game = g + 1;
-      entry.date = games[g].date;
-      entry.line = {stored.name, stored.position, "", stored.values};
-      entry.to_date = log.season;
-      entry.to_date.position = stored.position;
-      // A second line of his in one game is damage that check names; the
-      // season fold adds it too, so the log shows it as a line of its own.
-      log.games.push_back(std::move(entry));
-    }
+  return log;
+}
+
+void add_to_game_log(GameLog& log, std::size_t g, const StoredGame& game) {
+  for (const StoredLine& stored : game.lines) {
+    if (stored.name != log.player) continue;
+    if (log.games.empty()) log.season.position = stored.position;
+    add_line(log.season, stored.values);
+    GameLogEntry entry;
+    entry.game = g;
+    entry.date = game.date;
+    entry.line = {stored.name, stored.position, "", stored.values};
+    entry.to_date = log.season;
+    entry.to_date.position = stored.position;
+    // A second line of his in one game is damage that check names; the
+    // season fold adds it too, so the log shows it as a line of its own.
+    log.games.push_back(std::move(entry));
   }
+}
+
+void finish_game_log(GameLog& log) {
   log.pitcher = !log.games.empty() && is_pitcher_line(log.season.position, log.season.values[kEarnedRuns]);
+}
+
+GameLog game_log(std::string_view team, const std::vector<StoredGame>& games, std::string_view player) {
+  GameLog log = start_game_log(team, player);
+  for (std::size_t g = 0; g < games.size(); ++g) add_to_game_log(log, g + 1, games[g]);
+  finish_game_log(log);
   return log;
 }
 

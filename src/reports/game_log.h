@@ -32,6 +32,11 @@ struct GameLog {
 // their order (read_team_games gives them in calendar order); no entries
 // when he has no line.
 GameLog game_log(std::string_view team, const std::vector<StoredGame>& games, std::string_view player);
+// The same built one game at a time, as a GameSource gives them: start it,
+// add each game in order (`g` its place among them, from 1), then finish it.
+GameLog start_game_log(std::string_view team, std::string_view player);
+void add_to_game_log(GameLog& log, std::size_t g, const StoredGame& game);
+void finish_game_log(GameLog& log);
 
 // One of a team's games: its date, how many players have a line, and the
 // sums of their lines as the totals line of its box score works them out.
