@@ -215,22 +215,22 @@ std::string player(const ToolRequest& request, int teams, std::string& err) {
   return game_log_text(logs);
 }
 
-std::string dates(const ToolRequest& request, int teams, std::string& err) {
+// A line a game, written as the team's games are read.
+void dates(const ToolRequest& request, int teams, StreamOutput& out, std::string& err) {
   const int slot = slot_of(request.team, teams);
   warn_file_stray_bytes(slot, err);
-  // A line of totals a game, the team's games read one at a time.
-  std::vector<DateLine> lines;
+  const DatesWriter::Format format = request.format == ToolFormat::kCsv    ? DatesWriter::Format::kCsv
+                                     : request.format == ToolFormat::kJson ? DatesWriter::Format::kJson
+                                                                           : DatesWriter::Format::kText;
+  DatesWriter writer(format, std::string(name_text(context.team_index[slot])), out);
   const TeamGameFile games(slot);
   GameReadAhead ahead;
   StoredGame game;
   for (std::size_t g = 0; g < games.size(); ++g) {
     games.read(g, game, ahead);
-    lines.push_back(date_line(g + 1, game));
+    writer.add(date_line(g + 1, game));
   }
-  const std::string team(name_text(context.team_index[slot]));
-  if (request.format == ToolFormat::kCsv) return dates_csv(team, lines);
-  if (request.format == ToolFormat::kJson) return dates_json(team, lines);
-  return dates_text(team, lines);
+  writer.finish();
 }
 
 // The league's name for the site where neither --title nor an earlier
@@ -377,7 +377,7 @@ int run(const ToolRequest& request, StreamOutput& out, std::string& err) {
     case ToolCommand::kStandings: out.append(standings(request, teams)); break;
     case ToolCommand::kResults: out.append(results(request, teams)); break;
     case ToolCommand::kSchedule: out.append(schedule_csv(league_schedule())); break;
-    case ToolCommand::kDates: out.append(dates(request, teams, err)); break;
+    case ToolCommand::kDates: dates(request, teams, out, err); break;
     case ToolCommand::kSite:
       for (int slot = 0; slot < teams; ++slot) warn_file_stray_bytes(slot, err);
       out.append(write_league_site(site_folder, request.title, folder_title(), teams));

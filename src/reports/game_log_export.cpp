@@ -154,52 +154,60 @@ std::vector<ExportColumn> date_columns() {
   return columns;
 }
 
-std::string dates_text(const std::string& team, const std::vector<DateLine>& dates) {
-  std::string out = display_text(" Game Dates of " + team) + "\n\n";
-  out += " Game Date       Players Hits ABs  RBIs HRs  RSs  AVE   ERs  IPs  ERA\n";
-  for (const DateLine& line : dates) {
-    const auto& v = line.totals.values;
-    auto wide = [](float value) { return static_cast<double>(value); };
-    char numbers[160];
-    const std::string innings = column_text(stat_export_column(kInnings), v[kInnings]);
-    std::snprintf(numbers, sizeof numbers, "%7zu|%4.0f|%4.0f|%4.0f|%4.0f|%4.0f|%5.3f|%4.0f|%4s|%6.3f|", line.players,
-                  wide(v[kHits]), wide(v[kAtBats]), wide(v[kRbis]), wide(v[kHomeRuns]), wide(v[kRunsScored]),
-                  wide(v[kAverage]), wide(v[kEarnedRuns]), innings.c_str(), wide(v[kEra]));
-    char start[48];
-    std::snprintf(start, sizeof start, " %4zu ", line.game);
-    std::string date = display_text(line.date);
-    // Dates are at most 14 bytes; the column is 10 wide, as the screen's names.
-    out += start + date + std::string(date.size() < 10 ? 10 - date.size() : 0, ' ') + " " + numbers + "\n";
+DatesWriter::DatesWriter(Format format, const std::string& team, StreamOutput& out)
+    : format_(format), team_(team), out_(out), columns_(with_outs(date_columns())) {
+  switch (format_) {
+    case Format::kText:
+      out_.append(display_text(" Game Dates of " + team_) + "\n\n");
+      out_.append(" Game Date       Players Hits ABs  RBIs HRs  RSs  AVE   ERs  IPs  ERA\n");
+      break;
+    case Format::kCsv: {
+      std::vector<std::string> header = {"Team", "Game", "Date", "Players"};
+      for (const ExportColumn& column : columns_) header.push_back(column.heading);
+      out_.append(csv_record(header));
+      break;
+    }
+    case Format::kJson: out_.append("{\"report\": \"dates\", \"team\": " + json_string(team_) + ",\n \"games\": ["); break;
   }
-  if (dates.empty()) out += " (no games)\n";
-  return out;
 }
 
-std::string dates_csv(const std::string& team, const std::vector<DateLine>& dates) {
-  std::vector<std::string> header = {"Team", "Game", "Date", "Players"};
-  const std::vector<ExportColumn> columns = with_outs(date_columns());
-  for (const ExportColumn& column : columns) header.push_back(column.heading);
-  std::string out = csv_record(header);
-  for (const DateLine& line : dates) {
-    std::vector<std::string> fields = {csv_text(team), std::to_string(line.game), csv_text(line.date),
-                                       std::to_string(line.players)};
-    for (const ExportColumn& column : columns) fields.push_back(column_text(column, column_value(column, line.totals)));
-    out += csv_record(fields);
+void DatesWriter::add(const DateLine& line) {
+  switch (format_) {
+    case Format::kText: {
+      const auto& v = line.totals.values;
+      auto wide = [](float value) { return static_cast<double>(value); };
+      char numbers[160];
+      const std::string innings = column_text(stat_export_column(kInnings), v[kInnings]);
+      std::snprintf(numbers, sizeof numbers, "%7zu|%4.0f|%4.0f|%4.0f|%4.0f|%4.0f|%5.3f|%4.0f|%4s|%6.3f|",
+                    line.players, wide(v[kHits]), wide(v[kAtBats]), wide(v[kRbis]), wide(v[kHomeRuns]),
+                    wide(v[kRunsScored]), wide(v[kAverage]), wide(v[kEarnedRuns]), innings.c_str(), wide(v[kEra]));
+      char start[48];
+      std::snprintf(start, sizeof start, " %4zu ", line.game);
+      const std::string date = display_text(line.date);
+      // Dates are at most 14 bytes; the column is 10 wide, as the screen's names.
+      out_.append(start + date + std::string(date.size() < 10 ? 10 - date.size() : 0, ' ') + " " + numbers + "\n");
+      break;
+    }
+    case Format::kCsv: {
+      std::vector<std::string> fields = {csv_text(team_), std::to_string(line.game), csv_text(line.date),
+                                         std::to_string(line.players)};
+      for (const ExportColumn& column : columns_)
+        fields.push_back(column_text(column, column_value(column, line.totals)));
+      out_.append(csv_record(fields));
+      break;
+    }
+    case Format::kJson:
+      out_.append((lines_ ? ",\n  " : "\n  ") + std::string("{\"game\": ") + std::to_string(line.game) +
+                  ", \"date\": " + json_string(line.date) + ", \"players\": " + std::to_string(line.players) +
+                  json_members(columns_, line.totals, line.totals) + "}");
+      break;
   }
-  return out;
+  ++lines_;
 }
 
-std::string dates_json(const std::string& team, const std::vector<DateLine>& dates) {
-  std::string out = "{\"report\": \"dates\", \"team\": " + json_string(team) + ",\n \"games\": [";
-  const std::vector<ExportColumn> columns = with_outs(date_columns());
-  for (std::size_t i = 0; i < dates.size(); ++i) {
-    const DateLine& line = dates[i];
-    out += i ? ",\n  " : "\n  ";
-    out += "{\"game\": " + std::to_string(line.game) + ", \"date\": " + json_string(line.date) +
-           ", \"players\": " + std::to_string(line.players) + json_members(columns, line.totals, line.totals) + "}";
-  }
-  out += dates.empty() ? "]" : "\n ]";
-  return out + "}\n";
+void DatesWriter::finish() {
+  if (format_ == Format::kText && lines_ == 0) out_.append(" (no games)\n");
+  if (format_ == Format::kJson) out_.append(lines_ == 0 ? "]}\n" : "\n ]}\n");
 }
 
 }  // namespace dugout

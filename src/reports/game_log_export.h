@@ -7,9 +7,11 @@
 // then the season line.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "base/stream_output.h"
 #include "reports/game_log.h"
 #include "reports/list_kind.h"
 
@@ -28,9 +30,24 @@ std::vector<ExportColumn> log_list_columns(ListKind list_kind);
 // Whether a log's column is worked out from the sums to date, not the line.
 bool is_to_date(const ExportColumn& column);
 
-std::string dates_text(const std::string& team, const std::vector<DateLine>& dates);
-std::string dates_csv(const std::string& team, const std::vector<DateLine>& dates);
-std::string dates_json(const std::string& team, const std::vector<DateLine>& dates);
+// A team's game dates written as the games are read: the heading, a line
+// a game, then the end, so that no line waits for the others.
+class DatesWriter {
+ public:
+  enum class Format { kText, kCsv, kJson };
+  // Writes the heading.
+  DatesWriter(Format format, const std::string& team, StreamOutput& out);
+  void add(const DateLine& line);
+  // Writes the end.
+  void finish();
+
+ private:
+  Format format_;
+  std::string team_;
+  StreamOutput& out_;
+  std::vector<ExportColumn> columns_;
+  std::size_t lines_ = 0;
+};
 
 // The columns of the list of dates: every count, then AVE and ERA of the game.
 std::vector<ExportColumn> date_columns();

@@ -99,14 +99,15 @@ void write_long_league(int games) {
 
 // The lines go out as the files are read, from buffers used again and
 // again: a league of 6,000 games (96,000 lines, some 5 MB of CSV) takes no
-// more memory than one of 20, in every format of the games and in the
-// backup, to standard output or to its file.
+// more memory than one of 20, in every format of the games, in the backup
+// (to standard output or to its file) and in a team's dates.
 TEST(ReportToolGamesStream, MemoryDoesNotGrowWithTheLeague) {
   long peak[2] = {};
   const int games[2] = {10, 3000};
   const std::vector<std::vector<std::string>> exports = {
       {"games", "--format", "csv"}, {"games", "--format", "text"}, {"games", "--format", "json"},
-      {"backup", "-"},              {"backup", "league.backup", "--force"}};
+      {"backup", "-"},              {"backup", "league.backup", "--force"},
+      {"dates", "LONG"},            {"dates", "LONGER", "--format", "csv"}, {"dates", "LONG", "--format", "json"}};
   for (int k = 0; k < 2; ++k) {
     ScratchDir folder;
     write_long_league(games[k]);
