@@ -92,6 +92,14 @@ inline std::vector<std::string> board_rows(const std::string& home, const std::s
   return out;
 }
 
+// Where the pages, screenshots and PDFs the tests make are kept for a
+// reader: the build folder, next to the programs.
+inline std::filesystem::path artefact_folder() {
+  const auto folder = std::filesystem::path(DUGOUT_BINARY).parent_path() / "report-tool-artefacts";
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
 // jq on `json` with `filter`, raw output; status 0 only when the
 // document parses.
 inline Run jq(const std::string& filter, const std::string& json) {

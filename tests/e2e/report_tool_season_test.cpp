@@ -14,6 +14,7 @@
 #include <set>
 
 #include "e2e/report_tool_fixture.h"
+#include "e2e/site_in_chromium.h"
 #include "support/external_program.h"
 #include "support/season_data.h"
 
@@ -170,13 +171,6 @@ TEST_F(ReportToolSeason, LeagueLeadersByHomeRunsAreTheLeaguesBest) {
   for (std::size_t i = 2; i < rows.size(); ++i) EXPECT_LE(std::stod(rows[i][6]), std::stod(rows[i - 1][6]));
 }
 
-// Where the page and its screenshots are kept: the build folder, next to the programs.
-std::filesystem::path artefact_folder() {
-  const auto folder = std::filesystem::path(DUGOUT_BINARY).parent_path() / "report-tool-artefacts";
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
 // Debian's chromium, headless, on a fresh profile that it may not keep.
 report_tool::Run chromium(const std::vector<std::string>& args) {
   ScratchDir profile;
@@ -201,7 +195,7 @@ TEST_F(ReportToolSeason, TheLeaguePageRendersInChromiumWithTenBars) {
   ASSERT_EQ(run.status, 0) << run.err;
   // The REDS' season list is on the page too, so its warning comes along.
   EXPECT_NE(run.err.find("team \"REDS\" has more player names"), std::string::npos) << run.err;
-  const auto folder = artefact_folder();
+  const auto folder = report_tool::artefact_folder();
   const std::string page = (folder / "league.html").string();
   write_file(page, run.out);
 
@@ -281,14 +275,14 @@ TEST_F(ReportToolSeason, AGameLogIsThePlayersLinesOfTheSeasonFile) {
 
 // The site of the season in headless Chromium, driven through its DevTools
 // protocol by a script of ours (tests/e2e/browser): the pages at 1280 and at
-// 390 pixels (every page, or one page of each kind), the leader boards, a
-// header click and a table scrolled sideways on a phone. The site and the
-// screenshots stay in the build folder, under `name`.
+// 390 pixels (every page, or one page of each kind, two of players: a
+// hitter's and a pitcher's), each
+// checked by axe-core, the leader boards, a header click and a table
+// scrolled sideways on a phone. The site, the screenshots and axe's
+// findings stay in the build folder, under `name`.
 void expect_the_site_in_chromium(const std::vector<Team>& teams, const std::string& name, bool one_of_each_kind) {
-  NEEDS_PROGRAM("chromium", "chromium");
-  NEEDS_PROGRAM("python3", "python3");
-  NEEDS_PROGRAM("jq", "jq");
-  const auto folder = artefact_folder() / name;
+  NEEDS_THE_SITE_IN_CHROMIUM();
+  const auto folder = report_tool::artefact_folder() / name;
   std::filesystem::create_directories(folder);
   const std::string site = (folder / "site").string();
   const auto built = report_tool::report({"site", site});
@@ -302,20 +296,18 @@ void expect_the_site_in_chromium(const std::vector<Team>& teams, const std::stri
     pages.insert(page);
   }
   ASSERT_GE(pages.size(), 4u);  // the home page, a team's, a game's and a player's at least
+  // Of the players' pages, a hitter's and a pitcher's.
+  const std::size_t opened = pages.size() + (one_of_each_kind ? 1 : 0);
   const std::string shots = (folder / "site-screenshots").string();
   std::filesystem::remove_all(shots);
-  std::vector<std::string> argv = {program_on_path("python3"),
-                                   std::string(DUGOUT_SOURCE_DIR) + "/tests/e2e/browser/site_in_chromium.py"};
-  if (one_of_each_kind) argv.push_back("--one-of-each-kind");
-  argv.insert(argv.end(), {program_on_path("chromium"), site, shots});
-  const auto seen = report_tool::run_program(argv, "", std::chrono::seconds(900));
+  std::vector<std::string> flags;
+  if (one_of_each_kind)
+    flags = {"--one-of-each-kind", "--page", "player-braves-gant.html", "--page", "player-braves-maddux.html"};
+  const auto seen = site_in_chromium::see(site, shots, flags);
   ASSERT_EQ(seen.status, 0) << seen.err;
   write_file((folder / "site-in-chromium.json").string(), seen.out);
-  auto facts = [&](const std::string& filter) {
-    const auto run = report_tool::jq(filter, seen.out);
-    EXPECT_EQ(run.status, 0) << run.err;
-    return run.out;
-  };
+  site_in_chromium::expect_no_axe_violations(seen.out, folder / "axe-results.txt");
+  auto facts = [&](const std::string& filter) { return site_in_chromium::jq_text(filter, seen.out); };
 
   // Every page reached by following links, opened without an error, with
   // its heading, the shared sheet applied and nothing else loaded, headed
@@ -327,7 +319,7 @@ void expect_the_site_in_chromium(const std::vector<Team>& teams, const std::stri
                     "(map(select(.loads != [\"style.css\"])) | length), (map(select(.unheaded > 0)) | length), "
                     "(map(select(.styled | not)) | length), (map(select(.page_wider)) | length), "
                     "(map(select(.tables > 0 and .sort_buttons == 0)) | length)] | @tsv"),
-              std::to_string(pages.size()) + "\t0\t0\t0\t0\t0\t0\t0\n");
+              std::to_string(opened) + "\t0\t0\t0\t0\t0\t0\t0\n");
   }
 
   // Ten boards of ten bars, each as long as the best's or shorter.
@@ -368,7 +360,7 @@ void expect_the_site_in_chromium(const std::vector<Team>& teams, const std::stri
   EXPECT_EQ(facts(".sticky | [.wide, (.scrolled > 0), (.left >= 0), (.right <= .window), .shown] | @tsv"),
             "true\ttrue\ttrue\ttrue\ttrue\n");
   const std::string shot_list = facts(".shots | length");
-  EXPECT_EQ(shot_list, "8\n");
+  EXPECT_EQ(shot_list, "10\n");  // the home, players, team, box score and pitcher's pages at both widths
   for (const auto& entry : std::filesystem::directory_iterator(shots))
     EXPECT_EQ(read_file(entry.path().string()).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << entry.path();
 }
@@ -382,7 +374,7 @@ TEST_F(ReportToolSeason, OnePageOfEachKindInChromiumAtBothWidths) {
 // pitcher's page on one or two. The PDFs stay in the build folder.
 TEST_F(ReportToolSeason, PagesPrintOnFewA4Sheets) {
   NEEDS_PROGRAM("chromium", "chromium");
-  const auto folder = artefact_folder() / "print";
+  const auto folder = report_tool::artefact_folder() / "print";
   std::filesystem::create_directories(folder);
   const std::string site = (folder / "site").string();
   ASSERT_EQ(report_tool::report({"site", site}).status, 0);

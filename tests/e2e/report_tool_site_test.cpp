@@ -11,6 +11,7 @@
 #include <set>
 
 #include "e2e/report_tool_fixture.h"
+#include "e2e/site_in_chromium.h"
 #include "e2e/site_run.h"
 
 namespace dugout {
@@ -378,6 +379,44 @@ TEST_F(ReportToolSite, RateBoardsListOnlyThoseWhoQualify) {
   EXPECT_EQ(rows("board-strike_outs_per_nine"),
             (std::vector<std::string>{"MADDUX BRAVES 7.50", "GLAVINE BRAVES 6.00", "MORGAN CUBS 5.14"}));
   EXPECT_NE(home.find("Without hit by pitch, which the files do not keep: (H + BB) / (AB + BB + SF)."), std::string::npos);
+}
+
+// Every page of the small league, whose boards hold fewer than ten and
+// whose season has no known games, reached by its links and checked by
+// axe-core at both widths: no rule of WCAG 2.0 or 2.1 at level A or AA
+// broken. What it found stays in the build folder.
+TEST_F(ReportToolSite, EveryPageKeepsTheAccessibilityRulesAtBothWidths) {
+  NEEDS_THE_SITE_IN_CHROMIUM();
+  ASSERT_EQ(site({"out"}).status, 0);
+  std::size_t pages = 0;
+  for (const auto& entry : fs::directory_iterator("out")) pages += entry.path().extension() == ".html";
+  const auto folder = report_tool::artefact_folder() / "small-league";
+  fs::create_directories(folder);
+  const auto seen = site_in_chromium::see(dir_.file("out"), folder.string(), {"--crawl-only"});
+  ASSERT_EQ(seen.status, 0) << seen.err;
+  write_file((folder / "site-in-chromium.json").string(), seen.out);
+  EXPECT_EQ(site_in_chromium::jq_text(".crawl | map(length) | @tsv", seen.out),
+            std::to_string(pages) + "\t" + std::to_string(pages) + "\n");
+  site_in_chromium::expect_no_axe_violations(seen.out, folder / "axe-results.txt");
+
+  // The same site with the home page's language taken off and pale links:
+  // the check finds both, so it can fail.
+  std::string home = read_file("out/index.html");
+  home.replace(home.find("<html lang=\"en\">"), 16, "<html>");
+  write_file("out/index.html", home);
+  write_file("out/style.css", read_file("out/style.css") + "a{color:#bbb}\n");
+  const auto broken = site_in_chromium::see(dir_.file("out"), folder.string(), {"--crawl-only"});
+  ASSERT_EQ(broken.status, 0) << broken.err;
+  const std::string found = site_in_chromium::axe_violations(broken.out);
+  for (const char* width : {"1280", "390"}) {
+    for (const char* page : {"index.html", "team-cubs.html"}) {
+      EXPECT_NE(found.find(std::string(width) + " " + page + ": color-contrast (serious) "), std::string::npos)
+          << found;
+    }
+    EXPECT_NE(found.find(std::string(width) + " index.html: html-has-lang (serious) html: "), std::string::npos)
+        << found;
+    EXPECT_EQ(found.find(std::string(width) + " team-cubs.html: html-has-lang"), std::string::npos) << found;
+  }
 }
 
 // A team page's season lists hold every name, where the screen's hold 50,

@@ -1,14 +1,16 @@
 // The league's games on its web site: the 1993 season imported with its
 // game ids, its site written: the standings open the home page, a page
 // lists every game, a team page each game's opponent, place, score and
-// outcome, and a box score page both teams under the score. The site and
-// screenshots at 1280 and 390 pixels stay in the build folder.
+// outcome, and a box score page both teams under the score. The site,
+// screenshots at 1280 and 390 pixels and what axe-core found in every kind
+// of page stay in the build folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "e2e/import_fixture.h"
+#include "e2e/site_in_chromium.h"
 #include "support/external_program.h"
 #include "support/scratch_dir.h"
 #include "support/season_data.h"
@@ -130,6 +132,27 @@ TEST_F(SiteGames, TheHomePageAndABoxScoreInChromiumAtBothWidths) {
       else EXPECT_NE(dom.out.find("id=\"team-10-name\""), std::string::npos);
     }
   }
+}
+
+// One page of each kind, of a season whose games are known (the results
+// and the standings among them), two of them players' pages, a hitter's
+// and a pitcher's: axe-core finds no rule of WCAG 2.0 or 2.1
+// at level A or AA broken on any of them at either width.
+TEST_F(SiteGames, EveryKindOfPageKeepsTheAccessibilityRulesAtBothWidths) {
+  NEEDS_THE_SITE_IN_CHROMIUM();
+  const auto seen = site_in_chromium::see(*site_, folder_->string(),
+                                          {"--one-of-each-kind", "--crawl-only", "--page", "player-braves-gant.html",
+                                           "--page", "player-braves-maddux.html"});
+  ASSERT_EQ(seen.status, 0) << seen.err;
+  write_file((*folder_ / "site-in-chromium.json").string(), seen.out);
+  for (const char* width : {"1280", "390"}) {
+    SCOPED_TRACE(width);
+    EXPECT_EQ(site_in_chromium::jq_text(std::string(".crawl[\"") + width +
+                                            "\"] | [keys[] | split(\"-\")[0]] | join(\" \")",
+                                        seen.out),
+              "game games index.html player player players.html results.html team\n");
+  }
+  site_in_chromium::expect_no_axe_violations(seen.out, *folder_ / "axe-results.txt");
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 reports what the browser saw, as one JSON document on standard output; the
 test that runs it judges the facts.
 
-    site_in_chromium.py [--one-of-each-kind] CHROMIUM SITE_DIR SHOT_DIR
+    site_in_chromium.py [--one-of-each-kind] [--page PAGE]... [--axe AXE_JS] [--crawl-only]
+                        CHROMIUM SITE_DIR SHOT_DIR
 
 The browser is driven through its DevTools protocol over a pipe
 (--remote-debugging-pipe: file descriptors 3 and 4, messages ended by NUL),
@@ -11,12 +12,19 @@ so nothing but Chromium itself is needed. For each width (1280 and 390
 pixels) every page reachable from index.html is opened and its links
 followed (a crawl); with --one-of-each-kind a link is followed only to a
 page of a kind not yet seen (the kind of game-braves-4-5-93.html is that of
-every game-....html: the part of the name before its first "-"). On the home page the charts and the leader
+every game-....html: the part of the name before its first "-"); each
+--page is opened as well, and its kind counts as seen. On the home page the charts and the leader
 boards are read, on a team page a header is clicked with the mouse and the rows read
 again, and at 390 a table is scrolled sideways to see whether its name
 column stays in view. Screenshots go to SHOT_DIR.
+
+With --axe, AXE_JS (axe-core's axe.min.js) is loaded into every page the
+crawl opens and run on it for the rules of WCAG 2.0 and 2.1, levels A and
+AA: each page's facts gain what it found. With --crawl-only the run ends
+after the crawl, for a site that is not the season's.
 """
 
+import argparse
 import base64
 import collections
 import json
@@ -31,7 +39,7 @@ import urllib.parse
 WIDTHS = (1280, 390)
 ANSWER_SECONDS = 60
 HEIGHT = 900
-SHOT_PAGES = ("index.html", "team-braves.html", "game-braves-4-5-93.html", "player-braves-maddux.html")
+SHOT_PAGES = ("index.html", "players.html", "team-braves.html", "game-braves-4-5-93.html", "player-braves-maddux.html")
 
 
 class Stalled(RuntimeError):
@@ -224,6 +232,17 @@ STICKY = """(() => {
 })()"""
 
 
+# axe-core on the page as it stands, for the rules of WCAG 2.0 and 2.1 at
+# levels A and AA: each rule broken with the elements that break it, how
+# many rules held, and those it could not decide alone.
+AXE_RUN = """axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']},
+                   resultTypes: ['violations']}).then(r => ({
+  violations: r.violations.map(v => ({id: v.id, impact: v.impact, help: v.help,
+                                      targets: v.nodes.map(n => n.target.join(' '))})),
+  passes: r.passes.length,
+  incomplete: r.incomplete.map(v => v.id)
+}))"""
+
 TABS = 8
 
 
@@ -231,19 +250,24 @@ def kind(page):
     return page.split("-", 1)[0]
 
 
-def crawl(browser, site, width, report, one_of_each_kind):
+def crawl(browser, site, width, report, options, axe):
     """Every page reachable from the home page (or one of each kind), opened
     in several tabs at once: each tab opens a page, waits for its load
-    event, reads its facts and takes the next page of the queue."""
+    event, reads its facts (and axe's findings when `axe` holds its
+    source) and takes the next page of the queue."""
     tabs = []
     for _ in range(TABS):
         tab = browser.new_tab()
         browser.send("Emulation.setDeviceMetricsOverride",
                      {"width": width, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": width < 600}, tab)
+        if axe:
+            # Before the page's own script, in every page the tab opens;
+            # waited for, as a page opened before it holds no axe.
+            browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": axe}, tab)
         tabs.append(tab)
-    start = "index.html"
-    seen, queue, pages = {start}, collections.deque([start]), {}
-    kinds = {kind(start)}
+    start = ["index.html"] + options.page
+    seen, queue, pages = set(start), collections.deque(start), {}
+    kinds = {kind(page) for page in start}
     waiting = {}  # message id -> (tab, page, what the answer is)
     loading = {}  # tab -> page whose load event is due
     # Tabs whose navigation is not yet answered, and those of them whose
@@ -288,16 +312,25 @@ def crawl(browser, site, width, report, one_of_each_kind):
             else:
                 loading[tab] = page
             continue
+        if what == "axe":
+            pages[page]["axe"] = result.get("result", {}).get("value") or {"error": json.dumps(message)}
+            idle.append(tab)
+            next_pages()
+            continue
         facts = result.get("result", {}).get("value") or {"error": json.dumps(result)}
         pages[page] = facts
         for link in facts.get("links", []):
             # A place in a page is the page: "index.html#teams", "#letter-A".
             link = link.split("#", 1)[0] or page
-            if link in seen or (one_of_each_kind and kind(link) in kinds):
+            if link in seen or (options.one_of_each_kind and kind(link) in kinds):
                 continue
             seen.add(link)
             kinds.add(kind(link))
             queue.append(link)
+        if axe and "error" not in facts:
+            waiting[browser.send("Runtime.evaluate", {"expression": AXE_RUN, "returnByValue": True,
+                                                      "awaitPromise": True}, tab)] = (tab, page, "axe")
+            continue
         idle.append(tab)
         next_pages()
     for tab in tabs:
@@ -305,18 +338,22 @@ def crawl(browser, site, width, report, one_of_each_kind):
     report["crawl"][str(width)] = pages
 
 
-def see(chromium, site, shots, one_of_each_kind):
+def see(chromium, site, shots, options, axe):
     report = {"crawl": {}, "shots": [], "boards": None, "sorting": None, "sticky": None}
     browser = Browser(chromium)
     try:
         for width in WIDTHS:
             browser.width(width)
-            crawl(browser, site, width, report, one_of_each_kind)
+            crawl(browser, site, width, report, options, axe)
+            if options.crawl_only:
+                continue
             for page in SHOT_PAGES:
                 browser.open("file://" + urllib.parse.quote(os.path.join(site, page)))
                 shot = os.path.join(shots, "%s-%d.png" % (page[:-5], width))
                 browser.screenshot(shot)
                 report["shots"].append(shot)
+        if options.crawl_only:
+            return report
         browser.width(1280)
         browser.open("file://" + urllib.parse.quote(os.path.join(site, "index.html")))
         report["boards"] = browser.evaluate(BOARD_FACTS)
@@ -341,19 +378,28 @@ def see(chromium, site, shots, one_of_each_kind):
 
 
 def main():
-    args = sys.argv[1:]
-    one_of_each_kind = args[:1] == ["--one-of-each-kind"]
-    if one_of_each_kind:
-        args = args[1:]
-    chromium, site, shots = args[0], os.path.abspath(args[1]), args[2]
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--one-of-each-kind", action="store_true")
+    parser.add_argument("--page", action="append", default=[])
+    parser.add_argument("--axe")
+    parser.add_argument("--crawl-only", action="store_true")
+    parser.add_argument("chromium")
+    parser.add_argument("site")
+    parser.add_argument("shots")
+    options = parser.parse_args()
+    chromium, site, shots = options.chromium, os.path.abspath(options.site), options.shots
+    axe = None
+    if options.axe:
+        with open(options.axe, encoding="utf-8") as source:
+            axe = source.read()
     os.makedirs(shots, exist_ok=True)
     # A browser that stalls (seen on a machine busy with several of them at
     # once) is started once more; a page that hangs it does so again.
     try:
-        report = see(chromium, site, shots, one_of_each_kind)
+        report = see(chromium, site, shots, options, axe)
     except Stalled as stall:
         sys.stderr.write("%s; started again\n" % stall)
-        report = see(chromium, site, shots, one_of_each_kind)
+        report = see(chromium, site, shots, options, axe)
     json.dump(report, sys.stdout)
 
 
