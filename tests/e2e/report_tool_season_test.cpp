@@ -6,11 +6,9 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "e2e/report_tool_fixture.h"
@@ -383,25 +381,7 @@ TEST_F(ReportToolSeason, PagesPrintOnFewA4Sheets) {
     int most_sheets;
   } cases[] = {{"index.html", 2}, {"team-braves.html", 2}, {"game-braves-4-5-93.html", 2},
                {"player-braves-maddux.html", 2}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.page);
-    const std::string pdf = (folder / (std::string(c.page) + ".pdf")).string();
-    const auto printed = report_tool::run_program(
-        {program_on_path("chromium"), "--headless", "--disable-gpu", "--no-sandbox", "--no-pdf-header-footer",
-         "--print-to-pdf=" + pdf, "file://" + site + "/" + c.page},
-        "", std::chrono::seconds(120));
-    ASSERT_EQ(printed.status, 0) << printed.err;
-    // Chromium writes the page tree uncompressed: its /Count is the sheets.
-    const std::string bytes = read_file(pdf);
-    std::smatch count, box;
-    ASSERT_TRUE(std::regex_search(bytes, count, std::regex("/Type /Pages\\s*/Count (\\d+)|/Count (\\d+)")));
-    const int sheets = std::stoi(count[1].matched ? count[1].str() : count[2].str());
-    EXPECT_GE(sheets, 1);
-    EXPECT_LE(sheets, c.most_sheets);
-    ASSERT_TRUE(std::regex_search(bytes, box, std::regex("/MediaBox \\[0 0 (\\d+)")));
-    EXPECT_EQ(box[1], "594");  // A4: 210 mm wide
-    std::printf("[ figures  ] %s prints on %d A4 sheet%s\n", c.page, sheets, sheets == 1 ? "" : "s");
-  }
+  for (const auto& c : cases) site_in_chromium::expect_printed_on_a4(site, c.page, folder, c.most_sheets);
 }
 
 // Label slow: the crawl opens the season's thousands of pages twice.

@@ -134,6 +134,15 @@ TEST_F(SiteGames, TheHomePageAndABoxScoreInChromiumAtBothWidths) {
   }
 }
 
+// Printed on A4, the home page with the standings above the leaders and
+// a team's season lists take at most two sheets each. The PDFs stay in the
+// build folder.
+TEST_F(SiteGames, TheHomePageAndATeamsSeasonListsPrintOnAtMostTwoA4Sheets) {
+  NEEDS_PROGRAM("chromium", "chromium");
+  for (const char* page : {"index.html", "team-phillies.html"})
+    site_in_chromium::expect_printed_on_a4(*site_, page, *folder_, 2);
+}
+
 // One page of each kind, of a season whose games are known (the results
 // and the standings among them), two of them players' pages, a hitter's
 // and a pitcher's: axe-core finds no rule of WCAG 2.0 or 2.1

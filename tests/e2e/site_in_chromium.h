@@ -1,12 +1,15 @@
 // A site in headless Chromium through the tests' own script
 // (tests/e2e/browser/site_in_chromium.py), with axe-core, the accessibility
 // checker, run on every page it opens: what it reports, and the rules of
-// WCAG 2.0 and 2.1 at levels A and AA that a page breaks.
+// WCAG 2.0 and 2.1 at levels A and AA that a page breaks. And a page
+// printed by Chromium to PDF.
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -82,6 +85,31 @@ inline void expect_no_axe_violations(const std::string& seen, const std::filesys
   EXPECT_EQ(jq_text("[.crawl[][] | select((.axe.passes // 0) == 0)] | length", seen), "0\n")
       << "pages that axe did not check: see " << results;
   EXPECT_EQ(axe_violations(seen), "");
+}
+
+// `page` of the site in `site` printed by Chromium to PDF on A4, into
+// `folder` as PAGE.pdf: on at least one sheet and at most `most_sheets`,
+// which the test's output tells.
+inline void expect_printed_on_a4(const std::string& site, const std::string& page,
+                                 const std::filesystem::path& folder, int most_sheets) {
+  SCOPED_TRACE(page);
+  const std::string pdf = (folder / (page + ".pdf")).string();
+  const auto printed = report_tool::run_program(
+      {program_on_path("chromium"), "--headless", "--disable-gpu", "--no-sandbox", "--no-pdf-header-footer",
+       "--print-to-pdf=" + pdf, "file://" + site + "/" + page},
+      "", std::chrono::seconds(120));
+  ASSERT_EQ(printed.status, 0) << printed.err;
+  // Chromium writes the page tree uncompressed: its /Count is the sheets.
+  const std::string bytes = read_file(pdf);
+  std::smatch count, box;
+  ASSERT_TRUE(std::regex_search(bytes, count, std::regex("/Type /Pages\\s*/Count (\\d+)|/Count (\\d+)")));
+  const int sheets = std::stoi(count[1].matched ? count[1].str() : count[2].str());
+  EXPECT_GE(sheets, 1);
+  EXPECT_LE(sheets, most_sheets);
+  ASSERT_TRUE(std::regex_search(bytes, box, std::regex("/MediaBox \\[0 0 (\\d+)")));
+  EXPECT_EQ(box[1], "594");  // A4: 210 mm wide
+  std::printf("[ figures  ] %s prints on %d A4 sheet%s (%s)\n", page.c_str(), sheets, sheets == 1 ? "" : "s",
+              pdf.c_str());
 }
 
 }  // namespace site_in_chromium
