@@ -234,14 +234,16 @@ STICKY = """(() => {
 
 # axe-core on the page as it stands, for the rules of WCAG 2.0 and 2.1 at
 # levels A and AA: each rule broken with the elements that break it, how
-# many rules held, and those it could not decide alone.
-AXE_RUN = """axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']},
-                   resultTypes: ['violations']}).then(r => ({
+# many rules held, those it could not decide alone, and the milliseconds
+# it took.
+AXE_RUN = """((started) => axe.run(document, {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']},
+                                     resultTypes: ['violations']}).then(r => ({
   violations: r.violations.map(v => ({id: v.id, impact: v.impact, help: v.help,
                                       targets: v.nodes.map(n => n.target.join(' '))})),
   passes: r.passes.length,
-  incomplete: r.incomplete.map(v => v.id)
-}))"""
+  incomplete: r.incomplete.map(v => v.id),
+  ms: performance.now() - started
+})))(performance.now())"""
 
 TABS = 8
 
