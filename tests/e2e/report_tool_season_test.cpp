@@ -357,10 +357,17 @@ void expect_the_site_in_chromium(const std::vector<Team>& teams, const std::stri
   // Scrolled to its far right on a phone, the table still shows its name column.
   EXPECT_EQ(facts(".sticky | [.wide, (.scrolled > 0), (.left >= 0), (.right <= .window), .shown] | @tsv"),
             "true\ttrue\ttrue\ttrue\ttrue\n");
-  const std::string shot_list = facts(".shots | length");
-  EXPECT_EQ(shot_list, "10\n");  // the home, players, team, box score and pitcher's pages at both widths
-  for (const auto& entry : std::filesystem::directory_iterator(shots))
+  // The home, players, team, box score and pitcher's pages at both widths, and the table scrolled.
+  EXPECT_EQ(facts(".shots | length"), "10\n");
+  std::set<std::string> taken;
+  for (const auto& entry : std::filesystem::directory_iterator(shots)) {
+    taken.insert(entry.path().filename().string());
     EXPECT_EQ(read_file(entry.path().string()).substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << entry.path();
+  }
+  std::set<std::string> wanted = {"team-braves-scrolled-390.png"};
+  for (const char* page : {"index", "players", "team-braves", "game-braves-4-5-93", "player-braves-maddux"})
+    for (const char* width : {"1280", "390"}) wanted.insert(std::string(page) + "-" + width + ".png");
+  EXPECT_EQ(taken, wanted);
 }
 
 TEST_F(ReportToolSeason, OnePageOfEachKindInChromiumAtBothWidths) {
