@@ -274,10 +274,11 @@ TEST_F(ReportToolSeason, AGameLogIsThePlayersLinesOfTheSeasonFile) {
 // The site of the season in headless Chromium, driven through its DevTools
 // protocol by a script of ours (tests/e2e/browser): the pages at 1280 and at
 // 390 pixels (every page, or one page of each kind, two of players: a
-// hitter's and a pitcher's), each
-// checked by axe-core, the leader boards, a header click and a table
-// scrolled sideways on a phone. The site, the screenshots and axe's
-// findings stay in the build folder, under `name`.
+// hitter's and a pitcher's), checked by axe-core (of every page, all but
+// the box scores and players' pages, and one in ten of those), the leader
+// boards, a header click and a table scrolled sideways on a phone. The
+// site, the screenshots and axe's findings stay in the build folder, under
+// `name`.
 void expect_the_site_in_chromium(const std::vector<Team>& teams, const std::string& name, bool one_of_each_kind) {
   NEEDS_THE_SITE_IN_CHROMIUM();
   const auto folder = report_tool::artefact_folder() / name;
@@ -287,9 +288,12 @@ void expect_the_site_in_chromium(const std::vector<Team>& teams, const std::stri
   ASSERT_EQ(built.status, 0) << built.err;
   // A page's kind is its name up to its first "-" (game-braves-4-5-93.html).
   std::set<std::string> pages;
+  std::size_t checked = 0;
+  constexpr unsigned kAxeOneIn = 10;
   for (const auto& entry : std::filesystem::directory_iterator(site)) {
     if (entry.path().extension() != ".html") continue;
     std::string page = entry.path().filename().string();
+    checked += site_in_chromium::axe_checks(page, kAxeOneIn);
     if (one_of_each_kind) page = page.substr(0, page.find('-'));
     pages.insert(page);
   }
@@ -298,13 +302,15 @@ void expect_the_site_in_chromium(const std::vector<Team>& teams, const std::stri
   const std::size_t opened = pages.size() + (one_of_each_kind ? 1 : 0);
   const std::string shots = (folder / "site-screenshots").string();
   std::filesystem::remove_all(shots);
-  std::vector<std::string> flags;
-  if (one_of_each_kind)
+  std::vector<std::string> flags = {"--axe-one-in", std::to_string(kAxeOneIn)};
+  if (one_of_each_kind) {
     flags = {"--one-of-each-kind", "--page", "player-braves-gant.html", "--page", "player-braves-maddux.html"};
+    checked = opened;
+  }
   const auto seen = site_in_chromium::see(site, shots, flags);
   ASSERT_EQ(seen.status, 0) << seen.err;
   write_file((folder / "site-in-chromium.json").string(), seen.out);
-  site_in_chromium::expect_no_axe_violations(seen.out, folder / "axe-results.txt");
+  site_in_chromium::expect_no_axe_violations(seen.out, folder / "axe-results.txt", checked);
   auto facts = [&](const std::string& filter) { return site_in_chromium::jq_text(filter, seen.out); };
 
   // Every page reached by following links, opened without an error, with
@@ -391,7 +397,8 @@ TEST_F(ReportToolSeason, PagesPrintOnFewA4Sheets) {
   for (const auto& c : cases) site_in_chromium::expect_printed_on_a4(site, c.page, folder, c.most_sheets);
 }
 
-// Label slow: the crawl opens the season's thousands of pages twice.
+// Label slow: the crawl opens the season's thousands of pages twice, and
+// axe takes seconds over some of them.
 TEST_F(ReportToolSeason, TheSiteInChromiumAtBothWidths) { expect_the_site_in_chromium(*teams_, "all", false); }
 
 }  // namespace

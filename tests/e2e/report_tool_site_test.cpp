@@ -395,9 +395,7 @@ TEST_F(ReportToolSite, EveryPageKeepsTheAccessibilityRulesAtBothWidths) {
   const auto seen = site_in_chromium::see(dir_.file("out"), folder.string(), {"--crawl-only"});
   ASSERT_EQ(seen.status, 0) << seen.err;
   write_file((folder / "site-in-chromium.json").string(), seen.out);
-  EXPECT_EQ(site_in_chromium::jq_text(".crawl | map(length) | @tsv", seen.out),
-            std::to_string(pages) + "\t" + std::to_string(pages) + "\n");
-  site_in_chromium::expect_no_axe_violations(seen.out, folder / "axe-results.txt");
+  site_in_chromium::expect_no_axe_violations(seen.out, folder / "axe-results.txt", pages);
 
   // The same site with the home page's language taken off and pale links:
   // the check finds both, so it can fail.

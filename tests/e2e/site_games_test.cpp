@@ -161,7 +161,7 @@ TEST_F(SiteGames, EveryKindOfPageKeepsTheAccessibilityRulesAtBothWidths) {
                                         seen.out),
               "game games index.html player player players.html results.html team\n");
   }
-  site_in_chromium::expect_no_axe_violations(seen.out, *folder_ / "axe-results.txt");
+  site_in_chromium::expect_no_axe_violations(seen.out, *folder_ / "axe-results.txt", 8);
 }
 
 }  // namespace

@@ -53,6 +53,17 @@ inline report_tool::Run see(const std::string& site, const std::string& shots, c
   return report_tool::run_program(argv, "", std::chrono::seconds(1800));
 }
 
+// Whether the script with --axe-one-in `one_in` has axe check `page`: a
+// box score or a player's page (kinds a season has by the hundred) when
+// its name's bytes add up to a multiple of `one_in`, any other page always.
+inline bool axe_checks(const std::string& page, unsigned one_in) {
+  const std::string kind = page.substr(0, page.find('-'));
+  if (kind != "game" && kind != "player") return true;
+  unsigned sum = 0;
+  for (const unsigned char byte : page) sum += byte;
+  return sum % one_in == 0;
+}
+
 // The output of jq's `filter` on `json`.
 inline std::string jq_text(const std::string& filter, const std::string& json) {
   const auto run = report_tool::jq(filter, json);
@@ -69,21 +80,23 @@ inline std::string axe_violations(const std::string& seen) {
                  seen);
 }
 
-// What axe found on each page the script opened, a line each: width,
-// page, the rules that held, those broken and those it left undecided.
-// Written to `results` beside the screenshots; every page was checked,
-// and no rule was broken (each broken one listed by the elements that
-// break it).
-inline void expect_no_axe_violations(const std::string& seen, const std::filesystem::path& results) {
+// What axe found on each page it checked, a line each: width, page, the
+// rules that held, those broken and those it left undecided. Written to
+// `results` beside the screenshots; `checked` pages were checked at each
+// width, and no rule was broken (each broken one listed by the elements
+// that break it).
+inline void expect_no_axe_violations(const std::string& seen, const std::filesystem::path& results,
+                                     std::size_t checked) {
   write_file(results.string(),
-             jq_text("[.crawl | to_entries[] | .key as $width | .value | to_entries[] | "
+             jq_text("[.crawl | to_entries[] | .key as $width | .value | to_entries[] | select(.value.axe) | "
                      "[$width, .key, \"held \\(.value.axe.passes)\", "
                      "\"broken \\(.value.axe.violations | length)\\(.value.axe.violations | map(\" \" + .id) | add // \"\")\", "
                      "\"undecided \\(.value.axe.incomplete | length)\\(.value.axe.incomplete | map(\" \" + .) | add // \"\")\"]"
                      " | @tsv] | sort[]",
                      seen));
-  EXPECT_EQ(jq_text("[.crawl[][] | select((.axe.passes // 0) == 0)] | length", seen), "0\n")
-      << "pages that axe did not check: see " << results;
+  EXPECT_EQ(jq_text(".crawl | map([.[] | select(.axe.passes > 0)] | length) | @tsv", seen),
+            std::to_string(checked) + "\t" + std::to_string(checked) + "\n")
+      << "pages checked at each width; see " << results;
   EXPECT_EQ(axe_violations(seen), "");
 }
 

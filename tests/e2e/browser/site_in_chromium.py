@@ -3,8 +3,8 @@
 reports what the browser saw, as one JSON document on standard output; the
 test that runs it judges the facts.
 
-    site_in_chromium.py [--one-of-each-kind] [--page PAGE]... [--axe AXE_JS] [--crawl-only]
-                        CHROMIUM SITE_DIR SHOT_DIR
+    site_in_chromium.py [--one-of-each-kind] [--page PAGE]... [--axe AXE_JS [--axe-one-in N]]
+                        [--crawl-only] CHROMIUM SITE_DIR SHOT_DIR
 
 The browser is driven through its DevTools protocol over a pipe
 (--remote-debugging-pipe: file descriptors 3 and 4, messages ended by NUL),
@@ -20,8 +20,12 @@ column stays in view. Screenshots go to SHOT_DIR.
 
 With --axe, AXE_JS (axe-core's axe.min.js) is loaded into every page the
 crawl opens and run on it for the rules of WCAG 2.0 and 2.1, levels A and
-AA: each page's facts gain what it found. With --crawl-only the run ends
-after the crawl, for a site that is not the season's.
+AA: each page's facts gain what it found. A season has thousands of box
+scores and hundreds of players' pages, made by the same code and taking
+up to seconds each to check: with --axe-one-in N only those of them whose
+name's bytes add up to a multiple of N are checked, every other page still
+is. With --crawl-only the run ends after the crawl, for a site that is not
+the season's.
 """
 
 import argparse
@@ -246,6 +250,8 @@ AXE_RUN = """((started) => axe.run(document, {runOnly: {type: 'tag', values: ['w
 })))(performance.now())"""
 
 TABS = 8
+# The kinds of page a season has by the hundred or thousand.
+MANY = ("game", "player")
 
 
 def kind(page):
@@ -329,7 +335,8 @@ def crawl(browser, site, width, report, options, axe):
             seen.add(link)
             kinds.add(kind(link))
             queue.append(link)
-        if axe and "error" not in facts:
+        checked = kind(page) not in MANY or sum(page.encode()) % options.axe_one_in == 0
+        if axe and checked and "error" not in facts:
             waiting[browser.send("Runtime.evaluate", {"expression": AXE_RUN, "returnByValue": True,
                                                       "awaitPromise": True}, tab)] = (tab, page, "axe")
             continue
@@ -384,6 +391,7 @@ def main():
     parser.add_argument("--one-of-each-kind", action="store_true")
     parser.add_argument("--page", action="append", default=[])
     parser.add_argument("--axe")
+    parser.add_argument("--axe-one-in", type=int, default=1)
     parser.add_argument("--crawl-only", action="store_true")
     parser.add_argument("chromium")
     parser.add_argument("site")
