@@ -19,6 +19,12 @@ and the real 1993 season of data/1993-nl. The league-wide reads run on all
 the processors, on one thread (DUGOUT_THREADS=1) and on two cores (the
 command and its cat both on processors 0 and 1, as taskset -c 0,1 runs them).
 
+The league's web site (dugout-report site) is paired not with `cat` but
+with the yardstick of bench/site_bench.sh: `cat` of the league's files,
+then `tar -x` of the site's own bytes into as many files and one
+`sync -f` of them, the flush the site's rename waits for. Both outputs are
+removed and the disk flushed, untimed, before each run.
+
 The league's games: the standings of the 1993 season imported with its
 game ids (its team files and games.txt against cat of those files), and
 the import of the season with its GAME_ID column against the import of the
@@ -33,7 +39,7 @@ temporaries, flushes and renames (both after the same removal and making of
 their folder).
 
   bench/whole_process.py [--build build] [--runs 41] [--games 10,162,1000,5000]
-                         [--work FOLDER] [--no-season] [--games-only] [--import-only]
+                         [--work FOLDER] [--no-season] [--games-only] [--import-only] [--only TEXT]
 """
 
 import argparse
@@ -95,13 +101,16 @@ def peak_memory(build, argv, env, stdin_path=None):
 
 class Measure:
     """One command of the table and the files its plain read reads; with
-    `cores`, the command and its `cat` both run on those processors only."""
+    `cores`, the command and its `cat` both run on those processors only.
+    `prepare`: run, untimed, before each run of the command or its yardstick."""
 
-    def __init__(self, label, argv, files, env=None, keys=None, bare_keys=None, cores=None, yardstick=None):
+    def __init__(self, label, argv, files, env=None, keys=None, bare_keys=None, cores=None, yardstick=None,
+                 prepare=None):
         self.label, self.argv, self.files = label, argv, files
         self.env, self.keys, self.bare_keys, self.cores = env, keys, bare_keys, cores
         # In place of `cat` of the files: another command to pair against.
         self.yardstick = yardstick
+        self.prepare = prepare
 
 
 def run_pairs(measure, runs, base_env, cat, build):
@@ -125,6 +134,8 @@ def timed_pairs(measure, runs, base_env, cat, build):
         random.shuffle(steps)
         got = {}
         for step in steps:
+            if measure.prepare:
+                measure.prepare()
             if step == "cat":
                 got[step] = spawn_timed(plain, base_env)
             elif step == "command":
@@ -160,6 +171,34 @@ def team_files(folder):
             first_team = text.decode("latin-1")
         files.append(os.path.join(folder, "team%02d.sta" % slot))
     return files, first_team
+
+
+def site_measures(build, folder, work, files):
+    """The site of the league, against cat of its files plus tar -x of the
+    site's bytes into as many files and a flush of them."""
+    report = os.path.join(build, "dugout-report")
+    name = os.path.basename(folder)
+    site = os.path.join(work, name + "-site")
+    plain = os.path.join(work, name + "-plain")
+    tar = os.path.join(work, name + "-site.tar")
+    if subprocess.run([report, "-C", folder, "site", site], stdout=subprocess.DEVNULL).returncode != 0:
+        sys.exit("the site of %s failed" % folder)
+    if os.spawnv(os.P_WAIT, "/bin/tar", ["tar", "-cf", tar, "-C", site, "."]) != 0:
+        sys.exit("tar of the site of %s failed" % folder)
+    limit = ["/bin/sh", "-c", 'cat "$@" >/dev/null && mkdir "$0" && tar -xf "$1" -C "$0" && sync -f "$0"',
+             plain, tar] + files
+
+    def prepare():
+        for folder_made in (site, plain):
+            if os.path.exists(folder_made):
+                os.spawnv(os.P_WAIT, "/bin/rm", ["rm", "-rf", folder_made])
+        os.sync()
+
+    argv = [report, "-C", folder, "site", site]
+    label = "dugout-report site (cat + tar -x of its bytes + sync -f)"
+    return [Measure(label, argv, files, yardstick=limit, prepare=prepare),
+            Measure(label + ", one thread", argv, files, {"DUGOUT_THREADS": "1"}, yardstick=limit, prepare=prepare),
+            Measure(label + ", two cores", argv, files, cores=TWO_CORES, yardstick=limit, prepare=prepare)]
 
 
 def measures(build, folder, keys_dir):
@@ -239,9 +278,11 @@ def main():
     print("| --- | --- | --- | --- | --- | --- |")
     for league, folder in leagues:
         size = sum(os.path.getsize(f) for f in team_files(folder)[0])
-        for measure in measures(build, folder, work):
-            if args.only and args.only not in measure.label:
-                continue
+        wanted = [m for m in measures(build, folder, work) if not args.only or args.only in m.label]
+        if not args.only or args.only in "dugout-report site":
+            wanted += [m for m in site_measures(build, folder, work, team_files(folder)[0])
+                       if not args.only or args.only in m.label]
+        for measure in wanted:
             os.chdir(folder)
             spent, plain, ratio, peak = run_pairs(measure, args.runs, base_env, cat, build)
             print("| %s (%.1f MB) | %s | %.2f | %.2f | %.2fx | %d |" %

@@ -1,7 +1,9 @@
 #include "reports/export_table.h"
 
-#include <cmath>
+#include <bit>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "model/name_field.h"
@@ -44,10 +46,9 @@ ExportList list_from_page(const TeamPage& page, ListKind list_kind, bool league)
 
 ReportTotals list_totals(const ExportList& list) {
   ReportTotals sums{};
-  for (const ExportRow& row : list.rows) add_to_totals(list.list_kind, report_row(row), sums);
-  // The totals line is where the screen works out the total AVE or ERA;
-  // taking it from there keeps one rule for both.
-  (void)totals_line_text(list.list_kind, sums);
+  for (const ExportRow& row : list.rows) add_to_totals(list.list_kind, row.values, sums);
+  // The one rule of the screen's totals line for the total AVE or ERA.
+  finish_totals(list.list_kind, sums);
   return sums;
 }
 
@@ -181,6 +182,56 @@ std::optional<float> column_value(const ExportColumn& column, const ExportRow& r
   return value;
 }
 
+namespace {
+
+// `value` (finite, not whole) to `places` places after the point, rounded
+// as printf's "%.*f" rounds it (the exact binary value, a tie to even),
+// onto `out`: a float is a whole number of 2^-149ths, and with up to nine
+// places the digits are a 64-bit division. False where it is too large.
+bool append_fixed(std::string& out, float value, int places) {
+  static constexpr std::uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  if (places < 0 || places > 9) return false;
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const bool negative = (bits >> 31) != 0;
+  const int exponent = static_cast<int>((bits >> 23) & 0xFF);
+  std::uint64_t mantissa = bits & 0x7FFFFF;
+  int shift = 149;  // value = mantissa / 2^shift
+  if (exponent != 0) {
+    mantissa |= std::uint64_t{1} << 23;
+    shift = 150 - exponent;
+  }
+  if (shift <= 0) return false;
+  const std::uint64_t scaled = mantissa * kTens[places];  // below 2^54
+  std::uint64_t digits = 0;
+  if (shift < 64) {
+    digits = scaled >> shift;
+    const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (digits & 1) != 0)) ++digits;
+  }
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, digits).ptr;
+  const auto length = static_cast<std::size_t>(end - buffer);
+  const auto fraction = static_cast<std::size_t>(places);
+  // -0 and a negative value rounded to zero both read as plain nought.
+  if (negative && digits != 0) out += '-';
+  if (length <= fraction) {
+    out += '0';
+    if (fraction > 0) out += '.';
+    out.append(fraction - length, '0');
+    out.append(buffer, length);
+    return true;
+  }
+  out.append(buffer, length - fraction);
+  if (fraction > 0) {
+    out += '.';
+    out.append(buffer + length - fraction, fraction);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool append_column_text(std::string& out, const ExportColumn& column, std::optional<float> value) {
   if (!value || !std::isfinite(*value)) return false;
   if (column.form != ColumnForm::kNumber) {
@@ -195,9 +246,22 @@ bool append_column_text(std::string& out, const ExportColumn& column, std::optio
     }
     return true;
   }
+  char buffer[64];
+  // Most figures are whole numbers (the counts): their digits and the
+  // places' noughts, as printf's "%.*f" writes them; -0 as plain nought.
+  constexpr float kWholeDigits = 1e15f;
+  if (*value == std::trunc(*value) && std::fabs(*value) < kWholeDigits) {
+    const auto whole = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(*value));
+    out.append(buffer, static_cast<std::size_t>(whole.ptr - buffer));
+    if (column.decimals > 0) {
+      out += '.';
+      out.append(static_cast<std::size_t>(column.decimals), '0');
+    }
+    return true;
+  }
+  if (append_fixed(out, *value, column.decimals)) return true;
   // Exact decimal rounding as printf's "%.*f" does it, without its cost: a
   // site holds a million numbers.
-  char buffer[64];
   const auto result =
       std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(*value), std::chars_format::fixed, column.decimals);
   const char* start = buffer;

@@ -149,19 +149,27 @@ std::string league_row_text(ListKind list_kind, const ReportRow& row) {
 }
 
 void add_to_totals(ListKind list_kind, const ReportRow& row, ReportTotals& sums) {
-  for (int c = first_counted(list_kind); c <= last_counted(list_kind); ++c) sums[c] += row.values[c];
+  add_to_totals(list_kind, row.values, sums);
+}
+
+void add_to_totals(ListKind list_kind, const std::array<float, kStats>& values, ReportTotals& sums) {
+  for (int c = first_counted(list_kind); c <= last_counted(list_kind); ++c) sums[c] += values[c];
+}
+
+void finish_totals(ListKind list_kind, ReportTotals& sums) {
+  if (kind(list_kind) == kPitchingList) {
+    if (sums[kInnings] != 0.0f) sums[kEra] = earned_run_average(sums[kEarnedRuns], sums[kInnings]);
+  } else if (sums[kAtBats] != 0.0f) {
+    sums[kAverage] = batting_average(sums[kHits], sums[kAtBats]);
+  }
 }
 
 std::string totals_line_text(ListKind list_kind, ReportTotals& sums) {
   std::string out = " Totals       ";
   for (int c = first_counted(list_kind); c <= last_counted(list_kind); ++c) append(out, "|%4.0lf", wide(sums[c]));
-  if (kind(list_kind) == kPitchingList) {
-    if (sums[kInnings] != 0.0f) sums[kEra] = earned_run_average(sums[kEarnedRuns], sums[kInnings]);
-    append(out, "|%6.3lf|", wide(sums[kEra]));
-  } else {
-    if (sums[kAtBats] != 0.0f) sums[kAverage] = batting_average(sums[kHits], sums[kAtBats]);
-    append(out, "|%4.3lf|", wide(sums[kAverage]));
-  }
+  finish_totals(list_kind, sums);
+  if (kind(list_kind) == kPitchingList) append(out, "|%6.3lf|", wide(sums[kEra]));
+  else append(out, "|%4.3lf|", wide(sums[kAverage]));
   return out;
 }
 

@@ -53,6 +53,11 @@ std::string league_row_text(ListKind list_kind, const ReportRow& row);
 
 // Adds the row's counted columns (0 to 9 hitting, 11 to 14 pitching) into the sums.
 void add_to_totals(ListKind list_kind, const ReportRow& row, ReportTotals& sums);
+void add_to_totals(ListKind list_kind, const std::array<float, kStats>& values, ReportTotals& sums);
+
+// Stores the total AVE (slot 10) or ERA (slot 15) of the sums, as long as
+// its divisor sum is not 0: as the totals line works it out.
+void finish_totals(ListKind list_kind, ReportTotals& sums);
 
 // The totals line from the sums; stores the total AVE (slot 10) or ERA
 // (slot 15) first, as long as its divisor sum is not 0.

@@ -2,9 +2,15 @@
 // each exported table.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <random>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "model/stat_columns.h"
 #include "reports/export_table.h"
@@ -113,7 +119,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColumnText,
                                            TextCase{10, 1.0f, "1.000"}, TextCase{15, 3.857143f, "3.86"},
                                            TextCase{15, 0.0f, "0.00"}, TextCase{16, 0.3145f, "0.315"},
                                            TextCase{19, 7.5f, "7.50"}, TextCase{15, -0.001f, "0.00"},
-                                           TextCase{10, std::nullopt, ""}, TextCase{0, kNaN, ""}));
+                                           TextCase{10, std::nullopt, ""}, TextCase{0, kNaN, ""},
+                                           // Whole numbers by their digits, halves to even as printf rounds them.
+                                           TextCase{0, -3.0f, "-3"}, TextCase{15, -3.0f, "-3.00"},
+                                           TextCase{10, -0.0f, "0.000"}, TextCase{0, 2.5f, "2"}, TextCase{0, 3.5f, "4"},
+                                           TextCase{0, 1e16f, "10000000272564224"},
+                                           TextCase{0, 123456789.0f, "123456792"}));
+
+// Every kind of value as printf's "%.*f" writes it (but for the sign of a
+// nought): random bit patterns, thousandths, and the ties between two
+// last places, which go to the even one.
+TEST(ColumnText, AsPrintfWritesItForEveryKindOfValue) {
+  std::mt19937 random(1993);
+  std::vector<float> values;
+  for (int i = 0; i < 200000; ++i) {
+    const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+    if (std::isfinite(value)) values.push_back(value);
+  }
+  for (int k = -3000; k <= 3000; ++k) values.push_back(static_cast<float>(k) / 1000.0f);
+  for (int k = -4000; k <= 4000; ++k) values.push_back(static_cast<float>(k) / 2000.0f);
+  for (int k = 0; k < 64; ++k) values.push_back(std::ldexp(1.0f, -k) * 3.0f);
+  values.push_back(std::numeric_limits<float>::denorm_min());
+  values.push_back(-std::numeric_limits<float>::max());
+  for (const int column : {0, 10, 15}) {  // 0, 3 and 2 places
+    const ExportColumn& shown = all_columns()[column];
+    for (const float value : values) {
+      char expected[128];
+      std::snprintf(expected, sizeof expected, "%.*f", shown.decimals, static_cast<double>(value));
+      std::string want = expected;
+      if (want[0] == '-' && want.find_first_not_of("-0.") == std::string::npos) want.erase(0, 1);
+      ASSERT_EQ(column_text(shown, value), want) << value << " to " << shown.decimals << " places";
+    }
+  }
+}
 
 TEST(ExportColumns, NoAverageWithoutAtBatsAndNoEraWithoutInnings) {
   // What a file keeps there without a divisor (0, or stored values summed) is no figure.
