@@ -274,6 +274,14 @@ void set_json_string(std::string& field, std::string_view bytes) {
   }
 }
 
+// The innings stored for each count of outs a line holds, looked up where
+// the division would stand in the way of every pitcher's line.
+const std::array<float, kLineCount + 1> kInningsOfOuts = [] {
+  std::array<float, kLineCount + 1> innings{};
+  for (long outs = 0; outs <= kLineCount; ++outs) innings[static_cast<std::size_t>(outs)] = innings_of_outs(outs);
+  return innings;
+}();
+
 // The counts of a row that goes out as one line of whole counts of at most
 // 9999, as nearly every row does: by stat column, the innings as outs
 // apart (in the place of the innings' value a store to it would hold back
@@ -328,7 +336,7 @@ bool small_counts(const unsigned char* values, SmallCounts& small) {
   }
   if (!(innings >= 0.0f && innings <= static_cast<float>(kLineCount))) return false;
   const long outs = static_cast<long>(static_cast<double>(innings) * 3.0 + 0.5);
-  if (outs > kLineCount || innings_of_outs(outs) != innings) return false;
+  if (outs > kLineCount || kInningsOfOuts[static_cast<std::size_t>(outs)] != innings) return false;
   small.outs = static_cast<std::int32_t>(outs);
   return true;
 }
@@ -434,6 +442,27 @@ const GameMarks::Mark& GameMarks::of(std::string_view team, std::string_view dat
 
 namespace {
 
+// A text that goes into every line of a record, copied there in one store
+// of fixed size when it is short, as nearly every one is.
+class LinePart {
+ public:
+  void set(const std::string& text) {
+    size_ = text.size();
+    std::memcpy(bytes_, text.data(), std::min(size_, kMostAround));
+  }
+  std::size_t size() const { return size_; }
+  // Writes up to kShort bytes past the text: room for them is asked for.
+  char* put(char* at) const {
+    std::memcpy(at, bytes_, size_ <= kShort ? kShort : size_);
+    return at + size_;
+  }
+  static constexpr std::size_t kShort = 32;
+
+ private:
+  std::size_t size_ = 0;
+  char bytes_[kMostAround + kShort] = {};
+};
+
 // A row as CSV lines: most rows in one go from the row's bytes, the rest
 // through LineCounts. The date and the team as fields, and the game
 // columns, are made once for each record in strings kept from one to the
@@ -464,6 +493,8 @@ class CsvLines {
         marked_ += row.mark->home;
       }
       marked_ += "\r\n";
+      dated_part_.set(dated_);
+      marked_part_.set(marked_);
     }
     const int name_length = plain_field_length(row.fields + kRowNameOffset);
     const int position_length = plain_field_length(row.fields + kRowPositionOffset);
@@ -471,17 +502,15 @@ class CsvLines {
     if (name_length >= 0 && position_length >= 0 && around <= kMostAround && small_counts(row.values(), small_)) {
       // Copies of whole 16-byte fields, each then cut to its text by
       // moving on only its length: the room holds far more than a line.
-      char* at = out.room(around + kMostPlainLine);
-      std::memcpy(at, dated_.data(), dated_.size());
-      at += dated_.size();
+      char* at = out.room(around + kMostPlainLine + LinePart::kShort);
+      at = dated_part_.put(at);
       std::memcpy(at, row.fields + kRowNameOffset, 16);
       at += name_length;
       *at++ = ',';
       std::memcpy(at, row.fields + kRowPositionOffset, 16);
       at += position_length;
       at = put_small_counts(at, small_);
-      std::memcpy(at, marked_.data(), marked_.size());
-      out.commit(at + marked_.size());
+      out.commit(marked_part_.put(at));
       return;
     }
     texts_ = dated_;
@@ -503,6 +532,7 @@ class CsvLines {
 
  private:
   std::string dated_, marked_, texts_, field_;
+  LinePart dated_part_, marked_part_;  // dated_ and marked_, for the lines of plain fields
   const char* team_of_ = nullptr;  // the team whose field team_ is
   std::string team_;
   SmallCounts small_;

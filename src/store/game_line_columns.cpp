@@ -4,8 +4,6 @@
 
 namespace dugout {
 
-float innings_of_outs(long outs) { return static_cast<float>(static_cast<double>(outs) / 3.0); }
-
 long outs_of_innings(float innings) {
   const long outs = nearest_outs(innings);
   return outs >= 0 && innings_of_outs(outs) == innings ? outs : -1;

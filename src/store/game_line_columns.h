@@ -55,7 +55,7 @@ inline constexpr int kHittingLineCounts = 10;  // H to SF: the hitter form's cou
 
 // Innings stored for a number of outs: the float nearest outs / 3, so that
 // an ERA worked out from it is right to the float's precision.
-float innings_of_outs(long outs);
+inline float innings_of_outs(long outs) { return static_cast<float>(static_cast<double>(outs) / 3.0); }
 // The whole number of outs a stored innings value stands for, or -1 when
 // it is no whole number of thirds (a value typed elsewhere, a damaged file).
 long outs_of_innings(float innings);
