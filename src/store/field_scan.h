@@ -96,7 +96,11 @@ inline bool values_finite(const unsigned char* values) {
 // without control bytes, and 16 finite values. Such a row needs no closer
 // look (but for its name given twice in one game). Reads 16 bytes from
 // each text field, like name_key.
-inline bool plain_player_row(const unsigned char* row) {
+inline bool plain_player_texts(const unsigned char* row);
+inline bool plain_player_row(const unsigned char* row) { return plain_player_texts(row) && values_finite(row + 30); }
+
+// The same of the name and the position alone.
+inline bool plain_player_texts(const unsigned char* row) {
   constexpr unsigned kFieldBytes = 0x7FFF;  // the 15 bytes of a text field
 #if defined(__SSE2__)
   const __m128i player = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
@@ -121,7 +125,7 @@ inline bool plain_player_row(const unsigned char* row) {
   if (!player.has_end || player.controls || player.high_bytes || player.length == 0) return false;
   if (!place.has_end || place.controls) return false;
 #endif
-  return values_finite(row + 30);
+  return true;
 }
 
 }  // namespace dugout

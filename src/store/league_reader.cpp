@@ -321,7 +321,7 @@ class RecordChecker : public RecordVisitor {
  public:
   RecordChecker(Findings& findings, const std::string& file) : findings_(findings), file_(file) {}
 
-  void visit(const unsigned char* record, const std::int8_t (&page_rows)[kRows]) override {
+  void visit(const unsigned char* record, const FoldedRows& rows) override {
     ++games_;
     current_ = record;
     game_.clear();
@@ -341,16 +341,19 @@ class RecordChecker : public RecordVisitor {
     ++generation_;
     bool seen_empty = false;
     for (int r = 0; r < kRows; ++r) {
+      const std::uint64_t bit = std::uint64_t{1} << r;
       // An empty row as the program writes it: nothing to look at further.
-      if (is_empty_mark(record + name_offset(r)) && is_empty_mark(record + position_offset(r)) &&
-          values_all_zero(record + stat_offset(r, 0))) {
+      // The fold has looked at its name and its values.
+      if ((rows.zero_empty & bit) && is_empty_mark(record + position_offset(r))) {
         seen_empty = true;
         continue;
       }
       // A player's row as the program writes it above every empty row: only
-      // his name is looked up, for a second row of his in the game.
-      const int page_row = page_rows[r];
-      if (!seen_empty && plain_player_row(record + row_offset(r))) {
+      // his name is looked up, for a second row of his in the game. The
+      // fold has looked at the values of most.
+      const int page_row = rows.page_row[r];
+      if (!seen_empty && plain_player_texts(record + row_offset(r)) &&
+          ((rows.finite & bit) || values_finite(record + stat_offset(r, 0)))) {
         if (page_row == kEmptyMarkRow)
           seen_empty = true;
         else if (!first_in_game(page_row, record + name_offset(r)))
@@ -412,33 +415,48 @@ class RecordChecker : public RecordVisitor {
   std::size_t met_in_game_[kRows] = {};  // the last game in which each page row's name was met
   Seen seen_[1u << kSeenBits];
   // The first game of the date; this one when the date is new. A table of
-  // open addressing, doubled when half full: no allocation a record.
+  // open addressing, doubled when half full: no allocation a record. Its
+  // places are small (a few bits of the hash beside the date's number), so
+  // that a season of thousands of dates stays in the processor's cache;
+  // the dates themselves lie apart, in the order met, looked at only when
+  // the bits agree.
   std::size_t first_of_date(const NameKey& date) {
-    if (2 * (dates_used_ + 1) > dates_.size()) {
-      std::vector<DateGame> old(std::max<std::size_t>(64, 2 * dates_.size()));
-      old.swap(dates_);
-      dates_used_ = 0;
-      for (const DateGame& entry : old)
-        if (entry.game) place_date(entry);
+    const std::uint64_t hash = date_hash(date);
+    if (2 * (dates_.size() + 1) > places_.size()) {
+      places_.assign(std::max<std::size_t>(64, 2 * places_.size()), DatePlace{});
+      for (std::size_t d = 0; d < dates_.size(); ++d) place(date_hash(dates_[d].date), d);
     }
-    return place_date({date, games_});
+    const std::size_t mask = places_.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+      const DatePlace& held = places_[at];
+      if (held.date == 0) break;
+      if (held.bits == static_cast<std::uint32_t>(hash >> 32) && dates_[held.date - 1].date == date)
+        return dates_[held.date - 1].game;
+    }
+    dates_.push_back({date, games_});
+    place(hash, dates_.size() - 1);
+    return games_;
   }
+  // The place's bits from the top of the hash, the bits kept from its bottom.
+  static std::uint64_t date_hash(const NameKey& date) {
+    return name_hash(date, 32) | std::uint64_t{name_hash(date, 64)} << 32;
+  }
+  void place(std::uint64_t hash, std::size_t d) {
+    const std::size_t mask = places_.size() - 1;
+    std::size_t at = hash & mask;
+    while (places_[at].date != 0) at = (at + 1) & mask;
+    places_[at] = {static_cast<std::uint32_t>(d + 1), static_cast<std::uint32_t>(hash >> 32)};
+  }
+  struct DatePlace {
+    std::uint32_t date = 0;  // 1 + its place in dates_; 0: a free place
+    std::uint32_t bits = 0;  // the hash's high half
+  };
   struct DateGame {
     NameKey date;
-    std::size_t game = 0;  // from 1; 0: a free place
+    std::size_t game = 0;  // from 1
   };
-  std::size_t place_date(const DateGame& entry) {
-    const std::size_t mask = dates_.size() - 1;
-    std::size_t at = name_hash(entry.date, 32) & mask;
-    while (dates_[at].game && !(dates_[at].date == entry.date)) at = (at + 1) & mask;
-    if (!dates_[at].game) {
-      dates_[at] = entry;
-      ++dates_used_;
-    }
-    return dates_[at].game;
-  }
+  std::vector<DatePlace> places_;
   std::vector<DateGame> dates_;
-  std::size_t dates_used_ = 0;
 };
 
 void check_team_file(Findings& findings, int slot, SeasonFolder& folder, SeasonTotals& totals) {

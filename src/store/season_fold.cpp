@@ -70,11 +70,17 @@ class SeasonRowFold {
   }
 
   void add(const unsigned char* record) {
+    rows_.zero_empty = 0;
+    rows_.finite = 0;
     for (int i = 0; i < kRows; ++i) {
       const unsigned char* row = record + row_offset(i);
+      const std::uint64_t bit = std::uint64_t{1} << i;
       if (is_empty_mark(row + kRowNameOffset)) {
-        page_rows_[i] = kEmptyMarkRow;
-        add_empty_row(row);
+        rows_.page_row[i] = kEmptyMarkRow;
+        if (values_all_zero(row + kRowStatsOffset))
+          rows_.zero_empty |= bit;
+        else
+          add_empty_row(row);
         continue;
       }
       int length = 0;
@@ -90,7 +96,7 @@ class SeasonRowFold {
         at = (at + 1) & ((1u << kHashBits) - 1);
       }
       if (j >= 0) {
-        add_values(j, row);
+        if (add_values(j, row)) rows_.finite |= bit;
       } else if (used_ < kRows) {
         place_[at] = static_cast<std::uint8_t>(used_ + 1);
         j = used_++;
@@ -98,12 +104,12 @@ class SeasonRowFold {
       } else {
         leave_out(key, length);
       }
-      page_rows_[i] = static_cast<std::int8_t>(j >= 0 ? j : kLeftOutRow);
+      rows_.page_row[i] = static_cast<std::int8_t>(j >= 0 ? j : kLeftOutRow);
     }
   }
 
-  // Where the rows of the record last added went.
-  const std::int8_t (&page_rows() const)[kRows] { return page_rows_; }
+  // What was found of the rows of the record last added.
+  const FoldedRows& rows() const { return rows_; }
 
   void finish(SeasonTotals& totals) {
     const int rows = used_ < kRows ? used_ + 1 : kRows;  // the first empty row may hold sums too
@@ -134,11 +140,12 @@ class SeasonRowFold {
   // signalling NaN (the two values x + 0.0 would change), and AVE and ERA
   // worked out from unchanged sums stay.
   void add_empty_row(const unsigned char* row) {
-    if (used_ == kRows || values_all_zero(row + kRowStatsOffset)) return;
+    if (used_ == kRows) return;
     add_values(used_, row);
   }
 
-  void add_values(int j, const unsigned char* row) {
+  // False when a value is not finite.
+  bool add_values(int j, const unsigned char* row) {
     float values[kStats];
     decode_values(row + kRowStatsOffset, values);
     float* s = sums_[j];
@@ -151,9 +158,11 @@ class SeasonRowFold {
     // A float sum rounds exactly as the sum of the two values taken to
     // double and rounded back (double has more than twice float's digits).
     for (int c = 0; c < kStats; ++c) s[c] += values[c];
-    if (!values_finite(row + kRowStatsOffset)) keep_stored_nans(s, values);
+    const bool finite = values_finite(row + kRowStatsOffset);
+    if (!finite) keep_stored_nans(s, values);
     average_due_[j] = s[kAtBats] != 0.0f;
     era_due_[j] = s[kInnings] != 0.0f;
+    return finite;
   }
 
   // Which NaN a sum of two NaNs gives depends on the order in which the
@@ -182,7 +191,7 @@ class SeasonRowFold {
   }
 
   int used_ = 0;  // page rows 0 .. used_ - 1 hold names; the rest are empty rows
-  std::int8_t page_rows_[kRows] = {};
+  FoldedRows rows_;
   std::uint8_t place_[1u << kHashBits];  // 1 + the row of the name hashed there; 0 = free
   NameKey keys_[kRows];
   char names_[kRows][kNameSize];
@@ -205,7 +214,7 @@ void SeasonFolder::fold_file(const std::string& path, const std::string& open_me
   fold_->start(totals.left_out);
   while (const unsigned char* record = reader.next_in_place()) {
     fold_->add(record);
-    if (also) also->visit(record, fold_->page_rows());
+    if (also) also->visit(record, fold_->rows());
   }
   fold_->finish(totals);
   totals.games = reader.records();

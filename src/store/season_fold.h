@@ -37,11 +37,19 @@ class SeasonRowFold;
 inline constexpr std::int8_t kEmptyMarkRow = -1;  // the row's name is "*", the mark of an empty row
 inline constexpr std::int8_t kLeftOutRow = -2;    // a name past the page's 50
 
-// Another look at each record in the pass that folds them, just after its
-// fold: `page_rows[r]` says where record row r went.
+// What the fold found of a record's rows, bit r for row r: a look after it
+// need not look again.
+static_assert(kRows <= 64);
+struct FoldedRows {
+  std::int8_t page_row[kRows] = {};  // where record row r went
+  std::uint64_t zero_empty = 0;      // the name "*" and every value +0
+  std::uint64_t finite = 0;          // every value finite (a bit not set: not looked at, or not finite)
+};
+
+// Another look at each record in the pass that folds them, just after its fold.
 class RecordVisitor {
  public:
-  virtual void visit(const unsigned char* record, const std::int8_t (&page_rows)[kRows]) = 0;
+  virtual void visit(const unsigned char* record, const FoldedRows& rows) = 0;
 
  protected:
   ~RecordVisitor() = default;
