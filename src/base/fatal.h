@@ -1,11 +1,13 @@
-// How a run ends on a failure, in each of the programs: a file that
-// cannot be used deep inside a dialog, an input or a folder a tool refuses.
-// It unwinds to the one handler at the top (base/run_guard.h), which puts
-// the terminal back first and only then writes the failure's line on
-// standard error. The end of the keyboard input unwinds too, but is no
-// failure.
+// The two ways a run unwinds from wherever it is to the top of its program.
+// A failure (FatalError), in each of the programs: a file that cannot be
+// used deep inside a dialog, an input or a folder a tool refuses. It
+// unwinds to the one handler at the top (base/run_guard.h), which puts the
+// terminal back first and only then writes the failure's line on standard
+// error. And, in the interactive program alone, the end of its keyboard
+// input (InputEnded), which is no failure.
 #pragma once
 
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -25,8 +27,20 @@ struct FatalError : std::runtime_error {
   std::string league;  // what became of the league ("; the league is as it was"); empty: the run's top says it
 };
 
-// No more keys can ever come: the program ends cleanly with status 0.
-struct InputEnded {};
+// No more keys can ever come: the terminal closed, the keys given on
+// standard input ran out, or SIGINT, SIGTERM or SIGHUP asked the program to
+// end. Every key wait of the console throws it. The operations that were
+// waiting are functions without a result, nested several deep (a menu, an
+// entry, the team and date questions, a line being typed): unwinding from
+// the wait is what keeps each of them from going on with a key it never got,
+// so that nothing typed only in part is saved and no menu asks again for
+// ever; what was saved before the wait stays saved. The interactive
+// program's top (shell/startup.h) catches it, puts the terminal back and
+// ends with status 0, or 128 + the signal. Nothing but the console throws
+// it, so the tools never meet it.
+struct InputEnded : std::exception {
+  const char* what() const noexcept override { return "the keyboard's input ended"; }
+};
 
 [[noreturn]] void fail(const std::string& message);
 // Ends with a FatalError whose `detail` is the file and the cause.
