@@ -122,7 +122,10 @@ TEST(ReportToolGamesStream, MemoryDoesNotGrowWithTheLeague) {
     }
     EXPECT_GT(std::filesystem::file_size("league.backup"), games[k] * 2 * 16 * 40u);
   }
-  EXPECT_LT(peak[1] - peak[0], 1024) << "peak memory " << peak[0] << " KiB at 20 games, " << peak[1] << " KiB at 6,000";
+  // A few blocks a thread and the allocator's rounding may differ by a MB
+  // or two between runs; the league's lines held whole would take some
+  // 26 MB at 6,000 games, and their CSV alone 5 MB.
+  EXPECT_LT(peak[1] - peak[0], 3 * 1024) << "peak memory " << peak[0] << " KiB at 20 games, " << peak[1] << " KiB at 6,000";
 }
 
 // A report that streams and meets a full disk stops there and says so.

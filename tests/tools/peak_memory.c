@@ -3,9 +3,14 @@
  * The command's standard output goes to /dev/null. A process started
  * straight from the benchmark script would carry the script's own memory
  * into its figure (the peak survives exec), so this small program starts
- * it instead: its own few hundred KiB are all it can add. */
+ * it instead: its own few hundred KiB are all it can add.
+ * A command built with AddressSanitizer keeps every block it frees in a
+ * quarantine (256 MB by default) to catch a use after the free, so its
+ * peak would count all it ever allocated: the quarantine is turned off
+ * for the command, whose figure then counts what it holds at once. */
 #include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +20,11 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: peak_memory COMMAND [ARGUMENTS...]\n");
     return 2;
   }
+  const char* asan = getenv("ASAN_OPTIONS");
+  char options[4096];
+  if (snprintf(options, sizeof options, "%s%squarantine_size_mb=0", asan ? asan : "", asan && *asan ? ":" : "") <
+      (int)sizeof options)
+    setenv("ASAN_OPTIONS", options, 1);
   const pid_t child = fork();
   if (child < 0) return 1;
   if (child == 0) {
