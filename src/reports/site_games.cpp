@@ -1,5 +1,7 @@
 #include "reports/site_games.h"
 
+#include <algorithm>
+
 #include "reports/export_html.h"
 #include "reports/site_html.h"
 
@@ -66,7 +68,25 @@ std::shared_ptr<const SiteGames> gather_site_games(int teams) {
   games->results = league_results(games->schedule, teams,
                                   read_date_runs(teams, slots_without_typed_scores(games->schedule, teams)));
   games->standings = team_standings(games->results, teams, std::nullopt);
+  games->by_slot.resize(static_cast<std::size_t>(teams));
+  for (std::size_t r = 0; r < games->results.games.size(); ++r) {
+    const GameResult& result = games->results.games[r];
+    for (const int slot : {result.away_slot, result.home_slot})
+      if (slot >= 0 && slot < teams) games->by_slot[static_cast<std::size_t>(slot)].push_back({result.game->date, r});
+  }
+  for (auto& results : games->by_slot) std::sort(results.begin(), results.end());
   return games;
+}
+
+std::vector<const GameResult*> SiteGames::of(int slot, std::string_view date) const {
+  std::vector<const GameResult*> out;
+  if (slot < 0 || static_cast<std::size_t>(slot) >= by_slot.size()) return out;
+  const auto& dated = by_slot[static_cast<std::size_t>(slot)];
+  auto at = std::lower_bound(dated.begin(), dated.end(), std::make_pair(date, std::size_t{0}));
+  for (; at != dated.end() && at->first == date; ++at)
+    // A game of a team against itself is listed once.
+    if (out.empty() || out.back() != &results.games[at->second]) out.push_back(&results.games[at->second]);
+  return out;
 }
 
 std::string site_standings(const SiteGames& games, const SiteLeague& league) {
@@ -125,32 +145,27 @@ std::string site_team_games(const SiteGames& games, const SiteLeague& league, co
 std::string site_game_scores(const SiteGames& games, const SiteLeague& league, const SiteTeam& team,
                              const std::string& date) {
   std::string out;
-  for (const GameResult& result : games.results.games) {
-    const LeagueGame& game = *result.game;
-    if (game.date != date || (result.away_slot != team.slot && result.home_slot != team.slot)) continue;
+  for (const GameResult* result : games.of(team.slot, date)) {
+    const LeagueGame& game = *result->game;
     out += "<p class=\"score\">Game " + std::to_string(game.number) + ": " +
-           team_link(league, result.away_slot, game.away) + (result.score ? " " + runs(result, false) : "") +
-           (result.score ? ", " : " at ") + team_link(league, result.home_slot, game.home) +
-           (result.score ? " " + runs(result, true) : "") + " (" + status_name(result.shown_status()) + ")</p>\n";
+           team_link(league, result->away_slot, game.away) + (result->score ? " " + runs(*result, false) : "") +
+           (result->score ? ", " : " at ") + team_link(league, result->home_slot, game.home) +
+           (result->score ? " " + runs(*result, true) : "") + " (" + status_name(result->shown_status()) + ")</p>\n";
   }
   return out;
 }
 
 bool site_at_home(const SiteGames& games, const SiteTeam& team, const std::string& date) {
-  for (const GameResult& result : games.results.games)
-    if (result.game->date == date && (result.home_slot == team.slot || result.away_slot == team.slot))
-      return result.home_slot == team.slot;
-  return false;
+  const std::vector<const GameResult*> results = games.of(team.slot, date);
+  return !results.empty() && results.front()->home_slot == team.slot;
 }
 
 const SiteTeam* site_opponent(const SiteGames& games, const SiteLeague& league, const SiteTeam& team,
                               const std::string& date) {
-  for (const GameResult& result : games.results.games) {
-    if (result.game->date != date) continue;
-    if (result.away_slot == team.slot) return team_of(league, result.home_slot);
-    if (result.home_slot == team.slot) return team_of(league, result.away_slot);
-  }
-  return nullptr;
+  const std::vector<const GameResult*> results = games.of(team.slot, date);
+  if (results.empty()) return nullptr;
+  const GameResult& result = *results.front();
+  return team_of(league, result.away_slot == team.slot ? result.home_slot : result.away_slot);
 }
 
 }  // namespace dugout

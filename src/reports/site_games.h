@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "reports/game_results.h"
@@ -22,6 +24,12 @@ struct SiteGames {
   LeagueSchedule schedule;
   LeagueResults results;  // its games point into `schedule`
   std::vector<TeamStanding> standings;
+  // Each slot's results as (date, place in `results`), in that order: a box
+  // score page finds its date's games without a look at every game.
+  std::vector<std::vector<std::pair<std::string_view, std::size_t>>> by_slot;
+
+  // The results of `slot` of `date`, in the order of `results`.
+  std::vector<const GameResult*> of(int slot, std::string_view date) const;
 };
 
 // The league's games, or nullptr for a league without them.
