@@ -10,6 +10,7 @@
 #include "model/stat_columns.h"
 #include "reports/report_rows.h"
 #include "reports/team_sort.h"
+#include "store/game_line_columns.h"
 
 namespace dugout {
 
@@ -321,12 +322,22 @@ ParsedArgs parse_tool_args(const std::vector<std::string>& args) {
         request.game = value[0] - '0';
         break;
       case kMinAtBatsOption:
-      case kMinInningsOption:
-        request.rule.minimum = option.id == kMinAtBatsOption ? Minimum::kAtBats : Minimum::kInnings;
+        request.rule.minimum = Minimum::kAtBats;
         if (!parse_minimum(value, &request.rule.value))
           return usage_error("the option " + option.typed + " takes a number of at least 0, not '" + value + "'");
         ++minimums;
         break;
+      case kMinInningsOption: {
+        // Innings as every list of the tools shows them: 50.2 is 50 2/3.
+        std::uint32_t outs = 0;
+        request.rule.minimum = Minimum::kInnings;
+        if (!read_innings(value, outs))
+          return usage_error("the option " + option.typed +
+                             " takes innings, whole or in baseball notation (50.2 is 50 2/3), not '" + value + "'");
+        request.rule.value = outs / 3.0;
+        ++minimums;
+        break;
+      }
       case kQualifiedOption:
         request.rule.minimum = Minimum::kQualified;
         ++minimums;

@@ -37,6 +37,12 @@ std::string number(double value) {
   return text;
 }
 
+// Innings as they were typed: whole, or in baseball notation (50.2).
+std::string innings_number(double innings) {
+  const long outs = std::lround(innings * 3.0);
+  return std::to_string(outs / 3) + (outs % 3 ? "." + std::to_string(outs % 3) : "");
+}
+
 }  // namespace
 
 double plate_appearances(const std::array<float, kStats>& values) {
@@ -77,7 +83,7 @@ std::string rule_text(const QualifyRule& rule, ListKind list_kind) {
   switch (rule.minimum) {
     case Minimum::kNone: return "";
     case Minimum::kAtBats: return pitching ? "" : "at least " + number(rule.value) + " at bats";
-    case Minimum::kInnings: return pitching ? "at least " + number(rule.value) + " innings pitched" : "";
+    case Minimum::kInnings: return pitching ? "at least " + innings_number(rule.value) + " innings pitched" : "";
     case Minimum::kQualified:
       return pitching ? "at least " + number(kInningsPerGame) + " inning pitched a team game"
                       : "at least " + number(kPlateAppearancesPerGame) + " plate appearances (AB + BB + SF) a team game";

@@ -89,6 +89,11 @@ TEST_F(ReportToolFormats, LeadersThatQualify) {
        " League Leaders Pitching  by ERA, at least 1 inning pitched a team game", {"GLAVINE", "MADDUX", "MORGAN"}},
       {{"leaders", "--stat", "era", "--min-ip", "4"}, " League Leaders Pitching  by ERA, at least 4 innings pitched",
        {"MADDUX", "MORGAN"}},
+      // Innings as the lists show them: 3.1 is 10 outs, over GLAVINE's 9.
+      {{"leaders", "--stat", "era", "--min-ip", "3.1"}, " League Leaders Pitching  by ERA, at least 3.1 innings pitched",
+       {"MADDUX", "MORGAN"}},
+      {{"leaders", "--stat", "era", "--min-ip", "3"}, " League Leaders Pitching  by ERA, at least 3 innings pitched",
+       {"GLAVINE", "MADDUX", "MORGAN"}},
       {{"leaders", "BRAVES", "--stat", "era", "--min-ip", "4"},
        " Team Roster Pitching   for BRAVES         Totals  by ERA, at least 4 innings pitched", {"MADDUX"}},
   };
@@ -278,6 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"leaders", "--stat", "hr", "--min-ip", "10"}, 2, "--min-ip is for a pitching list"},
         UsageCase{{"leaders", "--stat", "hr", "--min-ab", "-1"}, 2, "takes a number of at least 0, not '-1'"},
         UsageCase{{"leaders", "--stat", "hr", "--min-ab", "5", "--qualified"}, 2, "exclude each other"},
+        UsageCase{{"leaders", "--stat", "era", "--min-ip", "3.5"}, 2,
+                  "--min-ip takes innings, whole or in baseball notation (50.2 is 50 2/3), not '3.5'"},
         UsageCase{{"season", "BRAVES", "--qualified"}, 2, "only for 'leaders'"},
         UsageCase{{"site"}, 2, "'site' takes the folder to write the site into"},
         UsageCase{{"site", "out", "-f", "csv"}, 2, "'site' writes web pages"},
