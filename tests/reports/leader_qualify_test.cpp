@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RuleText, SaysTheRuleOfTheList) {
   EXPECT_EQ(rule_text({}, kHittingList), "");
   EXPECT_EQ(rule_text({Minimum::kAtBats, 50}, kHittingList), "at least 50 at bats");
-  EXPECT_EQ(rule_text({Minimum::kInnings, 40.5}, kPitchingList), "at least 40.5 innings pitched");
+  EXPECT_EQ(rule_text({Minimum::kInnings, 40 + 2 / 3.0}, kPitchingList), "at least 40.2 innings pitched");
+  EXPECT_EQ(rule_text({Minimum::kInnings, 4}, kPitchingList), "at least 4 innings pitched");
   EXPECT_EQ(rule_text(kQualified, kPitchingList), "at least 1 inning pitched a team game");
   EXPECT_EQ(rule_text(kQualified, kHittingList), "at least 3.1 plate appearances (AB + BB + SF) a team game");
 }
