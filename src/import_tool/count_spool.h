@@ -1,9 +1,9 @@
-// Every line of the input, kept out of memory until it is checked against
-// the league and written: in a temporary file of the import's own (unnamed, outside the
-// league's folder, gone when the process ends however it ends), in blocks of
-// one team each, so that writing a team reads back that team's lines alone.
-// The import thereby holds the counts of one team at a time, not those of
-// the whole input.
+// Every line of the input, until it is checked against the league and
+// written: each team's latest block of lines in memory, and its full blocks
+// in a temporary file of the import's own (unnamed, outside the league's
+// folder, gone when the process ends however it ends), so that writing a
+// team reads back that team's lines alone. The import thereby holds a block
+// of counts for each team, not the counts of the whole input.
 #pragma once
 
 #include <array>
@@ -39,7 +39,9 @@ class CountSpool {
   void read_team(std::size_t team, const std::function<void(const SpooledLine&)>& visit) const;
 
  private:
-  static constexpr std::size_t kBlockLines = 128;
+  // A team's season of lines (some 2,300) is one block and never leaves
+  // memory; a longer input goes to the file 192 KiB at a time.
+  static constexpr std::size_t kBlockLines = 4096;
   struct Team {
     std::vector<std::uint64_t> blocks;  // offsets of its full blocks in the file
     std::unique_ptr<SpooledLine[]> open;  // the block being filled

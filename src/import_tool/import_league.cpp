@@ -59,23 +59,30 @@ std::optional<LineRef> player_without_row(const TeamPlan& team, const std::vecto
 // stored value (single precision): a sum past it would be stored as
 // another number.
 constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 24;
+// Far below it, every count of thirds of an inning is held exactly too.
+constexpr std::uint64_t kExactThirds = std::uint64_t{1} << 20;
 
 // The first count of the player's summed lines, on top of `stored` (the
 // row's values in the stored game, for added lines), that a stored value
 // cannot hold exactly.
 std::optional<PlanProblem> inexact_sum(const TeamPlan& team, const GamePlan& game, const PlayerGame& player,
                                        const float* stored) {
+  // Sums of 20 bits onto an empty row, as nearly all are, are held exactly.
+  if (!stored) {
+    std::uint64_t bits = 0;
+    for (const std::uint64_t count : player.counts) bits |= count;
+    if (bits < kExactThirds) return std::nullopt;
+  }
   for (int c = 0; c < kLineCounts; ++c) {
     const int stat = kCountColumns[c].stat;
     const float before = stored ? stored[stat] : 0.0f;
     std::uint64_t total = player.counts[c];
     bool exact;
     if (c == kOutsCount) {
-      // Innings hold exact thirds only up to a point, far past a count of
-      // thirds of 20 bits.
+      // Innings hold exact thirds only up to a point.
       const long before_outs = before == 0.0f ? 0 : outs_of_innings(before);
       total += before_outs > 0 ? static_cast<std::uint64_t>(before_outs) : 0;
-      exact = total < (std::uint64_t{1} << 20) ||
+      exact = total < kExactThirds ||
               (total <= kExactLimit &&
                outs_of_innings(innings_of_outs(static_cast<long>(total))) == static_cast<long>(total));
     } else {

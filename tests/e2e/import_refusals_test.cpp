@@ -193,7 +193,7 @@ TEST_F(ImportRefusals, OutputThatCannotBeWrittenIsAFailureThatSaysWhatBecameOfTh
 TEST_F(ImportRefusals, ATemporaryFolderThatCannotBeUsedIsNamedWithItsCause) {
   // More lines than the import keeps in memory for one team.
   std::string lines = kHeader;
-  for (int n = 0; n < 300; ++n) lines += line("5/2/93", "BRAVES", "A", "C");
+  for (int n = 0; n < 5000; ++n) lines += line("5/2/93", "BRAVES", "A", "C");
   write_file("in.csv", lines);
   const auto before = import_test::league_bytes(".");
   const import_test::Run run = shell("TMPDIR=./no/such exec \"$0\" in.csv");
