@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -106,9 +107,8 @@ void read_input(int fd, std::uint32_t source, ImportPlan& plan, ProblemList& pro
       continue;
     }
     // A row of empty fields is what a spreadsheet leaves below its table.
-    bool empty = true;
-    for (const std::string_view field : record.fields) empty = empty && field.empty();
-    if (empty) continue;
+    if (std::all_of(record.fields.begin(), record.fields.end(), [](std::string_view field) { return field.empty(); }))
+      continue;
     found.clear();
     if (read_line(record, columns, line, found)) plan.add(line, at());
     for (const LineProblem& problem : found) problems.add(at(), problem.column, problem.what);
