@@ -120,7 +120,8 @@ void BM_PlainWriteAndFolderFlush(benchmark::State& state) { BM_PlainWrite(state,
 BENCHMARK(BM_PlainWriteOfTheFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainWriteAndFolderFlush)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The season's lines, `seasons` times over, each time a year later.
+// The season's lines, `seasons` times over, each time a year later: its
+// dates and its game ids.
 std::string seasons_input(int seasons) {
   std::ifstream in(DUGOUT_SEASON_CSV, std::ios::binary);
   std::string header, line, out;
@@ -131,7 +132,10 @@ std::string seasons_input(int seasons) {
   for (int s = 0; s < seasons; ++s)
     for (const std::string& l : lines) {
       const std::size_t year = l.find("/93,");
-      out += l.substr(0, year) + "/" + std::to_string(93 + s) + l.substr(year + 3) + "\n";
+      std::string moved = l.substr(0, year) + "/" + std::to_string(93 + s) + l.substr(year + 3);
+      // The game id, the last field (CHN199304050), a year later too.
+      moved.replace(moved.rfind(',') + 4, 4, std::to_string(1993 + s));
+      out += moved + "\n";
     }
   return out;
 }
