@@ -1,24 +1,28 @@
 // The yardstick of an import's writing (bench/whole_process.py): the files
 // an import wrote into a fresh folder, written again into another fresh
 // folder with nothing but the calls the import makes for them, in its
-// order: each file as a temporary in one write, flushed while the next is
-// written (each on a thread of its own, where the import shares its
-// flushes among a few: the most the disk can overlap); then the team files
-// made empty, the folder flushed, the index renamed into place, the folder
-// flushed, the other files renamed and the folder flushed once more. What
-// is left of an import's time above this is its reading, checking and
-// building.
+// order: each file as a temporary in one write, flushed while the next ones
+// are written by as many threads as the import takes for its flushes (one
+// fewer than min(8, the processors it may run on), the files in turn; none
+// on one processor, where each is flushed as it is written); then the team
+// files made empty, the folder flushed, the index renamed into place, the
+// folder flushed, the other files renamed and the folder flushed once
+// more. What is left of an import's time above this is its reading,
+// checking and building.
 //
 //   plain_writes MODEL_FOLDER TARGET_FOLDER
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,19 +80,41 @@ int main(int argc, char** argv) {
   files.insert(files.end(), teams.begin(), teams.end());
   if (std::filesystem::exists(model + "/games.txt")) files.push_back("games.txt");
 
-  std::vector<int> temporaries;
+  // The flushes' threads, each taking every n-th file once it is written.
+  cpu_set_t allowed;
+  const int processors = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+  const std::size_t threads = static_cast<std::size_t>(std::min({8, processors, static_cast<int>(files.size()) + 2}) - 1);
+  std::vector<int> temporaries(files.size(), -1);
+  std::size_t written = 0;
+  std::mutex lock;
+  std::condition_variable more;
+  auto flush = [&](std::size_t k) {
+    if (::fsync(temporaries[k]) != 0) fail("flush " + files[k]);
+  };
   std::vector<std::thread> flushes;
-  for (const std::string& name : files) {
-    const Mapped bytes = map_file(model + "/" + name);
-    const std::string temporary = target + "/" + name + ".tmp";
+  for (std::size_t t = 0; t < threads; ++t)
+    flushes.emplace_back([&, t] {
+      for (std::size_t k = t; k < files.size(); k += threads) {
+        std::unique_lock<std::mutex> hold(lock);
+        more.wait(hold, [&] { return written > k; });
+        hold.unlock();
+        flush(k);
+      }
+    });
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const Mapped bytes = map_file(model + "/" + files[k]);
+    const std::string temporary = target + "/" + files[k] + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 || ::write(fd, bytes.bytes, bytes.size) != static_cast<ssize_t>(bytes.size)) fail("write " + temporary);
-    temporaries.push_back(fd);
-    flushes.emplace_back([fd, temporary] {
-      if (::fsync(fd) != 0) fail("flush " + temporary);
-    });
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      temporaries[k] = fd;
+      written = k + 1;
+    }
+    more.notify_all();
+    if (threads == 0) flush(k);
   }
-  for (std::thread& flush : flushes) flush.join();
+  for (std::thread& thread : flushes) thread.join();
   for (const std::string& team : teams) {
     const std::string file = target + "/" + team;
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0666);
