@@ -5,14 +5,15 @@
 # site has (tar unpacking the site), each followed by the same one flush of
 # the file system that the site's rename waits for.
 #
-#   bench/site_bench.sh [BUILD_FOLDER] [RUNS]     (default: build, 7)
+#   bench/site_bench.sh [BUILD_FOLDER] [RUNS]     (default: build, 11)
 #
-# Prints the median of each and their ratio; the site should take at most
-# 1.5 times the limit.
+# Each run times the site and then the limit, a pair that shares whatever
+# else the machine is doing. Prints the median of each, their ratio and the
+# median of the pairs' ratios; the site should take at most the limit.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
-runs=${2:-7}
+runs=${2:-11}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -30,6 +31,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 : >"$work/site.times"
 : >"$work/limit.times"
 : >"$work/plain.times"
+: >"$work/ratios"
 i=0
 while [ "$i" -lt "$runs" ]; do
   rm -rf "$work/site" "$work/plain"
@@ -48,15 +50,19 @@ while [ "$i" -lt "$runs" ]; do
   end=$(now)
   echo $(( end - start )) >>"$work/limit.times"
   echo $(( middle - start )) >>"$work/plain.times"
+  awk -v s="$(tail -n 1 "$work/site.times")" -v l="$(( end - start ))" 'BEGIN { printf "%.4f\n", s / l }' >>"$work/ratios"
   i=$((i + 1))
 done
 
 site=$(median <"$work/site.times")
 limit=$(median <"$work/limit.times")
 plain=$(median <"$work/plain.times")
-awk -v s="$site" -v l="$limit" -v p="$plain" -v f="$files" -v b="$bytes" -v lb="$league_bytes" -v r="$runs" 'BEGIN {
+pairs=$(median <"$work/ratios")
+awk -v s="$site" -v l="$limit" -v p="$plain" -v f="$files" -v b="$bytes" -v lb="$league_bytes" -v r="$runs" \
+    -v q="$pairs" 'BEGIN {
   printf "site of the 1993 season: %d files, %d bytes, from %d bytes of league files; medians of %d runs\n", f, b, lb, r
   printf "dugout-report site:                          %8.1f ms\n", s / 1e6
   printf "limit: cat + tar -x of the same bytes + sync: %8.1f ms   ratio %.2f\n", l / 1e6, s / l
   printf "       the same without the flush:            %8.1f ms\n", p / 1e6
+  printf "median of the %d pairs\047 ratios:                           %.2f\n", r, q
 }'
