@@ -120,6 +120,8 @@ class GamesPieces {
     workers_ = worker_count(static_cast<int>(std::min<std::size_t>(kMostThreads, by_size)),
                             static_cast<int>(std::min<std::size_t>(pieces_.size(), kMostThreads)));
     for (int w = 0; w < workers_; ++w) buffers_.push_back(std::make_unique<unsigned char[]>(RecordReader::kBufferSize));
+    if (workers_ > 1)
+      for (const GamesFile& file : files_) file.records->read_side_by_side();
   }
 
   std::size_t count() const { return pieces_.size(); }

@@ -1,6 +1,7 @@
 #include "store/league_reader.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -151,6 +152,11 @@ TeamRecords::TeamRecords(int slot) : path_(data_file_name(slot)) {
   file_ = open_for_reading(path_);
   if (!file_.is_open() || !is_regular_file(file_)) throw LeagueReadError("cannot read " + path_);
   records_ = file_facts(file_).size / kRecordSize;
+}
+
+void TeamRecords::read_side_by_side() const {
+  // The advice only tunes the kernel's reading: a failure changes no byte read.
+  (void)::posix_fadvise(file_.get(), 0, 0, POSIX_FADV_RANDOM);
 }
 
 void TeamRecords::read(std::size_t first, std::size_t count, unsigned char* buffer, const Records& visit) const {

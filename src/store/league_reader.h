@@ -72,6 +72,10 @@ class TeamRecords {
   explicit TeamRecords(int slot);
   // Whole records when the file was opened.
   std::size_t records() const { return records_; }
+  // For reads by several threads at once, each at its own place in the
+  // file: the kernel's read-ahead, which follows one reader's way through
+  // a file, then only gets in their way (two threads read no faster than one).
+  void read_side_by_side() const;
   // Records first to first + count - 1, read as RecordReader reads (a page
   // of the file into a page of `buffer`, RecordReader::kBufferSize bytes):
   // visit(records, n) for each run of n whole records lying together there.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <random>
 #include <stdexcept>
@@ -73,6 +74,29 @@ TEST(OrderedOutput, PiecesComeOutInOrderWhateverTheThreads) {
       EXPECT_TRUE(got == expected) << workers << " workers, seed " << seed;
       EXPECT_GE(writes, 1u);
     }
+  }
+}
+
+// A thread that stalls on a piece (its processor taken for another
+// process) does not hold the others back: one of them makes that piece in
+// its place, and the stalled thread's bytes of it do not come out.
+TEST(OrderedOutput, APieceThatStallsIsMadeByAnotherThread) {
+  for (const int workers : {2, 5}) {
+    const std::vector<Piece> pieces = pieces_of(11, 40);
+    constexpr std::size_t kStalled = 3;
+    std::string expected;
+    for (std::size_t k = 0; k < pieces.size(); ++k) expected += piece_text(k, pieces[k].size);
+    std::atomic<int> made_stalled{0};
+    std::string got;
+    write_in_order(
+        pieces.size(), workers,
+        [&](std::size_t piece, int, StreamOutput& into) {
+          if (piece == kStalled && made_stalled++ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          make_piece(pieces, piece, into);
+        },
+        [&](std::string_view bytes) { got.append(bytes); });
+    EXPECT_TRUE(got == expected) << workers << " workers";
+    EXPECT_GE(made_stalled, 2) << workers << " workers";
   }
 }
 
