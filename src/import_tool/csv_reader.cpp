@@ -32,20 +32,25 @@ constexpr std::size_t kRecordRoom = kRecordLimit + 64;
 
 bool is_line_end(char c) { return c == '\n' || c == '\r'; }
 
+#if defined(__SSE2__)
+// The bits of the bytes of `chunk` that are `c`, the first byte lowest.
+unsigned bytes_of(__m128i chunk, char c) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(c))));
+}
+
+__m128i chunk_at(const char* bytes) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)); }
+#endif
+
 // The first byte from `from` on that ends a plain field (a separator, a
 // quote or a line end), or `end`.
 std::size_t plain_end(const char* bytes, std::size_t from, std::size_t end, char separator) {
 #if defined(__SSE2__)
   // Sixteen bytes a step: a field of a game line mostly ends in the first.
-  const __m128i separators = _mm_set1_epi8(separator), quotes = _mm_set1_epi8('"');
-  const __m128i line_feeds = _mm_set1_epi8('\n'), carriage_returns = _mm_set1_epi8('\r');
   for (std::size_t at = from; at < end; at += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-    const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, separators), _mm_cmpeq_epi8(chunk, quotes)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(chunk, line_feeds),
-                                                    _mm_cmpeq_epi8(chunk, carriage_returns)));
-    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(stops)))
-      return std::min(end, at + static_cast<std::size_t>(__builtin_ctz(mask)));
+    const __m128i chunk = chunk_at(bytes + at);
+    if (const unsigned stops = bytes_of(chunk, separator) | bytes_of(chunk, '"') | bytes_of(chunk, '\n') |
+                               bytes_of(chunk, '\r'))
+      return std::min(end, at + static_cast<std::size_t>(__builtin_ctz(stops)));
   }
   return end;
 #else
@@ -87,36 +92,24 @@ void CsvReader::start() {
   // A spreadsheet saving "UTF-8 with BOM" puts these three bytes first.
   if (size_ >= 3 && std::memcmp(buffer_.get(), kByteOrderMark, 3) == 0) at_ = 3;
   // The whole first line (as far as a record goes) is looked at.
-  for (;;) {
-    const char* begin = buffer_.get() + at_;
-    const char* end = buffer_.get() + size_;
-    bool quoted = false;
-    const char* c = begin;
-    for (; c < end; ++c) {
-      if (*c == '"') quoted = !quoted;
-      else if (!quoted && is_line_end(*c)) break;
-    }
-    if (c < end || ended_ || size_ - at_ > kRecordLimit) break;
-    fill();
-  }
-  choose_separator();
+  while (!choose_separator() && !ended_ && size_ - at_ <= kRecordLimit) fill();
 }
 
-void CsvReader::choose_separator() {
+bool CsvReader::choose_separator() {
   // The separator outside quotes that the first line has most of, commas on a tie.
   std::size_t commas = 0, semicolons = 0, tabs = 0;
-  bool quoted = false;
-  for (std::size_t i = at_; i < size_; ++i) {
+  bool quoted = false, whole = false;
+  for (std::size_t i = at_; i < size_ && !whole; ++i) {
     const char c = buffer_[i];
     if (c == '"') quoted = !quoted;
     if (quoted) continue;
-    if (is_line_end(c)) break;
+    whole = is_line_end(c);
     commas += c == ',';
     semicolons += c == ';';
     tabs += c == '\t';
   }
-  if (semicolons > commas && semicolons >= tabs) separator_ = ';';
-  else if (tabs > commas && tabs > semicolons) separator_ = '\t';
+  separator_ = semicolons > commas && semicolons >= tabs ? ';' : tabs > commas && tabs > semicolons ? '\t' : ',';
+  return whole;
 }
 
 CsvReader::Read CsvReader::skip_empty_lines() {
@@ -308,20 +301,15 @@ bool CsvReader::read_plain_record(const char* bytes, std::size_t& at, std::size_
   const char separator = separator_;
   const bool tab_is_blank = separator != '\t';
   auto blank = [tab_is_blank](char c) { return c == ' ' || (c == '\t' && tab_is_blank); };
-  const __m128i separators = _mm_set1_epi8(separator), quotes = _mm_set1_epi8('"');
-  const __m128i line_feeds = _mm_set1_epi8('\n'), carriage_returns = _mm_set1_epi8('\r');
-  const __m128i spaces = _mm_set1_epi8(' '), tabs = _mm_set1_epi8(tab_is_blank ? '\t' : ' ');
+  const char tab = tab_is_blank ? '\t' : ' ';
   std::vector<std::string_view>& fields = record.fields;
   std::size_t begin = at;
   bool blanks = false;  // in the record so far: its fields' ends are then looked at
   for (std::size_t chunk = at; chunk < bound; chunk += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + chunk));
-    auto ends = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, separators), _mm_cmpeq_epi8(block, line_feeds))));
-    auto others = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, quotes), _mm_cmpeq_epi8(block, carriage_returns))));
-    const auto blank_bytes = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, spaces), _mm_cmpeq_epi8(block, tabs))));
+    const __m128i block = chunk_at(bytes + chunk);
+    unsigned ends = bytes_of(block, separator) | bytes_of(block, '\n');
+    unsigned others = bytes_of(block, '"') | bytes_of(block, '\r');
+    const unsigned blank_bytes = bytes_of(block, ' ') | bytes_of(block, tab);
     if (bound - chunk < 16) {
       const unsigned read = (1u << (bound - chunk)) - 1;
       ends &= read;

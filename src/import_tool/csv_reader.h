@@ -62,7 +62,8 @@ class CsvReader {
   bool fill();
   // The byte-order mark, and the separator from the first line.
   void start();
-  void choose_separator();
+  // From the first line as far as it is read; false while its end is not.
+  bool choose_separator();
   // kEnd at the end of the input, else kRecord.
   Read skip_empty_lines();
   // The record at at_, or kMore when it runs on past what is read.
