@@ -305,15 +305,16 @@ bool small_counts(const unsigned char* values, SmallCounts& small) {
     constexpr unsigned kCounts = 0xFFFFu & ~(1u << kAverage | 1u << kInnings | 1u << kEra);
     const __m128 low = _mm_setzero_ps();
     const __m128 high = _mm_set1_ps(static_cast<float>(kLineCount));
-    unsigned good = 0;
-    for (int k = 0; k < kStats / 4; ++k) {
+    auto four = [&](int k) {
       const __m128 value = _mm_loadu_ps(reinterpret_cast<const float*>(values + 16 * k));
       const __m128i truncated = _mm_cvttps_epi32(value);
       const __m128 exact = _mm_cmpeq_ps(_mm_cvtepi32_ps(truncated), value);
       const __m128 in_range = _mm_and_ps(_mm_cmpge_ps(value, low), _mm_cmple_ps(value, high));
-      good |= static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(exact, in_range))) << (4 * k);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(counts.data() + 4 * k), truncated);
-    }
+      return static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(exact, in_range))) << (4 * k);
+    };
+    static_assert(kStats == 16);
+    const unsigned good = four(0) | four(1) | four(2) | four(3);
     whole = (good & kCounts) == kCounts;
   } else
 #endif
@@ -455,7 +456,10 @@ class LinePart {
   std::size_t size() const { return size_; }
   // Writes up to kShort bytes past the text: room for them is asked for.
   char* put(char* at) const {
-    std::memcpy(at, bytes_, size_ <= kShort ? kShort : size_);
+    if (size_ <= kShort)
+      std::memcpy(at, bytes_, kShort);  // a copy of known size: a few moves, no call
+    else
+      std::memcpy(at, bytes_, size_);
     return at + size_;
   }
   static constexpr std::size_t kShort = 32;
