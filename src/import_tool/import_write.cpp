@@ -1,6 +1,7 @@
 #include "import_tool/import_write.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -156,11 +157,11 @@ std::unique_ptr<AtomicFile> write_team(const ImportPlan& plan, std::size_t team_
   return file_out;
 }
 
-// The flushes of the files written, done beside the writing of the next
-// ones by as many threads as the import may have besides its own
+// The building and flushing of the files, done beside the building of the
+// next ones by as many threads as the import may have besides its own
 // (base/thread_pool.h), which take the files in turn; with none, a file is
-// flushed as soon as it is written. A failure comes out of finish(), or at
-// once where the work ran on the calling thread.
+// built and flushed here, one after another. A failure comes out of
+// finish(), or at once where the work ran on the calling thread.
 class Flushes {
  public:
   explicit Flushes(int jobs) : beside_(static_cast<std::size_t>(worker_count(kMostFlushes, jobs + 1) - 1)) {}
@@ -291,26 +292,45 @@ void write_plan(const ImportPlan& plan, ImportMode mode, const std::function<voi
   for (const TeamPlan& team : plan.teams) order.push_back(&team);
   std::sort(order.begin(), order.end(), [](const TeamPlan* a, const TeamPlan* b) { return a->slot < b->slot; });
   std::vector<KeptTail> tails;
-  // The team files and the league's games on their way to the disk, each
-  // flushed beside the writing of the next, so that they reach the disk
-  // together rather than one flush after another.
-  std::vector<std::unique_ptr<AtomicFile>> pending;
+  // The team files and the league's games on their way to the disk: each
+  // team's file built and flushed by a thread of the flushes beside the
+  // building of the next, so that they are built side by side and reach
+  // the disk together rather than one flush after another.
+  std::vector<std::unique_ptr<AtomicFile>> pending(order.size() + (schedule ? 1 : 0));
   std::vector<std::string> names;  // of the pending files, for messages
+  // What kept a team's file from being built, by team: the first of them
+  // in slot order is the import's failure, as if the files were built one
+  // after another.
+  std::vector<std::exception_ptr> unbuilt(order.size());
+  std::atomic<bool> failed{false};
+  auto first_unbuilt = [&unbuilt] {
+    for (const std::exception_ptr& failure : unbuilt)
+      if (failure) std::rethrow_exception(failure);
+  };
   // Destroyed before the files, so that every thread is joined before a
   // temporary file it writes is removed.
   Flushes flushes(static_cast<int>(order.size()) + 2);
   int done = 0;
   try {
     if (!new_slots.empty()) flushes.start([&index_file] { index_file = prepare_index(); });
-    for (const TeamPlan* team : order) {
-      tails.push_back(prepare_damaged_tail(data_file_name(team->slot)));
-      pending.push_back(write_team(plan, static_cast<std::size_t>(team - plan.teams.data()), mode));
-      names.push_back(data_file_name(team->slot));
-      flushes.start([flushing = pending.back().get()] { flushing->flush_to_disk(); });
+    for (std::size_t k = 0; k < order.size() && !failed; ++k) {
+      const std::size_t team = static_cast<std::size_t>(order[k] - plan.teams.data());
+      tails.push_back(prepare_damaged_tail(data_file_name(order[k]->slot)));
+      names.push_back(data_file_name(order[k]->slot));
+      flushes.start([&, k, team] {
+        try {
+          pending[k] = write_team(plan, team, mode);
+        } catch (const FatalError&) {
+          unbuilt[k] = std::current_exception();
+          failed = true;
+          return;
+        }
+        pending[k]->flush_to_disk();
+      });
       teams_done(++done, static_cast<int>(order.size()));
     }
-    if (schedule) {
-      pending.push_back(std::make_unique<AtomicFile>(kGamesFile, kCantWriteGamesFile, kCantWriteGamesFile));
+    if (schedule && !failed) {
+      pending.back() = std::make_unique<AtomicFile>(kGamesFile, kCantWriteGamesFile, kCantWriteGamesFile);
       const std::string text = schedule_text(*schedule);
       pending.back()->write(text.data(), text.size());
       names.push_back(kGamesFile);
@@ -319,9 +339,18 @@ void write_plan(const ImportPlan& plan, ImportMode mode, const std::function<voi
   } catch (const FatalError&) {
     // The threads still write into the temporary files: joined first.
     flushes.join();
+    first_unbuilt();
     throw;
   }
-  flushes.finish();
+  // Every file built and flushed or not: one that could not be built is
+  // the failure before any flush's.
+  try {
+    flushes.finish();
+  } catch (const FatalError&) {
+    first_unbuilt();
+    throw;
+  }
+  first_unbuilt();
 
   std::size_t replaced = 0;
   try {
