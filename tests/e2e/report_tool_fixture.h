@@ -144,6 +144,22 @@ inline void write_small_league() {
   write_file("tempd.sta", "");
 }
 
+// A league of `games` games of 16 players for each of two teams.
+inline void write_long_league(int games) {
+  std::vector<league_files::Record> records;
+  for (int g = 0; g < games; ++g) {
+    std::vector<league_files::Row> rows;
+    for (int p = 0; p < 16; ++p)
+      rows.push_back(league_files::player("P" + std::to_string((g + p) % 30), p % 5 ? "LF" : "P",
+                                          {1, 4, 0, 0, 1, 0, 0, 0, 1, 0, 0.25f, 1, 3.0f, 2, 1}));
+    records.push_back(league_files::make_record(std::to_string(g % 12 + 1) + "/" + std::to_string(g % 28 + 1) + "/93", rows));
+  }
+  league_files::write_index("index.sta", {"LONG", "LONGER"});
+  league_files::write_team_file("team00.sta", records);
+  league_files::write_team_file("team01.sta", records);
+  write_file("tempd.sta", "");
+}
+
 // A test in a scratch folder that holds the small league.
 class SmallLeagueTest : public ::testing::Test {
  protected:

@@ -81,22 +81,6 @@ TEST_F(ReportToolGames, UsageErrors) {
   EXPECT_EQ(report({"games", "LIONS"}).status, 1);
 }
 
-// A league of `games` games of 16 players for each of two teams.
-void write_long_league(int games) {
-  std::vector<league_files::Record> records;
-  for (int g = 0; g < games; ++g) {
-    std::vector<league_files::Row> rows;
-    for (int p = 0; p < 16; ++p)
-      rows.push_back(league_files::player("P" + std::to_string((g + p) % 30), p % 5 ? "LF" : "P",
-                                          {1, 4, 0, 0, 1, 0, 0, 0, 1, 0, 0.25f, 1, 3.0f, 2, 1}));
-    records.push_back(league_files::make_record(std::to_string(g % 12 + 1) + "/" + std::to_string(g % 28 + 1) + "/93", rows));
-  }
-  league_files::write_index("index.sta", {"LONG", "LONGER"});
-  league_files::write_team_file("team00.sta", records);
-  league_files::write_team_file("team01.sta", records);
-  write_file("tempd.sta", "");
-}
-
 // The lines go out as the files are read, from buffers used again and
 // again: a league of 6,000 games (96,000 lines, some 5 MB of CSV) takes no
 // more memory than one of 20, in every format of the games, in the backup
@@ -110,7 +94,7 @@ TEST(ReportToolGamesStream, MemoryDoesNotGrowWithTheLeague) {
       {"dates", "LONG"},            {"dates", "LONGER", "--format", "csv"}, {"dates", "LONG", "--format", "json"}};
   for (int k = 0; k < 2; ++k) {
     ScratchDir folder;
-    write_long_league(games[k]);
+    report_tool::write_long_league(games[k]);
     EXPECT_GT(report({"games", "--format", "csv"}).out.size(), games[k] * 2 * 16 * 40u);
     for (const std::vector<std::string>& args : exports) {
       // The helper prints the peak resident memory of the command it runs.

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -475,6 +476,32 @@ TEST_F(ReportToolSite, AnEmptyFolderTakesASite) {
   const auto run = site({"s\x1b]0;x\a"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.rfind("Wrote the site of 2 teams into " + dir_.path() + "/s\\x1B]0;x\\x07: ", 0), 0u) << run.out;
+}
+
+// The pages are written as they are made, from the team's games read
+// again in order: a league of 2,000 games a team (some 4,100 pages, 40 MB)
+// takes about the memory of one of 10, on one thread and on four.
+TEST(ReportToolSiteStream, MemoryDoesNotGrowWithTheLeague) {
+  long peak[2] = {};
+  const int games[2] = {10, 2000};
+  for (int k = 0; k < 2; ++k) {
+    ScratchDir folder;
+    report_tool::write_long_league(games[k]);
+    for (const char* threads : {"1", "4"}) {
+      // The helper prints the peak resident memory of the command it runs.
+      const report_tool::Run run = report_tool::run_program(
+          {"/bin/sh", "-c", "DUGOUT_THREADS=$0 exec \"$1\" \"$2\" site web", threads, DUGOUT_PEAK_MEMORY,
+           report_tool::binary()});
+      ASSERT_EQ(run.status, 0) << run.err;
+      peak[k] = std::max(peak[k], std::stol(run.out));
+      // Every game a page of its own, every name of the 30 a page on each team.
+      EXPECT_EQ(names_in("web").size(), 4u + 2u * 2u + 2u * static_cast<std::size_t>(games[k]) +
+                                            2u * static_cast<std::size_t>(std::min(games[k] + 15, 30)));
+    }
+  }
+  // The league's lines held whole would take some 8 MB at 2,000 games a team.
+  EXPECT_LT(peak[1] - peak[0], 3 * 1024) << "peak memory " << peak[0] << " KiB at 10 games, " << peak[1]
+                                          << " KiB at 2,000";
 }
 
 }  // namespace
