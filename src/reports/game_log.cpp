@@ -44,13 +44,6 @@ void finish_game_log(GameLog& log) {
   log.pitcher = !log.games.empty() && is_pitcher_line(log.season.position, log.season.values[kEarnedRuns]);
 }
 
-GameLog game_log(std::string_view team, const std::vector<StoredGame>& games, std::string_view player) {
-  GameLog log = start_game_log(team, player);
-  for (std::size_t g = 0; g < games.size(); ++g) add_to_game_log(log, g + 1, games[g]);
-  finish_game_log(log);
-  return log;
-}
-
 DateLine date_line(std::size_t g, const StoredGame& game) {
   DateLine line;
   line.game = g;
@@ -59,12 +52,6 @@ DateLine date_line(std::size_t g, const StoredGame& game) {
   line.totals.name = game.date;
   for (const StoredLine& stored : game.lines) add_line(line.totals, stored.values);
   return line;
-}
-
-std::vector<DateLine> date_lines(const std::vector<StoredGame>& games) {
-  std::vector<DateLine> dates;
-  for (std::size_t g = 0; g < games.size(); ++g) dates.push_back(date_line(g + 1, games[g]));
-  return dates;
 }
 
 }  // namespace dugout

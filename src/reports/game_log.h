@@ -28,12 +28,10 @@ struct GameLog {
   ExportRow season;  // the sums of all his lines
 };
 
-// The games of `player` (his name compared byte for byte) among `games`, in
-// their order (read_team_games gives them in calendar order); no entries
-// when he has no line.
-GameLog game_log(std::string_view team, const std::vector<StoredGame>& games, std::string_view player);
-// The same built one game at a time, as a GameSource gives them: start it,
-// add each game in order (`g` its place among them, from 1), then finish it.
+// The games of `player` (his name compared byte for byte) among a team's
+// games, built one game at a time as a GameSource gives them, in calendar
+// order: start it, add each game in order (`g` its place among them, from
+// 1), then finish it; no entries when he has no line.
 GameLog start_game_log(std::string_view team, std::string_view player);
 void add_to_game_log(GameLog& log, std::size_t g, const StoredGame& game);
 void finish_game_log(GameLog& log);
@@ -47,7 +45,6 @@ struct DateLine {
   ExportRow totals;
 };
 
-std::vector<DateLine> date_lines(const std::vector<StoredGame>& games);
 // The line of `game`, the team's game `g` (from 1).
 DateLine date_line(std::size_t g, const StoredGame& game);
 

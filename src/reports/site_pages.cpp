@@ -208,13 +208,18 @@ std::string team_page_html(const SiteLeague& league, const Links& links, const S
 }
 
 // A page written out in pieces as it is made, through a buffer that is
-// emptied each time it holds a piece.
+// emptied each time it holds a piece. The buffer has the room of a piece
+// and a few rows from the start, so that it is allocated once whatever the
+// page's length: a buffer grown step by step leaves blocks of every size
+// behind it.
 class PageOut {
  public:
   static constexpr std::size_t kPiece = 16 * 1024;
+  static constexpr std::size_t kRoom = kPiece + 4 * 1024;
 
   PageOut(PageSink& sink, const std::string& file, std::string& buffer) : file_(sink.begin(file)), out_(buffer) {
     out_.clear();
+    out_.reserve(kRoom);
   }
   std::string& out() { return out_; }
   void spill() {

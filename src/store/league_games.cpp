@@ -36,23 +36,6 @@ void decode_game(const unsigned char* record, StoredGame& game) {
   game.lines.resize(used);
 }
 
-std::vector<StoredGame> read_team_games(int slot) {
-  require_team_file(slot);
-  const std::string path = data_file_name(slot);
-  std::vector<StoredGame> games;
-  try {
-    RecordReader reader(path, "");
-    while (const unsigned char* record = reader.next_in_place()) {
-      games.emplace_back();
-      decode_game(record, games.back());
-    }
-  } catch (const FatalError&) {
-    throw LeagueReadError("cannot read " + path + team_note(slot));
-  }
-  in_calendar_order(games);
-  return games;
-}
-
 std::vector<std::size_t> calendar_order(const std::vector<std::string_view>& dates) {
   // A game typed after later ones (a make-up game) is stored after them;
   // listed by day, its line and the sums to each date come where they fall.
@@ -67,17 +50,6 @@ std::vector<std::size_t> calendar_order(const std::vector<std::string_view>& dat
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (std::size_t g = 0; g < keyed.size(); ++g) order[g] = keyed[g].second;
   return order;
-}
-
-void in_calendar_order(std::vector<StoredGame>& games) {
-  std::vector<std::string_view> dates;
-  dates.reserve(games.size());
-  for (const StoredGame& game : games) dates.push_back(game.date);
-  const std::vector<std::size_t> order = calendar_order(dates);
-  std::vector<StoredGame> sorted;
-  sorted.reserve(games.size());
-  for (const std::size_t g : order) sorted.push_back(std::move(games[g]));
-  games = std::move(sorted);
 }
 
 GameReadAhead::GameReadAhead() : bytes_(new unsigned char[kRecordsAhead * kRecordSize]) {}

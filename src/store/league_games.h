@@ -1,8 +1,8 @@
 // A team's games as the reports that need each game apart see them (a
-// player's game log, the list of a team's dates, the site's pages): all
-// read into memory at once, or read one at a time from one opened version
-// of the team's file. Read-only like the rest of the report tool's reader:
-// nothing is written, created or locked.
+// player's game log, the list of a team's dates, the site's pages): read
+// one at a time, in calendar order, from one opened version of the team's
+// file, so that no report holds a team's games whole. Read-only like the
+// rest of the report tool's reader: nothing is written, created or locked.
 #pragma once
 
 #include <array>
@@ -30,23 +30,14 @@ struct StoredGame {
   std::vector<StoredLine> lines;  // the rows in use, in row order
 };
 
-// The whole games of the slot's data file, in calendar order where every
-// date reads as a day (games of one day in file order), in file order
-// otherwise. Every row but an empty one is a line, also one after a hole
-// in a damaged record, so no stored line is lost. Throws LeagueReadError
-// when the file cannot be read.
-std::vector<StoredGame> read_team_games(int slot);
-
-// Puts games in calendar order where every date reads as a day (a stable
-// sort: games of one day keep their order); leaves them as they are otherwise.
-void in_calendar_order(std::vector<StoredGame>& games);
-
-// The places of `dates` (of games in file order) in the order
-// in_calendar_order puts their games.
+// The places of `dates` (of games in file order) in calendar order where
+// every date reads as a day (a stable sort: games of one day keep their
+// order); in file order otherwise.
 std::vector<std::size_t> calendar_order(const std::vector<std::string_view>& dates);
 
-// A record taken apart as read_team_games takes it, into `game`, whose
-// strings keep their room for the next record.
+// A record taken apart into `game`, whose strings keep their room for the
+// next record. Every row but an empty one is a line, also one after a hole
+// in a damaged record, so no stored line is lost.
 void decode_game(const unsigned char* record, StoredGame& game);
 
 // Where a reader of a team's games keeps the records it read ahead of the
@@ -90,7 +81,7 @@ class GamesInMemory : public GameSource {
 
 // The games of the slot's data file as opened once: every read is of that
 // version, whatever a save puts in its place meanwhile. Throws
-// LeagueReadError when the file cannot be read, as read_team_games does.
+// LeagueReadError when the file cannot be read.
 class TeamGameFile : public GameSource {
  public:
   explicit TeamGameFile(int slot);

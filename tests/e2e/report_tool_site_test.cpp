@@ -499,8 +499,15 @@ TEST(ReportToolSiteStream, MemoryDoesNotGrowWithTheLeague) {
                                             2u * static_cast<std::size_t>(std::min(games[k] + 15, 30)));
     }
   }
-  // The league's lines held whole would take some 8 MB at 2,000 games a team.
-  EXPECT_LT(peak[1] - peak[0], 3 * 1024) << "peak memory " << peak[0] << " KiB at 10 games, " << peak[1]
+  // The league's lines held whole would take some 12 MB more at 2,000 games
+  // a team. AddressSanitizer's allocator keeps blocks of each size apart
+  // and its shadow grows with them: some 7 MB more there, without the lines.
+#ifdef __SANITIZE_ADDRESS__
+  constexpr long kMostGrowth = 10 * 1024;
+#else
+  constexpr long kMostGrowth = 3 * 1024;
+#endif
+  EXPECT_LT(peak[1] - peak[0], kMostGrowth) << "peak memory " << peak[0] << " KiB at 10 games, " << peak[1]
                                           << " KiB at 2,000";
 }
 
