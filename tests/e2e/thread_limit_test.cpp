@@ -1,7 +1,7 @@
 // The programs at a process's limit of threads: every job that shares its
-// work out to threads (the league's fold, the site's pages, the import's
-// flushes) does the same work on the threads it can have, down to none,
-// and ends as a run with threads does. Asked for one thread, or given one
+// work out to threads (the league's fold, the games' lines, the site's
+// pages, the import's flushes) does the same work on the threads it can
+// have, down to none, and ends as a run with threads does. Asked for one thread, or given one
 // processor, a job starts none: the kernel would end the program at its
 // first (tests/tools/no_threads.c).
 #include <gtest/gtest.h>
@@ -45,6 +45,7 @@ class ThreadLimit : public report_tool::SmallLeagueTest {
                                 import_test::line("4/7/93", "REDS", "LARKIN", "SS", {2, 3}));
     return {
         {"the league's fold", {report_tool::binary(), "leaders", "--stat", "hits", "--format", "csv"}, ""},
+        {"the games' lines", {report_tool::binary(), "games", "--format", "csv"}, ""},
         {"the site's pages", {report_tool::binary(), "site", "web"}, "web"},
         {"the import's writer", {import_test::binary(), "games.csv"}, "."},
     };
