@@ -173,6 +173,10 @@ def team_files(folder):
     return files, first_team
 
 
+SITE_LABEL = "dugout-report site (cat + tar -x of its bytes + sync -f)"
+SITE_LABELS = [SITE_LABEL, SITE_LABEL + ", one thread", SITE_LABEL + ", two cores"]
+
+
 def site_measures(build, folder, work, files):
     """The site of the league, against cat of its files plus tar -x of the
     site's bytes into as many files and a flush of them."""
@@ -195,10 +199,9 @@ def site_measures(build, folder, work, files):
         os.sync()
 
     argv = [report, "-C", folder, "site", site]
-    label = "dugout-report site (cat + tar -x of its bytes + sync -f)"
-    return [Measure(label, argv, files, yardstick=limit, prepare=prepare),
-            Measure(label + ", one thread", argv, files, {"DUGOUT_THREADS": "1"}, yardstick=limit, prepare=prepare),
-            Measure(label + ", two cores", argv, files, cores=TWO_CORES, yardstick=limit, prepare=prepare)]
+    return [Measure(SITE_LABELS[0], argv, files, yardstick=limit, prepare=prepare),
+            Measure(SITE_LABELS[1], argv, files, {"DUGOUT_THREADS": "1"}, yardstick=limit, prepare=prepare),
+            Measure(SITE_LABELS[2], argv, files, cores=TWO_CORES, yardstick=limit, prepare=prepare)]
 
 
 def measures(build, folder, keys_dir):
@@ -279,7 +282,8 @@ def main():
     for league, folder in leagues:
         size = sum(os.path.getsize(f) for f in team_files(folder)[0])
         wanted = [m for m in measures(build, folder, work) if not args.only or args.only in m.label]
-        if not args.only or args.only in "dugout-report site":
+        # The site is made once for its yardstick: only where it is measured.
+        if not args.only or any(args.only in label for label in SITE_LABELS):
             wanted += [m for m in site_measures(build, folder, work, team_files(folder)[0])
                        if not args.only or args.only in m.label]
         for measure in wanted:
