@@ -61,6 +61,18 @@ void SideJob::wait() {
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
+std::exception_ptr wait_for_all(std::vector<SideJob>& jobs) {
+  std::exception_ptr failure;
+  for (SideJob& job : jobs) {
+    try {
+      job.wait();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  return failure;
+}
+
 void run_workers(int workers, const std::function<void(int worker)>& work) {
   std::vector<SideJob> beside(static_cast<std::size_t>(std::max(0, workers - 1)));
   for (std::size_t i = 0; i < beside.size(); ++i) beside[i].start([&work, i] { work(static_cast<int>(i + 1)); });
@@ -70,13 +82,8 @@ void run_workers(int workers, const std::function<void(int worker)>& work) {
   } catch (...) {
     failure = std::current_exception();
   }
-  for (SideJob& job : beside) {
-    try {
-      job.wait();
-    } catch (...) {
-      if (!failure) failure = std::current_exception();
-    }
-  }
+  std::exception_ptr beside_failure = wait_for_all(beside);
+  if (!failure) failure = beside_failure;
   if (failure) std::rethrow_exception(failure);
 }
 

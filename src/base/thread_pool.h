@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace dugout {
 
@@ -40,6 +41,10 @@ class SideJob {
   std::thread thread_;
   std::exception_ptr failure_;
 };
+
+// Waits for each of `jobs` to end: the first failure among them (in their
+// order), or null.
+std::exception_ptr wait_for_all(std::vector<SideJob>& jobs);
 
 // Runs work(0), ..., work(workers - 1), each beside the others as a SideJob
 // and work(0) on the calling thread. Work that is shared out through a

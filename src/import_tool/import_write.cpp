@@ -173,24 +173,9 @@ class Flushes {
     beside_[next_++ % beside_.size()].start(std::move(work));
   }
   // Every flush ended, its failure dropped: for a run that fails already.
-  void join() {
-    for (SideJob& job : beside_) {
-      try {
-        job.wait();
-      } catch (...) {
-      }
-    }
-  }
+  void join() { wait_for_all(beside_); }
   void finish() {
-    std::exception_ptr failure;
-    for (SideJob& job : beside_) {
-      try {
-        job.wait();
-      } catch (...) {
-        if (!failure) failure = std::current_exception();
-      }
-    }
-    if (failure) std::rethrow_exception(failure);
+    if (std::exception_ptr failure = wait_for_all(beside_)) std::rethrow_exception(failure);
   }
 
  private:
