@@ -21,7 +21,9 @@ int write_league_backup(const std::string& target, bool force, StreamOutput& out
     return 0;
   }
   const std::string shown = printable_input(target);
-  AtomicFile file(target, "cannot write the backup " + shown + "\n", "cannot write the backup " + shown + "\n");
+  // The user names the file anywhere: "FILE.tmp" beside it may be theirs.
+  AtomicFile file(target, "cannot write the backup " + shown + "\n", "cannot write the backup " + shown + "\n",
+                  TemporaryName::kUnique);
   StreamOutput into([&file](std::string_view bytes) { file.write(bytes.data(), bytes.size()); });
   league.write(into);
   into.flush();

@@ -1,10 +1,12 @@
 #include "store/atomic_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/fatal.h"
@@ -35,22 +37,39 @@ bool flush_directory_of(const std::string& path) {
   return flush_folder(directory_of(path));
 }
 
-AtomicFile::AtomicFile(std::string target, std::string open_message, std::string write_message)
+AtomicFile::AtomicFile(std::string target, std::string open_message, std::string write_message,
+                       TemporaryName temporary)
     : target_(std::move(target)),
-      temp_(target_ + ".tmp"),
+      temp_(target_ + (temporary == TemporaryName::kUnique ? ".XXXXXX" : ".tmp")),
       write_message_(std::move(write_message)),
       buffer_(new unsigned char[kBufferSize]) {
   // A file the user has made read-only stays as it is, as it would if it
   // were opened for writing: the rename alone would replace it.
   if (::access(target_.c_str(), F_OK) == 0 && ::access(target_.c_str(), W_OK) != 0)
     fail_on_errno(open_message, "replace", target_);
-  // Whatever already stands at the temporary name (a file left by a killed
-  // run, or a link someone put there to a file outside the league) is
-  // removed, and the temporary file is made afresh: never opened through a
-  // link, which would write the league's bytes into the file it points to.
-  ::unlink(temp_.c_str());
-  file_ = create_new_file(temp_);
-  if (!file_.is_open()) fail_on_errno(open_message, "make", temp_);
+  if (temporary == TemporaryName::kUnique) {
+    // Made where no file stood (mkostemp's O_EXCL), with the permissions a
+    // new file gets (it makes them 0600).
+    file_ = FileDescriptor(::mkostemp(temp_.data(), O_CLOEXEC));
+    if (!file_.is_open()) {
+      const int cause = errno;
+      temp_.clear();  // nothing was made
+      errno = cause;
+      fail_on_errno(open_message, "make", target_ + ".XXXXXX");
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    (void)::fchmod(file_.get(), 0666 & ~mask);
+  } else {
+    // Whatever already stands at the temporary name (a file left by a
+    // killed run, or a link someone put there to a file outside the league)
+    // is removed, and the temporary file is made afresh: never opened
+    // through a link, which would write the league's bytes into the file
+    // it points to.
+    ::unlink(temp_.c_str());
+    file_ = create_new_file(temp_);
+    if (!file_.is_open()) fail_on_errno(open_message, "make", temp_);
+  }
   // The new file keeps the permissions the user gave the old one.
   struct stat old_file;
   if (::stat(target_.c_str(), &old_file) == 0) (void)::fchmod(file_.get(), old_file.st_mode & 07777);

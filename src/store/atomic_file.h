@@ -14,11 +14,19 @@
 
 namespace dugout {
 
+// Where the temporary file of a save stands: at the target's name with
+// ".tmp" added, which a killed run leaves and the next one removes (the
+// league's own files, beside which no one keeps files of that name); or at
+// a name made unique for this run, for a file the user names anywhere,
+// where "NAME.tmp" may be the user's own and is never touched.
+enum class TemporaryName { kBesideTarget, kUnique };
+
 class AtomicFile {
  public:
   // Creates the temporary file. On failure ends the program through
   // fail(open_message); write_message is the line for any later failure.
-  AtomicFile(std::string target, std::string open_message, std::string write_message);
+  AtomicFile(std::string target, std::string open_message, std::string write_message,
+             TemporaryName temporary = TemporaryName::kBesideTarget);
   // Removes the temporary file unless commit() succeeded.
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;

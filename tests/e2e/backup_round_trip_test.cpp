@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <random>
 
 #include "e2e/edit_fixture.h"
@@ -187,6 +189,39 @@ TEST_F(BackupOfAHostileLeague, BytesAfterTheLastWholeGameAreNamedAndNothingIsWri
   EXPECT_EQ(forced.out, "backup of 2 teams, 4 games written to " + target + "\n");
   ScratchDir back;
   restore(read_file(target), back.path());
+  EXPECT_TRUE(same_for_readers(dir_.path(), back.path()));
+}
+
+// A backup goes where the user says, beside files of the user's: one at
+// the name with ".tmp" added is never touched, and a write that fails
+// half-way (a full disk) leaves the old backup and nothing beside it.
+TEST_F(BackupOfAHostileLeague, ABackupFileTouchesNoFileBesideIt) {
+  ScratchDir elsewhere;
+  const std::string target = elsewhere.file("league.backup");
+  write_file(target + ".tmp", "the user's notes");
+  write_file(target, "an older backup");
+  const auto files = [&elsewhere] {
+    std::map<std::string, std::string> bytes;
+    for (const auto& entry : std::filesystem::directory_iterator(elsewhere.path()))
+      bytes[entry.path().filename().string()] = read_file(entry.path().string());
+    return bytes;
+  };
+  const auto before = files();
+  // Writes past 200 bytes fail as on a full disk.
+  ChildSetup small_disk;
+  small_disk.file_limit = 200;
+  const ChildResult full =
+      run_child({report_tool::binary(), "-C", dir_.path(), "backup", target, "--force"}, {}, std::chrono::seconds(60), small_disk);
+  EXPECT_EQ(full.status, 1) << full.err;
+  EXPECT_EQ(files(), before);
+
+  const report_tool::Run written = report_tool::report({"-C", dir_.path(), "backup", target, "--force"});
+  ASSERT_EQ(written.status, 0) << written.err;
+  auto after = files();
+  EXPECT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[target.substr(target.rfind('/') + 1) + ".tmp"], "the user's notes");
+  ScratchDir back;
+  restore(after["league.backup"], back.path());
   EXPECT_TRUE(same_for_readers(dir_.path(), back.path()));
 }
 
