@@ -1,6 +1,7 @@
 #include "report_tool/backup.h"
 
 #include "base/utf8.h"
+#include "report_tool/parent_folders.h"
 #include "store/atomic_file.h"
 #include "store/backup_format.h"
 
@@ -21,6 +22,7 @@ int write_league_backup(const std::string& target, bool force, StreamOutput& out
     return 0;
   }
   const std::string shown = printable_input(target);
+  make_parent_folders(target);
   // The user names the file anywhere: "FILE.tmp" beside it may be theirs.
   AtomicFile file(target, "cannot write the backup " + shown + "\n", "cannot write the backup " + shown + "\n",
                   TemporaryName::kUnique);

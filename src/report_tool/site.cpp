@@ -12,6 +12,7 @@
 #include "base/file_descriptor.h"
 #include "base/utf8.h"
 #include "base/thread_pool.h"
+#include "report_tool/parent_folders.h"
 #include "report_tool/site_folder.h"
 #include "report_tool/site_look.h"
 #include "reports/site_gather.h"
@@ -55,28 +56,6 @@ void check_target(const std::string& target) {
   if (is_mount_root(target))
     throw FatalError{quoted_path(target) + " is the top of a mounted disk, which the site cannot replace in one step; " +
                       "name a folder on it, as " + quoted_path(target + "/league") + untouched};
-}
-
-// The folders above DIR that are missing, made from the top down, each
-// flushed into its parent so that the site's rename has a place to last.
-void make_parent_folders(const std::string& target) {
-  std::vector<fs::path> missing;
-  for (fs::path above = fs::path(target).parent_path(); !above.empty() && above != above.root_path();
-       above = above.parent_path()) {
-    struct stat info;
-    if (::lstat(above.c_str(), &info) == 0) break;
-    if (errno != ENOENT)
-      throw FatalError{"cannot look at " + quoted_path(above.string()) + ": " + std::strerror(errno) + "; nothing was written"};
-    missing.push_back(above);
-  }
-  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (::mkdir(it->c_str(), 0777) != 0 && errno != EEXIST)
-      throw FatalError{"cannot make the folder " + quoted_path(it->string()) + ": " + std::strerror(errno) +
-                       "; nothing else was written"};
-    if (!flush_folder(it->parent_path().string()))
-      throw FatalError{"cannot flush the folder " + quoted_path(it->parent_path().string()) + ": " +
-                       std::strerror(errno) + "; nothing else was written"};
-  }
 }
 
 }  // namespace

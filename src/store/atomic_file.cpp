@@ -55,7 +55,7 @@ AtomicFile::AtomicFile(std::string target, std::string open_message, std::string
       const int cause = errno;
       temp_.clear();  // nothing was made
       errno = cause;
-      fail_on_errno(open_message, "make", target_ + ".XXXXXX");
+      fail_on_errno(open_message, "make a temporary file beside", target_);
     }
     const mode_t mask = ::umask(0);
     ::umask(mask);

@@ -225,6 +225,17 @@ TEST_F(BackupOfAHostileLeague, ABackupFileTouchesNoFileBesideIt) {
   EXPECT_TRUE(same_for_readers(dir_.path(), back.path()));
 }
 
+// The folders a backup is named into are made, as `mkdir -p` makes them.
+TEST_F(BackupOfAHostileLeague, TheFoldersAboveABackupAreMade) {
+  ScratchDir home;
+  const std::string target = home.file("my backups/2024 season/league.backup");
+  const report_tool::Run written = report_tool::report({"-C", dir_.path(), "backup", target});
+  ASSERT_EQ(written.status, 0) << written.err;
+  ScratchDir back;
+  restore(read_file(target), back.path());
+  EXPECT_TRUE(same_for_readers(dir_.path(), back.path()));
+}
+
 TEST_F(BackupOfAHostileLeague, ARestoreIsRefusedWhereALeagueIsAndForABackupThatIsNone) {
   const std::string backup = backup_of(dir_.path());
   const auto before = import_test::league_bytes(dir_.path());
