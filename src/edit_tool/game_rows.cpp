@@ -94,7 +94,7 @@ std::string number(const char* format, float value) {
 std::string innings_text(float innings) {
   const long outs = outs_of_innings(innings);
   if (outs < 0) return number("%g", innings);
-  return std::to_string(outs / 3) + (outs % 3 ? "." + std::to_string(outs % 3) : "");
+  return std::to_string(outs / 3) + "." + std::to_string(outs % 3);
 }
 
 struct Shown {

@@ -129,6 +129,12 @@ const EditCase kCases[] = {
        bears(l)[0].rows[1].stats[15] = era(2, thirds(20));
      },
      "IP 6.2 PSO 5 PBB 2 ERA 2.70\n"},
+    {"SetWholeInningsShowsThemAsTheExportsDo", {"set", "bears", "5/7/93", "jones", "IP=7"},
+     [](League& l) {
+       bears(l)[0].rows[1].stats[12] = thirds(21);
+       bears(l)[0].rows[1].stats[15] = era(3, thirds(21));
+     },
+     "IP 7.0 PSO 5 PBB 2 ERA 3.86\n"},
     {"SetInningsAsOuts", {"set", "bears", "5/7/93", "jones", "IPOUTS=17"},
      [](League& l) {
        bears(l)[0].rows[1].stats[12] = thirds(17);
