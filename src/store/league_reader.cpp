@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -344,38 +345,23 @@ class RecordChecker : public RecordVisitor {
                                     "later game, and a save of that date writes the same page into both, so the "
                                     "lines of " + earlier + " are lost");
     }
+    if (rows.suspect == 0) return;
     ++generation_;
-    bool seen_empty = false;
-    for (int r = 0; r < kRows; ++r) {
+    // The rows as the program writes them the fold has looked at in full;
+    // the others are looked at again here, and named.
+    for (std::uint64_t left = rows.suspect; left != 0; left &= left - 1) {
+      const int r = std::countr_zero(left);
       const std::uint64_t bit = std::uint64_t{1} << r;
-      // An empty row as the program writes it: nothing to look at further.
-      // The fold has looked at its name and its values.
-      if ((rows.zero_empty & bit) && is_empty_mark(record + position_offset(r))) {
-        seen_empty = true;
-        continue;
-      }
-      // A player's row as the program writes it above every empty row: only
-      // his name is looked up, for a second row of his in the game. The
-      // fold has looked at the values of most.
-      const int page_row = rows.page_row[r];
-      if (!seen_empty && plain_player_texts(record + row_offset(r)) &&
-          ((rows.finite & bit) || values_finite(record + stat_offset(r, 0)))) {
-        if (page_row == kEmptyMarkRow)
-          seen_empty = true;
-        else if (!first_in_game(page_row, record + name_offset(r)))
-          row_findings(findings_, file_, record, game(), r, false, true);
-        continue;
-      }
       const FieldScan player = scan_field(record + name_offset(r));
       const FieldScan position = scan_field(record + position_offset(r));
-      const bool empty_row = page_row == kEmptyMarkRow;
-      const bool twice = !empty_row && !first_in_game(page_row, record + name_offset(r));
-      const bool after_empty = seen_empty && !empty_row;
+      const bool empty_row = (rows.empty_marks & bit) != 0;
+      const bool twice = !empty_row && ((rows.left_out & bit) ? !first_in_game(record + name_offset(r))
+                                                               : (rows.twice & bit) != 0);
+      const bool after_empty = (rows.empty_marks & (bit - 1)) != 0 && !empty_row;
       const bool clean = player.has_end && !player.controls && !player.high_bytes && position.has_end &&
                          !position.controls && player.length > 0 && !after_empty && !twice &&
                          values_finite(record + stat_offset(r, 0));
       if (!clean) row_findings(findings_, file_, record, game(), r, after_empty, twice);
-      seen_empty |= empty_row;
     }
   }
 
@@ -388,15 +374,9 @@ class RecordChecker : public RecordVisitor {
     return game_;
   }
 
-  // False when the player already has a row in this game: the page row
-  // the fold gave his name was met before in this record. A name past the
-  // page's 50 has none, and is looked up by its text.
-  bool first_in_game(int page_row, const unsigned char* name_field) {
-    if (page_row >= 0) {
-      const bool first = met_in_game_[page_row] != games_;
-      met_in_game_[page_row] = games_;
-      return first;
-    }
+  // False when a name past the page's 50, which has no page row, was
+  // met before in this game: it is looked up by its text.
+  bool first_in_game(const unsigned char* name_field) {
     const NameKey key = name_key(name_field);
     unsigned at = name_hash(key, kSeenBits);
     while (seen_[at].generation == generation_) {
@@ -418,7 +398,6 @@ class RecordChecker : public RecordVisitor {
   std::string game_;
   const unsigned char* current_ = nullptr;
   std::uint64_t generation_ = 0;
-  std::size_t met_in_game_[kRows] = {};  // the last game in which each page row's name was met
   Seen seen_[1u << kSeenBits];
   // The first game of the date; this one when the date is new. A table of
   // open addressing, doubled when half full: no allocation a record. Its

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <unordered_set>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/name_field.h"
 #include "model/stat_columns.h"
 #include "store/field_scan.h"
@@ -57,54 +61,42 @@ void decode_values(const unsigned char* at, float (&values)[kStats]) {
 // shows is a row whose At bats come back to 0: the stored AVE is then
 // added to the quotient of the sums before that addition, so that quotient
 // is worked out just then.
+//
+// A record is its players' rows from row 0, then empty rows: each part
+// has a loop of its own, and the look of the league check at each row is
+// made in the same loop (`kChecking`), from what the fold found there.
 class SeasonRowFold {
  public:
   void start(std::vector<std::string>& left_out) {
     used_ = 0;
+    records_ = 0;
     std::memset(place_, 0, sizeof place_);
     std::memset(sums_, 0, sizeof sums_);
-    std::memset(average_due_, 0, sizeof average_due_);
-    std::memset(era_due_, 0, sizeof era_due_);
+    std::memset(due_, 0, sizeof due_);
+    std::memset(met_in_game_, 0, sizeof met_in_game_);
     left_out_keys_.clear();
     left_out_ = &left_out;
   }
 
+  template <bool kChecking>
   void add(const unsigned char* record) {
-    rows_.zero_empty = 0;
-    rows_.finite = 0;
-    for (int i = 0; i < kRows; ++i) {
-      const unsigned char* row = record + row_offset(i);
-      const std::uint64_t bit = std::uint64_t{1} << i;
-      if (is_empty_mark(row + kRowNameOffset)) {
-        rows_.page_row[i] = kEmptyMarkRow;
-        if (values_all_zero(row + kRowStatsOffset))
-          rows_.zero_empty |= bit;
-        else
-          add_empty_row(row);
-        continue;
-      }
-      int length = 0;
-      const NameKey key = name_key(row + kRowNameOffset, &length);
-      unsigned at = name_hash(key, kHashBits);
-      int j = -1;
-      while (place_[at] != 0) {
-        const int candidate = place_[at] - 1;
-        if (keys_[candidate] == key) {
-          j = candidate;
-          break;
-        }
-        at = (at + 1) & ((1u << kHashBits) - 1);
-      }
-      if (j >= 0) {
-        if (add_values(j, row)) rows_.finite |= bit;
-      } else if (used_ < kRows) {
-        place_[at] = static_cast<std::uint8_t>(used_ + 1);
-        j = used_++;
-        take_row(j, key, length, row);
+    ++records_;
+    rows_ = {};
+    int r = 0;
+    for (; r < kRows; ++r) {
+      const unsigned char* row = record + row_offset(r);
+      if (is_empty_mark(row + kRowNameOffset)) break;
+      add_player<kChecking>(r, row);
+    }
+    for (; r < kRows; ++r) {
+      const unsigned char* row = record + row_offset(r);
+      if (blank_row<kChecking>(row)) {
+        rows_.empty_marks |= std::uint64_t{1} << r;
+      } else if (is_empty_mark(row + kRowNameOffset)) {
+        add_marked_row<kChecking>(r, row);
       } else {
-        leave_out(key, length);
+        add_player<kChecking>(r, row);
       }
-      rows_.page_row[i] = static_cast<std::int8_t>(j >= 0 ? j : kLeftOutRow);
     }
   }
 
@@ -115,8 +107,8 @@ class SeasonRowFold {
     const int rows = used_ < kRows ? used_ + 1 : kRows;  // the first empty row may hold sums too
     for (int j = 0; j < rows; ++j) {
       float* s = sums_[j];
-      if (average_due_[j]) s[kAverage] = batting_average(s[kHits], s[kAtBats]);
-      if (era_due_[j]) s[kEra] = earned_run_average(s[kEarnedRuns], s[kInnings]);
+      if (due_[j] & kAverageDue) s[kAverage] = batting_average(s[kHits], s[kAtBats]);
+      if (due_[j] & kEraDue) s[kEra] = earned_run_average(s[kEarnedRuns], s[kInnings]);
     }
     for (int j = 0; j < kRows; ++j) {
       std::memset(totals.name[j], 0, kNameSize);
@@ -134,34 +126,123 @@ class SeasonRowFold {
   }
 
  private:
-  // An empty record row meets the first empty page row, if there is one, by
-  // the same-name test. Most empty rows are all zeros, and adding them
-  // changes no bit there: its sums began at +0.0, so none is -0.0 or a
-  // signalling NaN (the two values x + 0.0 would change), and AVE and ERA
-  // worked out from unchanged sums stay.
-  void add_empty_row(const unsigned char* row) {
-    if (used_ == kRows) return;
-    add_values(used_, row);
+  // AVE (or ERA) is the quotient of the row's sums, not yet worked out:
+  // its At bats (or IPs) were not 0 after the last addition.
+  static constexpr std::uint8_t kAverageDue = 1;
+  static constexpr std::uint8_t kEraDue = 2;
+
+  // An empty row as the program writes it, which folds to nothing: its
+  // name "*" (and, for the check, its position "*") and 64 bytes of +0.0.
+  // Adding zeros changes no bit of a sum that began at +0.0 (none is -0.0
+  // or a signalling NaN, the two values x + 0.0 would change), and AVE and
+  // ERA worked out from unchanged sums stay.
+  template <bool kChecking>
+  static bool blank_row(const unsigned char* row) {
+    if (!is_empty_mark(row + kRowNameOffset)) return false;
+    if (kChecking && !is_empty_mark(row + kRowPositionOffset)) return false;
+    return values_all_zero(row + kRowStatsOffset);
   }
 
-  // False when a value is not finite.
+  // A row named "*" that is not blank: it meets the first empty page row,
+  // if there is one, by the same-name test.
+  template <bool kChecking>
+  void add_marked_row(int r, const unsigned char* row) {
+    const std::uint64_t bit = std::uint64_t{1} << r;
+    const bool values_zero = values_all_zero(row + kRowStatsOffset);
+    if (!values_zero && used_ < kRows) add_values(used_, row);
+    if (kChecking) {
+      // Above every other empty row, a plain row marked "*" ends the players as an empty row does.
+      const bool plain = rows_.empty_marks == 0 && plain_player_texts(row) && values_finite(row + kRowStatsOffset);
+      if (!plain) rows_.suspect |= bit;
+    }
+    rows_.empty_marks |= bit;
+  }
+
+  template <bool kChecking>
+  void add_player(int r, const unsigned char* row) {
+    const std::uint64_t bit = std::uint64_t{1} << r;
+    int length = 0;
+    const NameKey key = name_key(row + kRowNameOffset, &length);
+    unsigned at = name_hash(key, kHashBits);
+    int j = -1;
+    while (place_[at] != 0) {
+      const int candidate = place_[at] - 1;
+      if (keys_[candidate] == key) {
+        j = candidate;
+        break;
+      }
+      at = (at + 1) & ((1u << kHashBits) - 1);
+    }
+    bool finite = true;
+    if (j >= 0) {
+      finite = add_values(j, row);
+    } else if (used_ < kRows) {
+      place_[at] = static_cast<std::uint8_t>(used_ + 1);
+      j = used_++;
+      take_row(j, key, length, row);
+      if (kChecking) finite = values_finite(row + kRowStatsOffset);
+    } else {
+      leave_out(key, length);
+      if (kChecking) finite = values_finite(row + kRowStatsOffset);
+    }
+    if (kChecking) {
+      bool plain = finite && rows_.empty_marks == 0 && j >= 0;
+      if (j >= 0) {
+        if (met_in_game_[j] == records_) {
+          rows_.twice |= bit;
+          plain = false;
+        }
+        met_in_game_[j] = records_;
+      } else {
+        rows_.left_out |= bit;
+      }
+      if (!plain || !plain_player_texts(row)) rows_.suspect |= bit;
+    }
+  }
+
+  // Adds the row's 16 values to page row j; false when a value is not finite.
   bool add_values(int j, const unsigned char* row) {
-    float values[kStats];
-    decode_values(row + kRowStatsOffset, values);
+    const unsigned char* values = row + kRowStatsOffset;
     float* s = sums_[j];
-    if (average_due_[j] && s[kAtBats] + values[kAtBats] == 0.0f) {
+#if defined(__SSE2__)
+    if constexpr (std::endian::native == std::endian::little) {
+      auto part = [values](int k) { return _mm_loadu_ps(reinterpret_cast<const float*>(values + 16 * k)); };
+      // A float sum rounds exactly as the sum of the two values taken to
+      // double and rounded back (double has more than twice float's digits).
+      const __m128 sum0 = _mm_add_ps(_mm_load_ps(s), part(0));
+      const __m128 sum3 = _mm_add_ps(_mm_load_ps(s + 12), part(3));
+      // Bit 0: At bats (column 1) summed to 0; bit 1: IPs (column 12).
+      const unsigned zero = (static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(sum0, _mm_setzero_ps()))) >> 1 & 1) |
+                            (static_cast<unsigned>(_mm_movemask_ps(_mm_cmpeq_ps(sum3, _mm_setzero_ps()))) & 1) << 1;
+      if ((zero & due_[j]) == 0 && values_finite(values)) {
+        _mm_store_ps(s, sum0);
+        _mm_store_ps(s + 4, _mm_add_ps(_mm_load_ps(s + 4), part(1)));
+        _mm_store_ps(s + 8, _mm_add_ps(_mm_load_ps(s + 8), part(2)));
+        _mm_store_ps(s + 12, sum3);
+        due_[j] = static_cast<std::uint8_t>(~zero & (kAverageDue | kEraDue));
+        return true;
+      }
+    }
+#endif
+    return add_values_one_by_one(j, values);
+  }
+
+  // The same, value by value: also where a quotient is due before the
+  // addition, and for values that are not finite.
+  bool add_values_one_by_one(int j, const unsigned char* at) {
+    float values[kStats];
+    decode_values(at, values);
+    float* s = sums_[j];
+    if ((due_[j] & kAverageDue) && s[kAtBats] + values[kAtBats] == 0.0f) {
       s[kAverage] = batting_average(s[kHits], s[kAtBats]);
     }
-    if (era_due_[j] && s[kInnings] + values[kInnings] == 0.0f) {
+    if ((due_[j] & kEraDue) && s[kInnings] + values[kInnings] == 0.0f) {
       s[kEra] = earned_run_average(s[kEarnedRuns], s[kInnings]);
     }
-    // A float sum rounds exactly as the sum of the two values taken to
-    // double and rounded back (double has more than twice float's digits).
     for (int c = 0; c < kStats; ++c) s[c] += values[c];
-    const bool finite = values_finite(row + kRowStatsOffset);
+    const bool finite = values_finite(at);
     if (!finite) keep_stored_nans(s, values);
-    average_due_[j] = s[kAtBats] != 0.0f;
-    era_due_[j] = s[kInnings] != 0.0f;
+    due_[j] = static_cast<std::uint8_t>((s[kAtBats] != 0.0f ? kAverageDue : 0) | (s[kInnings] != 0.0f ? kEraDue : 0));
     return finite;
   }
 
@@ -182,8 +263,7 @@ class SeasonRowFold {
     const std::string_view stored = name_text(reinterpret_cast<const char*>(row + kRowPositionOffset));
     std::memcpy(positions_[j], stored.data(), stored.size());
     decode_values(row + kRowStatsOffset, sums_[j]);
-    average_due_[j] = false;
-    era_due_[j] = false;
+    due_[j] = 0;
   }
 
   void leave_out(const NameKey& key, int length) {
@@ -191,14 +271,15 @@ class SeasonRowFold {
   }
 
   int used_ = 0;  // page rows 0 .. used_ - 1 hold names; the rest are empty rows
+  std::size_t records_ = 0;
   FoldedRows rows_;
   std::uint8_t place_[1u << kHashBits];  // 1 + the row of the name hashed there; 0 = free
   NameKey keys_[kRows];
   char names_[kRows][kNameSize];
   char positions_[kRows][kNameSize];
   alignas(64) float sums_[kRows][kStats];
-  bool average_due_[kRows] = {};  // AVE is the quotient of the row's sums, not yet worked out
-  bool era_due_[kRows] = {};
+  std::uint8_t due_[kRows] = {};            // kAverageDue, kEraDue
+  std::size_t met_in_game_[kRows] = {};     // the last record in which each page row's name was met
   std::unordered_set<NameKey, NameKeyHash> left_out_keys_;
   std::vector<std::string>* left_out_ = nullptr;
 };
@@ -212,9 +293,13 @@ void SeasonFolder::fold_file(const std::string& path, const std::string& open_me
   RecordReader reader(path, open_message, buffer_.get());
   totals.left_out.clear();
   fold_->start(totals.left_out);
-  while (const unsigned char* record = reader.next_in_place()) {
-    fold_->add(record);
-    if (also) also->visit(record, fold_->rows());
+  if (also) {
+    while (const unsigned char* record = reader.next_in_place()) {
+      fold_->add<true>(record);
+      also->visit(record, fold_->rows());
+    }
+  } else {
+    while (const unsigned char* record = reader.next_in_place()) fold_->add<false>(record);
   }
   fold_->finish(totals);
   totals.games = reader.records();

@@ -32,18 +32,19 @@ struct SeasonTotals {
 
 class SeasonRowFold;
 
-// Where the fold put each row of a record: the page row its name has
-// (0 to 49), or one of these.
-inline constexpr std::int8_t kEmptyMarkRow = -1;  // the row's name is "*", the mark of an empty row
-inline constexpr std::int8_t kLeftOutRow = -2;    // a name past the page's 50
-
-// What the fold found of a record's rows, bit r for row r: a look after it
-// need not look again.
+// What the fold found of a record's rows, bit r for row r, for a look
+// after it that needs to look again only where a bit of `suspect` is set.
 static_assert(kRows <= 64);
 struct FoldedRows {
-  std::int8_t page_row[kRows] = {};  // where record row r went
-  std::uint64_t zero_empty = 0;      // the name "*" and every value +0
-  std::uint64_t finite = 0;          // every value finite (a bit not set: not looked at, or not finite)
+  // Rows that may not be as the program writes them: every row but an empty
+  // row as written (name and position "*", every value +0) and a player's
+  // row as written above every empty row (a name of printable ASCII and a
+  // position, each ended by its NUL, finite values, the player's first row
+  // in the game).
+  std::uint64_t suspect = 0;
+  std::uint64_t empty_marks = 0;  // the name "*", the mark of an empty row
+  std::uint64_t twice = 0;        // a player with a row above it in the game
+  std::uint64_t left_out = 0;     // a name past the page's 50 (not looked up for `twice`)
 };
 
 // Another look at each record in the pass that folds them, just after its fold.
