@@ -46,7 +46,13 @@ inline FieldScan scan_field(const unsigned char* field) {
 }
 
 // True when the field's text is "*", the mark of an empty row.
-inline bool is_empty_mark(const unsigned char* field) { return field[0] == '*' && field[1] == '\0'; }
+inline bool is_empty_mark(const unsigned char* field) {
+  // The two bytes '*' and NUL in one compare.
+  constexpr std::uint16_t kMark = std::endian::native == std::endian::little ? '*' : '*' << 8;
+  std::uint16_t first;
+  std::memcpy(&first, field, sizeof first);
+  return first == kMark;
+}
 
 // The 16 values of a row, 64 bytes, looked at in four 16-byte loads where
 // the processor has them: most rows of a record are empty rows, so these
@@ -91,41 +97,51 @@ inline bool values_finite(const unsigned char* values) {
   return finite;
 }
 
-// True for a row as the program writes a player's: a name of printable
-// ASCII (0x20 to 0x7E) ended by its NUL, a position ended by its NUL
-// without control bytes, and 16 finite values. Such a row needs no closer
-// look (but for its name given twice in one game). Reads 16 bytes from
-// each text field, like name_key.
-inline bool plain_player_texts(const unsigned char* row);
-inline bool plain_player_row(const unsigned char* row) { return plain_player_texts(row) && values_finite(row + 30); }
+// True for the texts of a row as the program writes a player's: a name of
+// printable ASCII (0x20 to 0x7E) ended by its NUL, and a position ended by
+// its NUL without control bytes. With finite values such a row needs no
+// closer look (but for its name given twice in one game). Each reads 16
+// bytes from its text field, like name_key.
+inline bool plain_name(const unsigned char* field);
+inline bool plain_position(const unsigned char* field);
+inline bool plain_player_texts(const unsigned char* row) { return plain_name(row) && plain_position(row + 15); }
 
-// The same of the name and the position alone.
-inline bool plain_player_texts(const unsigned char* row) {
-  constexpr unsigned kFieldBytes = 0x7FFF;  // the 15 bytes of a text field
 #if defined(__SSE2__)
-  const __m128i player = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
-  const __m128i place = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 15));
-  const __m128i zero = _mm_setzero_si128();
-  const unsigned name_end = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(player, zero))) & kFieldBytes;
-  const unsigned position_end = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(place, zero))) & kFieldBytes;
-  if (name_end == 0 || (name_end & 1) != 0 || position_end == 0) return false;  // no end mark, or an empty name
-  const unsigned name_text = (1u << std::countr_zero(name_end)) - 1;
-  const unsigned position_text = (1u << std::countr_zero(position_end)) - 1;
-  // Signed bytes: 0x80 to 0xFF are below zero, neither printable ASCII
-  // nor control bytes.
-  const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(player, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(player, _mm_set1_epi8(0x7F)));
-  const __m128i control = _mm_or_si128(_mm_and_si128(_mm_cmpgt_epi8(place, _mm_set1_epi8(-1)),
-                                                     _mm_cmplt_epi8(place, _mm_set1_epi8(0x20))),
-                                       _mm_cmpeq_epi8(place, _mm_set1_epi8(0x7F)));
-  if ((static_cast<unsigned>(_mm_movemask_epi8(printable)) & name_text) != name_text) return false;
-  if ((static_cast<unsigned>(_mm_movemask_epi8(control)) & position_text) != 0) return false;
-#else
-  const FieldScan player = scan_field(row);
-  const FieldScan place = scan_field(row + 15);
-  if (!player.has_end || player.controls || player.high_bytes || player.length == 0) return false;
-  if (!place.has_end || place.controls) return false;
+// Bit b for byte b of the field's text: the bytes before its first NUL
+// among the 15, or 0 when it has none.
+inline unsigned text_bytes(__m128i field) {
+  constexpr unsigned kFieldBytes = 0x7FFF;
+  const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(field, _mm_setzero_si128()))) & kFieldBytes;
+  return ends == 0 ? 0 : (ends & (0u - ends)) - 1;
+}
 #endif
-  return true;
+
+inline bool plain_name(const unsigned char* field) {
+#if defined(__SSE2__)
+  const __m128i name = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field));
+  const unsigned text = text_bytes(name);
+  // Signed bytes: 0x80 to 0xFF are below zero, neither printable ASCII
+  // nor control bytes. An empty text (a NUL first) or none without its NUL is no name.
+  const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(name, _mm_set1_epi8(0x1F)), _mm_cmplt_epi8(name, _mm_set1_epi8(0x7F)));
+  return field[0] != 0 && text != 0 && (static_cast<unsigned>(_mm_movemask_epi8(printable)) & text) == text;
+#else
+  const FieldScan name = scan_field(field);
+  return name.has_end && !name.controls && !name.high_bytes && name.length > 0;
+#endif
+}
+
+inline bool plain_position(const unsigned char* field) {
+#if defined(__SSE2__)
+  const __m128i place = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field));
+  const unsigned text = text_bytes(place);
+  const __m128i control = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(place, _mm_set1_epi8(0x1F)), place),
+                                       _mm_cmpeq_epi8(place, _mm_set1_epi8(0x7F)));
+  // A position without its NUL is no position; an empty one (a NUL first) is.
+  return (field[0] == 0 || text != 0) && (static_cast<unsigned>(_mm_movemask_epi8(control)) & text) == 0;
+#else
+  const FieldScan place = scan_field(field);
+  return place.has_end && !place.controls;
+#endif
 }
 
 }  // namespace dugout

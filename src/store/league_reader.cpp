@@ -328,6 +328,13 @@ class RecordChecker : public RecordVisitor {
  public:
   RecordChecker(Findings& findings, const std::string& file) : findings_(findings), file_(file) {}
 
+  // The place of the record's date is read ahead, while the record is
+  // folded: a season of thousands of dates has its table in memory, not in
+  // the cache, and the fold's reads of the file take the cache over.
+  void ahead(const unsigned char* record) override {
+    if (!places_.empty()) __builtin_prefetch(&places_[date_hash(name_key(record + kDateOffset)) & (places_.size() - 1)]);
+  }
+
   void visit(const unsigned char* record, const FoldedRows& rows) override {
     ++games_;
     current_ = record;
@@ -412,19 +419,25 @@ class RecordChecker : public RecordVisitor {
       for (std::size_t d = 0; d < dates_.size(); ++d) place(date_hash(dates_[d].date), d);
     }
     const std::size_t mask = places_.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    std::size_t at = hash & mask;
+    for (; places_[at].date != 0; at = (at + 1) & mask) {
       const DatePlace& held = places_[at];
-      if (held.date == 0) break;
       if (held.bits == static_cast<std::uint32_t>(hash >> 32) && dates_[held.date - 1].date == date)
         return dates_[held.date - 1].game;
     }
     dates_.push_back({date, games_});
-    place(hash, dates_.size() - 1);
+    places_[at] = {static_cast<std::uint32_t>(dates_.size()), static_cast<std::uint32_t>(hash >> 32)};
     return games_;
   }
-  // The place's bits from the top of the hash, the bits kept from its bottom.
+  // The place from the low bits of the hash, the bits kept from its high
+  // half. Every bit of it depends on every byte of the date: dates alike in
+  // their first bytes ("5/1/93", "5/12/93") neither crowd the same places
+  // nor share the bits kept.
   static std::uint64_t date_hash(const NameKey& date) {
-    return name_hash(date, 32) | std::uint64_t{name_hash(date, 64)} << 32;
+    std::uint64_t mixed = date.low * 0x9E3779B97F4A7C15ull ^ (date.high + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    mixed ^= mixed >> 31;
+    mixed *= 0xBF58476D1CE4E5B9ull;
+    return mixed ^ mixed >> 29;
   }
   void place(std::uint64_t hash, std::size_t d) {
     const std::size_t mask = places_.size() - 1;

@@ -81,23 +81,27 @@ class SeasonRowFold {
   template <bool kChecking>
   void add(const unsigned char* record) {
     ++records_;
-    rows_ = {};
+    FoldedRows rows;
+    const unsigned char* row = record + kRowsOffset;
+    const unsigned char* const end = row + kRows * kRowSize;
     int r = 0;
-    for (; r < kRows; ++r) {
-      const unsigned char* row = record + row_offset(r);
-      if (is_empty_mark(row + kRowNameOffset)) break;
-      add_player<kChecking>(r, row);
-    }
-    for (; r < kRows; ++r) {
-      const unsigned char* row = record + row_offset(r);
-      if (blank_row<kChecking>(row)) {
-        rows_.empty_marks |= std::uint64_t{1} << r;
-      } else if (is_empty_mark(row + kRowNameOffset)) {
-        add_marked_row<kChecking>(r, row);
+    for (; row != end && !is_empty_mark(row + kRowNameOffset); row += kRowSize, ++r)
+      add_player<kChecking>(r, row, false, rows);
+    // From the first row marked "*" on, each row is an empty row but where
+    // it is found to be no such row.
+    if (r < kRows) rows.empty_marks = ~std::uint64_t{0} << r & ((std::uint64_t{1} << kRows) - 1);
+    const int first_empty = r;
+    for (; row != end; row += kRowSize, ++r) {
+      if (blank_row<kChecking>(row)) continue;
+      const std::uint64_t bit = std::uint64_t{1} << r;
+      if (is_empty_mark(row + kRowNameOffset)) {
+        if (!add_marked_row<kChecking>(row, r > first_empty)) rows.suspect |= bit;
       } else {
-        add_player<kChecking>(r, row);
+        rows.empty_marks &= ~bit;
+        add_player<kChecking>(r, row, true, rows);
       }
     }
+    rows_ = rows;
   }
 
   // What was found of the rows of the record last added.
@@ -144,30 +148,28 @@ class SeasonRowFold {
   }
 
   // A row named "*" that is not blank: it meets the first empty page row,
-  // if there is one, by the same-name test.
+  // if there is one, by the same-name test. For the check, true when the
+  // row needs no closer look: above every other empty row, a plain row
+  // marked "*" ends the players as an empty row does.
   template <bool kChecking>
-  void add_marked_row(int r, const unsigned char* row) {
-    const std::uint64_t bit = std::uint64_t{1} << r;
-    const bool values_zero = values_all_zero(row + kRowStatsOffset);
-    if (!values_zero && used_ < kRows) add_values(used_, row);
-    if (kChecking) {
-      // Above every other empty row, a plain row marked "*" ends the players as an empty row does.
-      const bool plain = rows_.empty_marks == 0 && plain_player_texts(row) && values_finite(row + kRowStatsOffset);
-      if (!plain) rows_.suspect |= bit;
-    }
-    rows_.empty_marks |= bit;
+  [[gnu::noinline]] bool add_marked_row(const unsigned char* row, bool after_empty) {
+    if (!values_all_zero(row + kRowStatsOffset) && used_ < kRows) add_values(used_, row);
+    return !kChecking || (!after_empty && plain_player_texts(row) && values_finite(row + kRowStatsOffset));
   }
 
+  // A row with a player's name, its values added to his page row (a new
+  // one when the name is new to the page). `after_empty`: a row marked
+  // "*" stands above it.
   template <bool kChecking>
-  void add_player(int r, const unsigned char* row) {
+  [[gnu::always_inline]] void add_player(int r, const unsigned char* row, bool after_empty, FoldedRows& rows) {
     const std::uint64_t bit = std::uint64_t{1} << r;
     int length = 0;
-    const NameKey key = name_key(row + kRowNameOffset, &length);
-    unsigned at = name_hash(key, kHashBits);
+    const NameKey key = row_name_key(row, &length);
+    unsigned at = place_of(key);
     int j = -1;
     while (place_[at] != 0) {
       const int candidate = place_[at] - 1;
-      if (keys_[candidate] == key) {
+      if (same_key(keys_[candidate], key)) {
         j = candidate;
         break;
       }
@@ -176,32 +178,81 @@ class SeasonRowFold {
     bool finite = true;
     if (j >= 0) {
       finite = add_values(j, row);
-    } else if (used_ < kRows) {
-      place_[at] = static_cast<std::uint8_t>(used_ + 1);
-      j = used_++;
-      take_row(j, key, length, row);
-      if (kChecking) finite = values_finite(row + kRowStatsOffset);
     } else {
-      leave_out(key, length);
-      if (kChecking) finite = values_finite(row + kRowStatsOffset);
+      finite = add_new_name(at, key, length, row, &j);
     }
     if (kChecking) {
-      bool plain = finite && rows_.empty_marks == 0 && j >= 0;
+      bool plain = finite && !after_empty;
       if (j >= 0) {
         if (met_in_game_[j] == records_) {
-          rows_.twice |= bit;
+          rows.twice |= bit;
           plain = false;
         }
         met_in_game_[j] = records_;
+        // The name's text is the page row's: what was found of it then holds.
+        plain = plain && plain_name_[j] && plain_position(row + kRowPositionOffset);
       } else {
-        rows_.left_out |= bit;
+        rows.left_out |= bit;
+        plain = false;
       }
-      if (!plain || !plain_player_texts(row)) rows_.suspect |= bit;
+      if (!plain) rows.suspect |= bit;
     }
   }
 
+  // A name new to the page, at the free place `at`: it takes the next row
+  // (*j), or is left out when the page is full (*j stays -1). False when
+  // a value of the row is not finite.
+  [[gnu::noinline]] bool add_new_name(unsigned at, const NameKey& key, int length, const unsigned char* row, int* j) {
+    if (used_ < kRows) {
+      place_[at] = static_cast<std::uint8_t>(used_ + 1);
+      *j = used_++;
+      take_row(*j, key, length, row);
+    } else {
+      leave_out(key, length);
+    }
+    return values_finite(row + kRowStatsOffset);
+  }
+
+  // The first place to look for a name: its first eight bytes decide, and
+  // names alike in those are told apart by their keys.
+  static unsigned place_of(const NameKey& key) {
+    return static_cast<unsigned>((key.low * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
+  }
+
+  static bool same_key(const NameKey& held, const NameKey& key) {
+#if defined(__SSE2__)
+    if constexpr (std::endian::native == std::endian::little) {
+      const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(&held));
+      const __m128i b = _mm_set_epi64x(static_cast<long long>(key.high), static_cast<long long>(key.low));
+      return _mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) == 0xFFFF;
+    }
+#endif
+    return held == key;
+  }
+
+  // name_key of the row's name, from one 16-byte load where the processor has it.
+  static NameKey row_name_key(const unsigned char* row, int* length) {
+#if defined(__SSE2__)
+    if constexpr (std::endian::native == std::endian::little) {
+      // 16 bytes of 0xFF, then 16 of 0: from byte 16 - n, a mask of the first n bytes.
+      alignas(16) static constexpr unsigned char kFirstBytes[32] = {
+          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+      const __m128i field = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + kRowNameOffset));
+      const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(field, _mm_setzero_si128())));
+      // The text stops at its NUL, or after 14 bytes.
+      const int n = std::countr_zero(ends | 1u << 14);
+      const __m128i text =
+          _mm_and_si128(field, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFirstBytes + 16 - n)));
+      *length = n;
+      return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(text)),
+              static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(text, text)))};
+    }
+#endif
+    return name_key(row + kRowNameOffset, length);
+  }
+
   // Adds the row's 16 values to page row j; false when a value is not finite.
-  bool add_values(int j, const unsigned char* row) {
+  [[gnu::always_inline]] bool add_values(int j, const unsigned char* row) {
     const unsigned char* values = row + kRowStatsOffset;
     float* s = sums_[j];
 #if defined(__SSE2__)
@@ -229,7 +280,7 @@ class SeasonRowFold {
 
   // The same, value by value: also where a quotient is due before the
   // addition, and for values that are not finite.
-  bool add_values_one_by_one(int j, const unsigned char* at) {
+  [[gnu::noinline]] bool add_values_one_by_one(int j, const unsigned char* at) {
     float values[kStats];
     decode_values(at, values);
     float* s = sums_[j];
@@ -255,8 +306,10 @@ class SeasonRowFold {
   }
 
   // A name new to the page: the row as stored, AVE and ERA included.
-  void take_row(int j, const NameKey& key, int length, const unsigned char* row) {
+  [[gnu::noinline]] void take_row(int j, const NameKey& key, int length, const unsigned char* row) {
     keys_[j] = key;
+    // A name shorter than 14 bytes ends in its NUL: one of 14 may have none.
+    plain_name_[j] = length < 14 && plain_name(row + kRowNameOffset);
     std::memset(names_[j], 0, kNameSize);
     std::memcpy(names_[j], row + kRowNameOffset, static_cast<std::size_t>(length));
     std::memset(positions_[j], 0, kNameSize);
@@ -266,7 +319,7 @@ class SeasonRowFold {
     due_[j] = 0;
   }
 
-  void leave_out(const NameKey& key, int length) {
+  [[gnu::noinline]] void leave_out(const NameKey& key, int length) {
     if (left_out_keys_.insert(key).second) left_out_->push_back(key_text(key, length));
   }
 
@@ -274,12 +327,13 @@ class SeasonRowFold {
   std::size_t records_ = 0;
   FoldedRows rows_;
   std::uint8_t place_[1u << kHashBits];  // 1 + the row of the name hashed there; 0 = free
-  NameKey keys_[kRows];
+  alignas(16) NameKey keys_[kRows];
   char names_[kRows][kNameSize];
   char positions_[kRows][kNameSize];
   alignas(64) float sums_[kRows][kStats];
   std::uint8_t due_[kRows] = {};            // kAverageDue, kEraDue
   std::size_t met_in_game_[kRows] = {};     // the last record in which each page row's name was met
+  bool plain_name_[kRows] = {};             // the name is of printable ASCII, ended by its NUL
   std::unordered_set<NameKey, NameKeyHash> left_out_keys_;
   std::vector<std::string>* left_out_ = nullptr;
 };
@@ -295,6 +349,7 @@ void SeasonFolder::fold_file(const std::string& path, const std::string& open_me
   fold_->start(totals.left_out);
   if (also) {
     while (const unsigned char* record = reader.next_in_place()) {
+      also->ahead(record);
       fold_->add<true>(record);
       also->visit(record, fold_->rows());
     }

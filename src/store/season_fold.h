@@ -47,9 +47,12 @@ struct FoldedRows {
   std::uint64_t left_out = 0;     // a name past the page's 50 (not looked up for `twice`)
 };
 
-// Another look at each record in the pass that folds them, just after its fold.
+// Another look at each record in the pass that folds them, just after its
+// fold; `ahead` is told of the record just before, to start reading what
+// the look will need.
 class RecordVisitor {
  public:
+  virtual void ahead(const unsigned char* /*record*/) {}
   virtual void visit(const unsigned char* record, const FoldedRows& rows) = 0;
 
  protected:

@@ -77,6 +77,12 @@ std::vector<RowCase> cases() {
       {"a player twice, with different bytes after the NUL",
        {row_bytes("ANN", "SS"), row_bytes(std::string("ANN\0x", 5), "P")},
        {game + "1 \"ANN\": the same player a second time in one game"}},
+      {"names alike in their first eight bytes, one of them twice",
+       {row_bytes("ABCDEFGHI", "SS"), row_bytes("ABCDEFGHJ", "C"), row_bytes("ABCDEFGHI", "P")},
+       {game + "2 \"ABCDEFGHI\": the same player a second time in one game"}},
+      {"a name of 14 letters twice",
+       {row_bytes("ABCDEFGHIJKLMN", "SS"), row_bytes("ABCDEFGHIJKLMN", "C")},
+       {game + "1 \"ABCDEFGHIJKLMN\": the same player a second time in one game"}},
       {"an infinity and a NaN in one row",
        {row_bytes("ANN", "SS", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, std::numeric_limits<float>::infinity(), 0, 0, 0, 0, kNaN})},
        {game + "0 \"ANN\": AVE (column 10) is infinite", game + "0 \"ANN\": ERA (column 15) is not a number (NaN)"}},
@@ -100,6 +106,22 @@ TEST_F(CheckRowsTest, ARowHasAFindingExactlyWhenItDiffersFromWhatTheProgramWrite
       if (finding.file == "team00.sta") problems.push_back(finding.problem);
     EXPECT_EQ(problems, c.problems);
   }
+}
+
+// The dates met are held in a table of their own: thousands of dates
+// alike in their first bytes, then one of them again, which is named.
+TEST_F(CheckRowsTest, ADateMetAgainAfterThousandsIsNamed) {
+  std::vector<lf::Record> records;
+  for (int g = 0; g < 3000; ++g) records.push_back(lf::make_record("1/1/" + std::to_string(g), {lf::player("ANN", "SS")}));
+  records.push_back(lf::make_record("1/1/1700", {lf::player("ANN", "SS")}));
+  lf::write_team_file("team00.sta", records);
+  write_file("tempd.sta", "");
+  std::vector<std::string> problems;
+  for (const Finding& finding : check_league())
+    if (finding.file == "team00.sta") problems.push_back(finding.problem);
+  ASSERT_EQ(problems.size(), 1u);
+  const std::string said = "game 3001 (date \"1/1/1700\") has the date of game 1701:";
+  EXPECT_EQ(problems[0].substr(0, said.size()), said);
 }
 
 }  // namespace
