@@ -10,20 +10,27 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "base/file_descriptor.h"
+#include "import_tool/import_line.h"
 #include "store/game_line_columns.h"
 
 namespace dugout {
 
+// A line as given: its player and position are the team's names and
+// positions only once the team's lines are read back (ImportPlan::name_team).
 struct SpooledLine {
   std::uint32_t game;      // index into the team's games
-  std::uint32_t name;      // index into the team's names
-  std::uint32_t position;  // index into the plan's positions
   std::uint32_t source;    // the input and its line, for messages
   std::uint32_t line;
   std::array<std::uint16_t, kLineCounts> counts;
+  std::array<char, kTypedNameChars> name;
+  std::array<char, kTypedPositionChars> position;  // never empty: "P" for a pitching line alone
+  std::uint8_t name_size, position_size;
+  std::string_view player() const { return {name.data(), name_size}; }
+  std::string_view place() const { return {position.data(), position_size}; }
 };
 
 class CountSpool {

@@ -1,5 +1,7 @@
 #include "import_tool/csv_reader.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -69,6 +71,23 @@ CsvReader::CsvReader(int fd, std::string source, std::size_t block)
   unquoted_.reserve(kRecordRoom);
 }
 
+CsvReader::CsvReader(int fd, std::string source, const Part& part, std::size_t block)
+    : CsvReader(fd, std::move(source), block) {
+  start_part(part);
+}
+
+void CsvReader::start_part(const Part& part) {
+  started_ = true;
+  part_ = true;
+  ended_ = false;
+  stopped_ = false;
+  at_ = size_ = 0;
+  separator_ = part.separator;
+  line_ = part.line;
+  offset_ = part.begin;
+  end_ = std::max(part.begin, part.end);
+}
+
 bool CsvReader::fill() {
   if (ended_) return false;
   // What is not yet taken moves to the front; a record is at most
@@ -78,9 +97,18 @@ bool CsvReader::fill() {
     size_ -= at_;
     at_ = 0;
   }
-  const long got = read_some(fd_, buffer_.get() + size_, std::min(block_, capacity_ - size_));
+  const std::size_t room = std::min(block_, capacity_ - size_);
+  long got = 0;
+  if (!part_) {
+    got = read_some(fd_, buffer_.get() + size_, room);
+  } else if (offset_ < end_) {
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(room, end_ - offset_));
+    do got = ::pread(fd_, buffer_.get() + size_, wanted, static_cast<off_t>(offset_));
+    while (got < 0 && errno == EINTR);
+  }
   if (got < 0) throw FatalError("cannot read " + source_ + ": " + std::strerror(errno));
   size_ += static_cast<std::size_t>(got);
+  offset_ += static_cast<std::uint64_t>(got);
   ended_ = got == 0;
   return !ended_;
 }

@@ -14,6 +14,9 @@
 // block that holds it: only a quoted field with doubled quotes is copied,
 // without them. A record that a block ends inside is read again from its
 // start once the next block is in.
+//
+// A reader may also take one part of a file, from a record's start to a
+// line's end, so that the parts of a long input are read side by side.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +46,17 @@ class CsvReader {
   // Reads `fd` (which stays open) as the input named `source`, at most
   // `block` bytes a read.
   CsvReader(int fd, std::string source, std::size_t block = kBlockSize);
+  // Bytes [begin, end) of the file `fd` (read at their offsets, the
+  // descriptor's position untouched), which begin at a record's start on
+  // line `line` of an input whose first line chose `separator`.
+  struct Part {
+    std::uint64_t begin = 0, end = 0;
+    long line = 1;
+    char separator = ',';
+  };
+  CsvReader(int fd, std::string source, const Part& part, std::size_t block = kBlockSize);
+  // From now on reads `part` of the same file, its buffer kept.
+  void start_part(const Part& part);
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;
 
@@ -54,6 +68,10 @@ class CsvReader {
   bool next(CsvRecord& record);
   // The separator the first line chose: ',', ';' or '\t'.
   char separator() const { return separator_; }
+  // The line the next record may start on, and the offset in the input of
+  // the first byte not yet taken.
+  long line() const { return line_; }
+  std::uint64_t taken() const { return offset_ - (size_ - at_); }
 
  private:
   enum class Read { kRecord, kEnd, kMore };
@@ -82,6 +100,10 @@ class CsvReader {
   bool ended_ = false;
   bool started_ = false;
   bool stopped_ = false;  // a record past the limit: nothing more is read
+  bool part_ = false;     // bytes up to end_ read at offset_, as a Part
+  // Past the bytes read so far: from where the reading began, or for a
+  // Part the offset in its file.
+  std::uint64_t offset_ = 0, end_ = 0;
   char separator_ = ',';
   long line_ = 1;
   // The quoted fields of a record that double a quote, without the second:

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -32,10 +33,19 @@ struct IdProblem {
   std::string what;
 };
 
+// What the games read of a line that names one.
+struct IdLine {
+  std::string_view id, team, date;  // the date of the team's game the line goes to
+  int home = -1;                    // as ImportLine::home
+  int runs = 0;
+  std::uint32_t source = 0, line = 0;
+};
+
 class GameIdGroups {
  public:
-  // Adds one line that has a game id.
-  void add(const ImportLine& line, std::uint32_t source, std::uint32_t line_number);
+  // Adds one line that has a game id; `same_game`: its team, date and id
+  // are those of the line added before it.
+  void add(const IdLine& line, bool same_game = false);
   // Every game, in the order its first line comes, with the problems of
   // the ones that are not a game of two teams (one team only, a home of
   // both or neither); to be called once all lines are in.
@@ -51,6 +61,9 @@ class GameIdGroups {
   std::unordered_map<std::string, std::size_t> of_id_;
   std::size_t last_ = 0;
   bool have_last_ = false;
+  // The side of the last game that the line before was added to; -1 when
+  // that line was refused.
+  int last_side_ = -1;
 };
 
 }  // namespace dugout

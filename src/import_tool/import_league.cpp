@@ -1,12 +1,15 @@
 #include "import_tool/import_league.h"
 
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "base/fatal.h"
 #include "base/file_descriptor.h"
+#include "base/thread_pool.h"
 #include "base/league_files.h"
 #include "model/game_date.h"
 #include "model/globals.h"
@@ -215,6 +218,47 @@ void find_stored_games(TeamPlan& team, const TeamGames& players, ImportMode mode
   }
 }
 
+// The team's lines against its file: the lines given twice (warnings), a
+// game that would get a 49th player, a sum that a stored value cannot
+// hold, a game already stored where the lines may only make new ones.
+void check_team(ImportPlan& plan, std::size_t t, ImportMode mode, std::vector<PlanProblem>& problems,
+                std::vector<PlanProblem>& warnings) {
+  TeamPlan& team = plan.teams[t];
+  if (team.slot < 0) return;
+  plan.name_team(t);
+  // One team's lines at a time.
+  std::vector<RepeatedLine> repeats;
+  const TeamGames players = plan.players_of(t, &repeats);
+  for (const RepeatedLine& repeat : repeats)
+    // The lines of a doubleheader's two games, told apart by their game
+    // ids alone, may well be alike.
+    if (!team.games[repeat.game].has_game_id)
+      warnings.push_back({repeat.again, "", "the line is the same as " + plan.sources[repeat.first.source] + ":" +
+                                              std::to_string(repeat.first.line) +
+                                              " (given twice?); both are stored and add up"});
+  std::vector<std::optional<LineRef>> crowded(team.games.size());
+  std::vector<std::optional<PlanProblem>> inexact(team.games.size());
+  for (std::size_t g = 0; g < team.games.size(); ++g) {
+    crowded[g] = player_without_row(team, players[g], {});
+    for (const PlayerGame& player : players[g])
+      if (!inexact[g]) inexact[g] = inexact_sum(team, team.games[g], player, nullptr);
+  }
+  find_stored_games(team, players, mode, crowded, inexact);
+  for (std::size_t g = 0; g < team.games.size(); ++g) {
+    const GamePlan& game = team.games[g];
+    if (mode == ImportMode::kNewGames && game.stored > 0) {
+      problems.push_back({game.first, "", "team " + team.name + " already holds a game dated " + game.date +
+                                              " (--add adds these lines to it, --replace puts them in its place)"});
+      continue;
+    }
+    if (crowded[g])
+      problems.push_back({*crowded[g], kNameColumn,
+                          "the game of " + game_of(team, game) + " would get a 49th player; a game holds " +
+                              std::to_string(kPlayerRows)});
+    if (inexact[g]) problems.push_back(*inexact[g]);
+  }
+}
+
 }  // namespace
 
 std::vector<PlanProblem> place_in_league(ImportPlan& plan, ImportMode mode, std::vector<PlanProblem>& warnings) {
@@ -227,40 +271,30 @@ std::vector<PlanProblem> place_in_league(ImportPlan& plan, ImportMode mode, std:
     else if (team.created)
       if (const auto taken = taken_slot(team)) problems.push_back({team.first, "", *taken});
   }
-  for (std::size_t t = 0; t < plan.teams.size(); ++t) {
-    TeamPlan& team = plan.teams[t];
-    if (team.slot < 0) continue;
-    // One team's lines at a time.
-    std::vector<RepeatedLine> repeats;
-    const TeamGames players = plan.players_of(t, &repeats);
-    for (const RepeatedLine& repeat : repeats)
-      // The lines of a doubleheader's two games, told apart by their game
-      // ids alone, may well be alike.
-      if (!team.games[repeat.game].has_game_id)
-        warnings.push_back({repeat.again, "", "the line is the same as " + plan.sources[repeat.first.source] + ":" +
-                                                std::to_string(repeat.first.line) +
-                                                " (given twice?); both are stored and add up"});
-    std::vector<std::optional<LineRef>> crowded(team.games.size());
-    std::vector<std::optional<PlanProblem>> inexact(team.games.size());
-    for (std::size_t g = 0; g < team.games.size(); ++g) {
-      crowded[g] = player_without_row(team, players[g], {});
-      for (const PlayerGame& player : players[g])
-        if (!inexact[g]) inexact[g] = inexact_sum(team, team.games[g], player, nullptr);
-    }
-    find_stored_games(team, players, mode, crowded, inexact);
-    for (std::size_t g = 0; g < team.games.size(); ++g) {
-      const GamePlan& game = team.games[g];
-      if (mode == ImportMode::kNewGames && game.stored > 0) {
-        problems.push_back({game.first, "", "team " + team.name + " already holds a game dated " + game.date +
-                                                " (--add adds these lines to it, --replace puts them in its place)"});
-        continue;
+  // The teams are checked side by side, each against its own file; what
+  // each finds is told in team order, and the first team's failure in
+  // that order is the one thrown, as if they were checked in turn.
+  struct Found {
+    std::vector<PlanProblem> problems, warnings;
+    std::exception_ptr failure;
+  };
+  std::vector<Found> found(plan.teams.size());
+  std::atomic<std::size_t> next{0};
+  // A team's check is a thread's work of a millisecond or less.
+  constexpr int kMostCheckers = 8;
+  run_workers(worker_count(kMostCheckers, static_cast<int>(plan.teams.size())), [&](int) {
+    for (std::size_t t = next++; t < plan.teams.size(); t = next++) {
+      try {
+        check_team(plan, t, mode, found[t].problems, found[t].warnings);
+      } catch (...) {
+        found[t].failure = std::current_exception();
       }
-      if (crowded[g])
-        problems.push_back({*crowded[g], kNameColumn,
-                            "the game of " + game_of(team, game) + " would get a 49th player; a game holds " +
-                                std::to_string(kPlayerRows)});
-      if (inexact[g]) problems.push_back(*inexact[g]);
     }
+  });
+  for (Found& team : found) {
+    if (team.failure) std::rethrow_exception(team.failure);
+    problems.insert(problems.end(), team.problems.begin(), team.problems.end());
+    warnings.insert(warnings.end(), team.warnings.begin(), team.warnings.end());
   }
   return problems;
 }

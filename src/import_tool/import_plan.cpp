@@ -16,8 +16,8 @@ constexpr const char* kPitcherPosition = "P";
 // The game of the team for a date text: the game of that text, or else
 // the game of another text of the same calendar day (05/04/24 after
 // 5/4/24), or else a new game.
-std::uint32_t game_for(TeamPlan& team, const std::string& date, LineRef where) {
-  const auto known = team.game_of_date.find(date);
+std::uint32_t game_for(TeamPlan& team, std::string_view date, LineRef where) {
+  const auto known = team.game_of_date.find(std::string(date));
   if (known != team.game_of_date.end()) return known->second;
   const auto next = static_cast<std::uint32_t>(team.games.size());
   long day = 0;
@@ -40,40 +40,80 @@ std::uint32_t game_for(TeamPlan& team, const std::string& date, LineRef where) {
 
 constexpr std::uint32_t kNoName = static_cast<std::uint32_t>(-1);
 
+// The index of each line's name and position among its team's. The lines
+// of a game mostly name its players in the order of the game before, so
+// the name that came after the name of the line before last time is tried
+// first; a player mostly plays where he played last, and positions are few.
+// While the team is being named, names and positions new to it are added.
+class PlayerLookup {
+ public:
+  PlayerLookup(const TeamPlan& team, TeamPlan* naming)
+      : team_(team),
+        naming_(naming),
+        name_after_(team.names.size(), kNoName),
+        last_position_(team.names.size(), kNoName) {}
+
+  std::uint32_t name(std::string_view text) {
+    const bool after_one = last_name_ != kNoName;
+    std::uint32_t found = after_one ? name_after_[last_name_] : kNoName;
+    if (found == kNoName || team_.names[found] != text) {
+      if (naming_) {
+        const auto next = static_cast<std::uint32_t>(team_.names.size());
+        const auto [at, added] = naming_->name_ids.try_emplace(std::string(text), next);
+        if (added) {
+          naming_->names.emplace_back(text);
+          name_after_.push_back(kNoName);
+          last_position_.push_back(kNoName);
+        }
+        found = at->second;
+      } else {
+        found = team_.name_ids.find(std::string(text))->second;
+      }
+      if (after_one) name_after_[last_name_] = found;
+    }
+    last_name_ = found;
+    return found;
+  }
+
+  std::uint32_t position(std::uint32_t player, std::string_view text) {
+    std::uint32_t& last = last_position_[player];
+    if (last != kNoName && team_.positions[last] == text) return last;
+    const std::vector<std::string>& positions = team_.positions;
+    last = static_cast<std::uint32_t>(std::find(positions.begin(), positions.end(), text) - positions.begin());
+    if (last == positions.size()) naming_->positions.emplace_back(text);
+    return last;
+  }
+
+ private:
+  const TeamPlan& team_;
+  TeamPlan* naming_;
+  std::vector<std::uint32_t> name_after_;
+  std::uint32_t last_name_ = kNoName;
+  std::vector<std::uint32_t> last_position_;  // of each name
+};
+
 }  // namespace
 
-std::uint32_t ImportPlan::name_of(TeamPlan& team, const std::string& text) {
-  const bool after_one = team.last_name < team.names.size();
-  std::uint32_t found = after_one ? team.name_after[team.last_name] : kNoName;
-  if (found == kNoName || team.names[found] != text) {
-    const auto [at, added] = team.name_ids.try_emplace(text, static_cast<std::uint32_t>(team.names.size()));
-    if (added) {
-      team.names.push_back(text);
-      team.name_after.push_back(kNoName);
-      team.last_position.push_back(kNoName);
-    }
-    found = at->second;
-    if (after_one) team.name_after[team.last_name] = found;
-  }
-  team.last_name = found;
-  return found;
-}
-
-std::uint32_t ImportPlan::position_of(TeamPlan& team, std::uint32_t player, std::string_view text) {
-  // A player mostly plays where he played last; the positions are few.
-  std::uint32_t& last = team.last_position[player];
-  if (last != kNoName && positions[last] == text) return last;
-  last = static_cast<std::uint32_t>(std::find(positions.begin(), positions.end(), text) - positions.begin());
-  if (last == positions.size()) positions.emplace_back(text);
-  return last;
+SpooledLine spooled_line(const ImportLine& line) {
+  SpooledLine spooled;
+  for (int c = 0; c < kLineCounts; ++c) spooled.counts[c] = static_cast<std::uint16_t>(line.counts[c]);
+  const std::string_view given = line.position.empty() ? std::string_view(kPitcherPosition) : line.position;
+  spooled.name_size = static_cast<std::uint8_t>(line.name.copy(spooled.name.data(), spooled.name.size()));
+  spooled.position_size = static_cast<std::uint8_t>(given.copy(spooled.position.data(), spooled.position.size()));
+  return spooled;
 }
 
 void ImportPlan::add(const ImportLine& line, LineRef where) {
+  add({line.team, line.date, line.game_id}, spooled_line(line), line.home, where, false);
+}
+
+void ImportPlan::add(const LineGame& line, SpooledLine spooled, int home, LineRef where, bool repeats_game) {
   ++lines;
-  const bool same_game = have_last_ && teams[last_team_].name == line.team &&
-                         teams[last_team_].games[last_game_].date == line.date;
+  repeats_game = repeats_game && have_last_;
+  const bool same_game = repeats_game || (have_last_ && teams[last_team_].name == line.team &&
+                                          teams[last_team_].games[last_game_].date == line.date);
   if (!same_game) {
-    auto [team_at, new_team] = team_of_.try_emplace(line.team, teams.size());
+    auto [team_at, new_team] = team_of_.try_emplace(std::string(line.team), teams.size());
     if (new_team) {
       teams.emplace_back();
       teams.back().name = line.team;
@@ -90,25 +130,23 @@ void ImportPlan::add(const ImportLine& line, LineRef where) {
   if (game.date != line.date) ++game.other_text_lines;
   if (!line.game_id.empty()) {
     game.has_game_id = true;
-    if (game.date == line.date) {
-      id_games.add(line, where.source, where.line);
-    } else {
-      // The game id's game is dated as the team's game it goes to.
-      ImportLine dated = line;
-      dated.date = game.date;
-      id_games.add(dated, where.source, where.line);
-    }
+    // The game id's game is dated as the team's game it goes to.
+    id_games.add({line.game_id, line.team, game.date, home, spooled.counts[kRunsCount], where.source, where.line},
+                 repeats_game);
   }
-
-  const std::uint32_t player = name_of(team, line.name);
-  const std::string_view given = line.position.empty() ? std::string_view(kPitcherPosition) : line.position;
-  const std::uint32_t place = position_of(team, player, given);
   // A 21st team of the input is refused whatever its lines say: they are
   // not kept.
   if (last_team_ >= static_cast<std::size_t>(kSlots)) return;
-  SpooledLine spooled{last_game_, player, place, where.source, where.line, {}};
-  for (int c = 0; c < kLineCounts; ++c) spooled.counts[c] = static_cast<std::uint16_t>(line.counts[c]);
+  spooled.game = last_game_;
+  spooled.source = where.source;
+  spooled.line = where.line;
   spool_.add(last_team_, spooled);
+}
+
+void ImportPlan::name_team(std::size_t team) {
+  TeamPlan& named = teams[team];
+  PlayerLookup lookup(named, &named);
+  spool_.read_team(team, [&](const SpooledLine& line) { lookup.position(lookup.name(line.player()), line.place()); });
 }
 
 TeamGames ImportPlan::players_of(std::size_t team, std::vector<RepeatedLine>* repeats) const {
@@ -126,24 +164,27 @@ TeamGames ImportPlan::players_of(std::size_t team, std::vector<RepeatedLine>* re
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<Seen> seen;
   std::vector<std::vector<std::size_t>> last_seen(games.size());  // by game, then by player of the game
+  PlayerLookup lookup(teams[team], nullptr);
   spool_.read_team(team, [&](const SpooledLine& line) {
     std::vector<PlayerGame>& players = games[line.game];
+    const std::uint32_t name = lookup.name(line.player());
+    const std::uint32_t position = lookup.position(name, line.place());
     PlayerGame* player = nullptr;
     for (PlayerGame& known : players)
-      if (known.name == line.name) player = &known;
+      if (known.name == name) player = &known;
     if (!player) {
-      players.push_back({line.name, line.position, {line.source, line.line}, {}});
+      players.push_back({name, position, {line.source, line.line}, {}});
       player = &players.back();
       if (repeats) last_seen[line.game].push_back(kNone);
     }
     if (repeats) {
       std::size_t& last = last_seen[line.game][static_cast<std::size_t>(player - players.data())];
       for (std::size_t at = last; at != kNone; at = seen[at].previous)
-        if (seen[at].position == line.position && seen[at].counts == line.counts) {
+        if (seen[at].position == position && seen[at].counts == line.counts) {
           repeats->push_back({seen[at].where, {line.source, line.line}, line.game});
           break;
         }
-      seen.push_back({line.position, line.counts, {line.source, line.line}, last});
+      seen.push_back({position, line.counts, {line.source, line.line}, last});
       last = seen.size() - 1;
     }
     for (int c = 0; c < kLineCounts; ++c) player->counts[c] += line.counts[c];

@@ -29,7 +29,7 @@ struct LineRef {
 // line, the counts of all of them summed.
 struct PlayerGame {
   std::uint32_t name = 0;      // index into TeamPlan::names
-  std::uint32_t position = 0;  // index into ImportPlan::positions
+  std::uint32_t position = 0;  // index into TeamPlan::positions
   LineRef first;
   std::array<std::uint64_t, kLineCounts> counts{};  // never wraps: 2^64 is far past any input
 };
@@ -62,45 +62,53 @@ struct TeamPlan {
   std::string name;  // as stored: upper-cased, code page 437
   LineRef first;
   std::uint64_t lines = 0;
-  std::vector<std::string> names;
+  std::vector<std::string> names;  // found by ImportPlan::name_team
   std::vector<GamePlan> games;  // in the order they first come
   // Set by place_in_league:
   int slot = -1;
   bool created = false;
   bool file_found = false;  // the slot's data file was there to be read
 
+  // Found by ImportPlan::name_team, in the order the lines first give them:
+  std::vector<std::string> positions;
   std::unordered_map<std::string, std::uint32_t> name_ids;
-  // The lines of a game mostly name its players in the order of the game
-  // before: the name that came after each name last time, and the name of
-  // the line before, to find a line's name with one compare.
-  std::vector<std::uint32_t> name_after;
-  std::uint32_t last_name = 0;
-  std::vector<std::uint32_t> last_position;  // of each name, in ImportPlan::positions
   std::unordered_map<std::string, std::uint32_t> game_of_date;
   std::unordered_map<long, std::uint32_t> game_of_day;  // calendar_day of each date that reads as one
+};
+
+// The player, position and counts of a checked line as the spool keeps
+// them; its game and place are the plan's to fill in.
+SpooledLine spooled_line(const ImportLine& line);
+
+// The fields that the lines of one game share.
+struct LineGame {
+  std::string_view team, date, game_id;
 };
 
 class ImportPlan {
  public:
   // Adds one checked line.
   void add(const ImportLine& line, LineRef where);
-  // The players of each game of the team (its index in `teams`), read back
-  // from the spool.
+  // The same of a line as the spool keeps it (its game and place still to
+  // be filled in), of the team, date and game id of `game` and with the
+  // HOME field `home`; `repeats_game`: these are known to be those of the
+  // line added before it.
+  void add(const LineGame& game, SpooledLine line, int home, LineRef where, bool repeats_game);
+  // The names and positions of the team (its index in `teams`) from its
+  // lines, each in the order the lines first give it; before players_of.
+  // Teams are named side by side, each by one thread.
+  void name_team(std::size_t team);
+  // The players of each game of the named team, read back from the spool.
   // With `repeats`, each line equal to an earlier line of the same player
   // and game (its position and every count) is told too.
   TeamGames players_of(std::size_t team, std::vector<RepeatedLine>* repeats = nullptr) const;
 
   std::vector<std::string> sources;  // names of the inputs, for messages
   std::vector<TeamPlan> teams;       // in the order they first come
-  std::vector<std::string> positions;
   std::uint64_t lines = 0;
   GameIdGroups id_games;  // the games of the lines that name one
 
  private:
-  // The index of a line's name among its team's names, and of its position.
-  std::uint32_t name_of(TeamPlan& team, const std::string& text);
-  std::uint32_t position_of(TeamPlan& team, std::uint32_t player, std::string_view text);
-
   std::unordered_map<std::string, std::size_t> team_of_;
   // The game of the line before: the lines of a game mostly come together.
   std::size_t last_team_ = 0;

@@ -4,21 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "import_tool/csv_reader.h"
 #include "import_tool/import_games.h"
 #include "import_tool/import_args.h"
 #include "import_tool/import_league.h"
-#include "import_tool/import_line.h"
 #include "import_tool/import_plan.h"
 #include "import_tool/import_write.h"
 #include "import_tool/input_file.h"
+#include "import_tool/input_lines.h"
+#include "import_tool/problem_list.h"
 #include "import_tool/schedule_import.h"
 #include "import_tool/restore.h"
 #include "base/fatal.h"
@@ -41,83 +40,9 @@ namespace {
 
 constexpr char kTool[] = "dugout-import: ";
 
-// Problems, in input order, one line each: "FILE:LINE: column X: what".
-// The first kShownProblems are told; the rest only counted, so that an
-// input of a million bad lines is told in a screenful.
-class ProblemList {
- public:
-  static constexpr std::size_t kShownProblems = 100;
-  // `mark` goes before each: "" for a problem, "warning: " for a warning.
-  explicit ProblemList(const ImportPlan& plan, std::string mark = "") : plan_(plan), mark_(std::move(mark)) {}
-  void add(LineRef where, const std::string& column, const std::string& what) {
-    if (++count_ > kShownProblems) return;
-    text_ += plan_.sources[where.source] + ":" + std::to_string(where.line) + ": ";
-    text_ += mark_;
-    if (!column.empty()) text_ += "column " + column + ": ";
-    text_ += what + "\n";
-  }
-  std::size_t count() const { return count_; }
-  std::string text() const {
-    if (count_ <= kShownProblems) return text_;
-    return text_ + "... and " + std::to_string(count_ - kShownProblems) + " more" + (mark_.empty() ? "" : " warnings") +
-           "\n";
-  }
-
- private:
-  const ImportPlan& plan_;
-  std::string mark_;
-  std::string text_;
-  std::size_t count_ = 0;
-};
-
 // Stored bytes as the screen shows them, so that no byte of the input
 // reaches the terminal as a control.
 std::string shown(const std::string& bytes) { return display_text(bytes); }
-
-// Reads one input into the plan; every broken or wrong line goes to the problems.
-void read_input(int fd, std::uint32_t source, ImportPlan& plan, ProblemList& problems, ProblemList& warnings,
-                ProgressLine& progress) {
-  CsvReader reader(fd, plan.sources[source]);
-  CsvRecord record;
-  auto at = [&] { return LineRef{source, static_cast<std::uint32_t>(record.line)}; };
-  if (!reader.next(record)) {
-    problems.add({source, 1}, "", "the input is empty: a header line naming the columns is needed");
-    return;
-  }
-  std::vector<LineProblem> found;
-  const ColumnMap columns = map_columns(record.fields, found);
-  // A broken header's columns are no columns: the break alone is told.
-  if (!record.error.empty()) found = {{"", record.error}};
-  for (const LineProblem& problem : found) problems.add(at(), problem.column, problem.what);
-  // Without its columns no line can be read; the next input still is.
-  if (!found.empty()) return;
-  for (const std::string& unread : columns.unread) warnings.add(at(), "", unread);
-  if (reader.separator() != ',')
-    warnings.add(at(), "", std::string("the fields are separated by ") +
-                               (reader.separator() == ';' ? "semicolons" : "tabs") + ", as the header line has them");
-  ImportLine line;
-  long records = 0;
-  const std::uint64_t lines_before = plan.lines;
-  const std::size_t problems_before = problems.count();
-  while (reader.next(record)) {
-    progress.lines_read(++records);
-    if (!record.error.empty()) {
-      const std::string column = record.error_field < columns.headings.size() ? columns.headings[record.error_field] : "";
-      problems.add(at(), column, record.error);
-      continue;
-    }
-    // A row of empty fields is what a spreadsheet leaves below its table.
-    if (std::all_of(record.fields.begin(), record.fields.end(), [](std::string_view field) { return field.empty(); }))
-      continue;
-    found.clear();
-    if (read_line(record, columns, line, found)) plan.add(line, at());
-    for (const LineProblem& problem : found) problems.add(at(), problem.column, problem.what);
-  }
-  // A header alone stores nothing, which is never what was meant (a file
-  // whose line ends were not read as such looks like that too).
-  if (plan.lines == lines_before && problems.count() == problems_before)
-    problems.add({source, 1}, "", "the input holds a header line and no game line after it");
-}
 
 // The league's index, or an empty one in a folder without one yet.
 void load_league_index() {

@@ -58,8 +58,7 @@ float innings_after(float stored, std::uint64_t outs) {
 // position only for a row without one, the counts added, AVE and ERA
 // worked out from the sums. Rows before `from_row` are known to hold other
 // players.
-void add_player(SnapshotRecord& page, const ImportPlan& plan, const TeamPlan& team, const PlayerGame& player,
-                int from_row) {
+void add_player(SnapshotRecord& page, const TeamPlan& team, const PlayerGame& player, int from_row) {
   const std::array<std::uint64_t, kLineCounts>& counts = player.counts;
   const std::string& player_name_text = team.names[player.name];
   int j = -1;
@@ -68,7 +67,7 @@ void add_player(SnapshotRecord& page, const ImportPlan& plan, const TeamPlan& te
   // The plan was checked for room: a game without it never gets here.
   if (j < 0) fail_on(kCantWriteDataFile, "no row is free for " + player_name_text + " in " + data_file_name(team.slot));
   name_copy(page.temp_name[j], player_name_text);
-  if (is_empty_row_name(page.temp_pos[j])) name_copy(page.temp_pos[j], plan.positions[player.position]);
+  if (is_empty_row_name(page.temp_pos[j])) name_copy(page.temp_pos[j], team.positions[player.position]);
   for (int c = 0; c < kLineCounts; ++c) {
     const int stat = kCountColumns[c].stat;
     if (c == kOutsCount) page.temp_data[stat][j] = innings_after(page.temp_data[stat][j], counts[c]);
@@ -102,14 +101,14 @@ void read_record_at(const std::string& file, std::uint32_t index, RecordBytes& b
 
 // The game's page: the input's lines over the stored game (added lines)
 // or over an empty page.
-std::unique_ptr<SnapshotRecord> game_page(const ImportPlan& plan, const TeamPlan& team,
+std::unique_ptr<SnapshotRecord> game_page(const TeamPlan& team,
                                           const std::vector<PlayerGame>& players, const RecordBytes* stored) {
   auto page = std::make_unique<SnapshotRecord>();
   if (stored) decode_record(*stored, *page);
   else clear_page(*page);
   // On an empty page the players of the game, each once, take rows 0, 1, ...
   for (std::size_t p = 0; p < players.size(); ++p)
-    add_player(*page, plan, team, players[p], stored ? 0 : static_cast<int>(p));
+    add_player(*page, team, players[p], stored ? 0 : static_cast<int>(p));
   return page;
 }
 
@@ -140,7 +139,7 @@ std::unique_ptr<AtomicFile> write_team(const ImportPlan& plan, std::size_t team_
       RecordBytes last;
       if (mode == ImportMode::kAdd && game.last_stored != index) read_record_at(file, game.last_stored, last);
       const RecordBytes* base = mode != ImportMode::kAdd ? nullptr : game.last_stored == index ? &bytes : &last;
-      page = game_page(plan, team, players[found->second], base);
+      page = game_page(team, players[found->second], base);
     }
     page_over_record(*page, bytes);
     out.write(bytes.data(), bytes.size());
@@ -149,7 +148,7 @@ std::unique_ptr<AtomicFile> write_team(const ImportPlan& plan, std::size_t team_
   for (std::size_t g = 0; g < team.games.size(); ++g) {
     const GamePlan& game = team.games[g];
     if (game.stored > 0) continue;
-    auto page = game_page(plan, team, players[g], nullptr);
+    auto page = game_page(team, players[g], nullptr);
     name_copy(page->date, game.date);
     encode_record(*page, bytes);
     out.write(bytes.data(), bytes.size());

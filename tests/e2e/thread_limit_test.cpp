@@ -1,6 +1,6 @@
 // The programs at a process's limit of threads: every job that shares its
 // work out to threads (the league's fold, the games' lines, the site's
-// pages, the import's flushes) does the same work on the threads it can
+// pages, the import's reading and flushes) does the same work on the threads it can
 // have, down to none, and ends as a run with threads does. Asked for one thread, or given one
 // processor, a job starts none: the kernel would end the program at its
 // first (tests/tools/no_threads.c).
@@ -43,11 +43,20 @@ class ThreadLimit : public report_tool::SmallLeagueTest {
     write_file("games.csv", std::string(import_test::kHeader) +
                                 import_test::line("4/7/93", "CUBS", "GRACE", "1B", {1, 4}) +
                                 import_test::line("4/7/93", "REDS", "LARKIN", "SS", {2, 3}));
+    // Long enough to be read in parts.
+    std::string lines = import_test::kHeader;
+    for (int day = 0; day < 50; ++day)
+      for (const char* team : {"CUBS", "REDS"})
+        for (int player = 0; player < 40; ++player)
+          lines += import_test::line(std::to_string(5 + day / 25) + "/" + std::to_string(1 + day % 25) + "/93", team,
+                                     "P" + std::to_string(player), "1B", {player % 3, 4});
+    write_file("long.csv", lines);
     return {
         {"the league's fold", {report_tool::binary(), "leaders", "--stat", "hits", "--format", "csv"}, ""},
         {"the games' lines", {report_tool::binary(), "games", "--format", "csv"}, ""},
         {"the site's pages", {report_tool::binary(), "site", "web"}, "web"},
         {"the import's writer", {import_test::binary(), "games.csv"}, "."},
+        {"the import's reading", {import_test::binary(), "long.csv"}, "."},
     };
   }
   // A copy of the small league in a folder of its own; the league's folder
@@ -56,7 +65,7 @@ class ThreadLimit : public report_tool::SmallLeagueTest {
     const std::string copy = dir_.file(run) + "/league";
     fs::remove_all(fs::path(copy).parent_path());
     fs::create_directories(copy);
-    for (const char* file : {"index.sta", "team00.sta", "team01.sta", "tempd.sta", "games.csv"})
+    for (const char* file : {"index.sta", "team00.sta", "team01.sta", "tempd.sta", "games.csv", "long.csv"})
       fs::copy_file(file, copy + "/" + file);
     return copy;
   }
