@@ -44,9 +44,9 @@ constexpr int kColumns = kTextColumns + kLineCounts;
 constexpr long kLineCount = 9999;       // the most a line holds, as on the forms
 constexpr long kExactCount = 1L << 24;  // past this a float holds no longer every whole number
 // A line of plain texts and small counts between its date and team and its
-// end: two 16-byte copies of a field and a comma, 14 counts of at most 4
+// end: two 16-byte copies of a field and a comma, 14 counts of at most 2
 // digits with their commas.
-constexpr std::size_t kMostPlainLine = 2 * 16 + 1 + kLineCounts * 5;
+constexpr std::size_t kMostPlainLine = 2 * 16 + 1 + kLineCounts * 3;
 // The most the date and team before and the game columns after such a line
 // take for it to be written in place, well within the output's room.
 constexpr std::size_t kMostAround = 1024;
@@ -80,7 +80,6 @@ struct GameRow {
   std::string_view team;
   const GameMarks::Mark* mark = nullptr;   // the game of the team and date
   const unsigned char* fields = nullptr;  // the row's bytes in its record
-  bool first_of_record = false;           // the first row taken from its record
 
   std::string_view name() const { return name_text(reinterpret_cast<const char*>(fields + kRowNameOffset)); }
   std::string_view position() const { return name_text(reinterpret_cast<const char*>(fields + kRowPositionOffset)); }
@@ -132,6 +131,21 @@ class GamesPieces {
   // records read into the worker's buffer.
   template <class Visit>
   void for_each_row(std::size_t piece, int worker, Visit visit) const {
+    for_each_record(piece, worker, [&visit](GameRow& row, const unsigned char* record) {
+      // A hole in a damaged record is passed over rather than taken for
+      // the end, so that no stored line is left out.
+      for (int r = 0; r < kRows; ++r) {
+        row.fields = record + row_offset(r);
+        if (is_empty_mark(row.fields + kRowNameOffset)) continue;
+        visit(row);
+      }
+    });
+  }
+
+  // visit(row, record) for every record of the piece that the filter
+  // takes, with the row's date, team and mark set.
+  template <class Visit>
+  void for_each_record(std::size_t piece, int worker, Visit visit) const {
     const Piece& part = pieces_[piece];
     const GamesFile& file = files_[part.file];
     unsigned char* const buffer = buffers_[static_cast<std::size_t>(worker)].get();
@@ -143,15 +157,7 @@ class GamesPieces {
         row.date = record_date(record);
         if (!in_range(filter_, row.date)) continue;
         row.mark = &marks_.of(row.team, row.date);
-        // A hole in a damaged record is passed over rather than taken for
-        // the end, so that no stored line is left out.
-        row.first_of_record = true;
-        for (int r = 0; r < kRows; ++r) {
-          row.fields = record + row_offset(r);
-          if (is_empty_mark(row.fields + kRowNameOffset)) continue;
-          visit(row);
-          row.first_of_record = false;
-        }
+        visit(row, record);
       }
     });
   }
@@ -276,77 +282,19 @@ void set_json_string(std::string& field, std::string_view bytes) {
   }
 }
 
-// The innings stored for each count of outs a line holds, looked up where
-// the division would stand in the way of every pitcher's line.
-const std::array<float, kLineCount + 1> kInningsOfOuts = [] {
-  std::array<float, kLineCount + 1> innings{};
-  for (long outs = 0; outs <= kLineCount; ++outs) innings[static_cast<std::size_t>(outs)] = innings_of_outs(outs);
-  return innings;
-}();
-
-// The counts of a row that goes out as one line of whole counts of at most
-// 9999, as nearly every row does: by stat column, the innings as outs
-// apart (in the place of the innings' value a store to it would hold back
-// the loads of its 16 bytes that follow).
-struct SmallCounts {
-  std::array<std::int32_t, kStats> by_stat{};
-  std::int32_t outs = 0;
-};
-
-// False for any other row, which LineCounts then takes.
-bool small_counts(const unsigned char* values, SmallCounts& small) {
-  std::array<std::int32_t, kStats>& counts = small.by_stat;
-  bool whole = true;
-#if defined(__SSE2__)
-  if constexpr (std::endian::native == std::endian::little) {
-    // Four values at a time: each a whole number from 0 to 9999 when its
-    // truncation gives it back (NaN never does; -0 is the count 0, as
-    // whole_count takes it). AVE, ERA and the innings are no such counts.
-    constexpr unsigned kCounts = 0xFFFFu & ~(1u << kAverage | 1u << kInnings | 1u << kEra);
-    const __m128 low = _mm_setzero_ps();
-    const __m128 high = _mm_set1_ps(static_cast<float>(kLineCount));
-    auto four = [&](int k) {
-      const __m128 value = _mm_loadu_ps(reinterpret_cast<const float*>(values + 16 * k));
-      const __m128i truncated = _mm_cvttps_epi32(value);
-      const __m128 exact = _mm_cmpeq_ps(_mm_cvtepi32_ps(truncated), value);
-      const __m128 in_range = _mm_and_ps(_mm_cmpge_ps(value, low), _mm_cmple_ps(value, high));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(counts.data() + 4 * k), truncated);
-      return static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(exact, in_range))) << (4 * k);
-    };
-    static_assert(kStats == 16);
-    const unsigned good = four(0) | four(1) | four(2) | four(3);
-    whole = (good & kCounts) == kCounts;
-  } else
-#endif
-  {
-    for (int c = 0; c < kLineCounts; ++c) {
-      if (c == kOutsCount) continue;
-      const int stat = kCountColumns[c].stat;
-      const float value = get_f32_le(values + kStatSize * static_cast<std::size_t>(stat));
-      whole = whole && value >= 0.0f && value <= static_cast<float>(kLineCount);
-      if (!whole) return false;
-      counts[stat] = static_cast<std::int32_t>(value);
-      whole = static_cast<float>(counts[stat]) == value;
-    }
-  }
-  if (!whole) return false;
-  // The innings as outs: the whole number nearest three times the value
-  // (exact in double), when the float nearest its thirds is the value.
-  const float innings = get_f32_le(values + kStatSize * static_cast<std::size_t>(kInnings));
-  if (innings == 0.0f) {  // a hitter's line; -0 too, as whole_count takes it
-    small.outs = 0;
-    return true;
-  }
-  if (!(innings >= 0.0f && innings <= static_cast<float>(kLineCount))) return false;
-  const long outs = static_cast<long>(static_cast<double>(innings) * 3.0 + 0.5);
-  if (outs > kLineCount || kInningsOfOuts[static_cast<std::size_t>(outs)] != innings) return false;
-  small.outs = static_cast<std::int32_t>(outs);
-  return true;
-}
-
 // The stat columns of the counts, in their order: all but AVE and ERA.
 static_assert(kAverage == 10 && kEra == 15 && kInnings == 12 && kLineCounts == 14);
 constexpr unsigned kCountStats = 0xFFFFu & ~(1u << kAverage | 1u << kEra);
+// The most a count of a line of small counts holds: two digits.
+constexpr long kPlainCount = 99;
+
+// The innings stored for each count of outs such a line holds, looked up
+// where the division would stand in the way of every pitcher's line.
+const std::array<float, kPlainCount + 1> kInningsOfOuts = [] {
+  std::array<float, kPlainCount + 1> innings{};
+  for (long outs = 0; outs <= kPlainCount; ++outs) innings[static_cast<std::size_t>(outs)] = innings_of_outs(outs);
+  return innings;
+}();
 
 // ",N" of each count below 100, four bytes of which the first 2 or 3 are
 // the field, and the field's length.
@@ -354,9 +302,9 @@ struct SmallCount {
   char text[4];
   std::uint8_t length;
 };
-constexpr std::array<SmallCount, 100> kSmallCounts = [] {
-  std::array<SmallCount, 100> counts{};
-  for (int n = 0; n < 100; ++n) {
+constexpr std::array<SmallCount, kPlainCount + 1> kSmallCounts = [] {
+  std::array<SmallCount, kPlainCount + 1> counts{};
+  for (int n = 0; n <= kPlainCount; ++n) {
     SmallCount& count = counts[static_cast<std::size_t>(n)];
     count.text[0] = ',';
     if (n < 10) {
@@ -371,46 +319,112 @@ constexpr std::array<SmallCount, 100> kSmallCounts = [] {
   return counts;
 }();
 
-// ",N" for each count, as short as the number.
-char* put_small_counts(char* at, const SmallCounts& small) {
-  const std::array<std::int32_t, kStats>& counts = small.by_stat;
+// The 28 bytes of a line's counts of one digit each (",H,AB,...,PBB"),
+// the place where each count's field would go; kMostPlainCounts bytes
+// written, those after the 28 of no meaning.
+constexpr std::size_t kOneDigitCounts = 2 * kLineCounts;
+constexpr std::size_t kMostPlainCounts = 32;
+
+// ",N" for each count of a row whose counts are all whole numbers from 0
+// to 99 (the innings a whole number of thirds, written as outs), as
+// nearly every row's are; writes up to kMostPlainCounts bytes past the
+// end it returns. nullptr, and nothing meant written, for any other row,
+// which LineCounts then takes.
+// The innings as outs: the whole number nearest three times the value
+// (exact in double), when the float nearest its thirds is the value, and
+// at most kPlainCount; -1 for any other.
+std::int32_t plain_outs(float innings) {
+  if (innings == 0.0f) return 0;  // a hitter's line; -0 too, as whole_count takes it
+  if (!(innings > 0.0f && innings <= static_cast<float>(kPlainCount))) return -1;
+  const auto outs = static_cast<std::int32_t>(static_cast<double>(innings) * 3.0 + 0.5);
+  return outs <= kPlainCount && kInningsOfOuts[static_cast<std::size_t>(outs)] == innings ? outs : -1;
+}
+
+char* put_plain_counts(const unsigned char* values, char* at) {
 #if defined(__SSE2__)
-  // Most lines are of counts of one digit each: the 14 digits with a
-  // comma before each in two stores of 16 bytes and one of 8.
-  auto part = [&counts](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(counts.data() + 4 * k)); };
-  const __m128i words = _mm_packs_epi32(part(0), part(1));
-  const __m128i more = _mm_insert_epi16(_mm_packs_epi32(part(2), part(3)), static_cast<short>(small.outs), kInnings - 8);
-  const __m128i digits = _mm_packus_epi16(words, more);
-  // Unsigned bytes (the packs saturate at 255): a digit is its own minimum with 9.
-  const __m128i one_digit = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits);
-  if ((static_cast<unsigned>(_mm_movemask_epi8(one_digit)) & kCountStats) == kCountStats) {
-    const __m128i text = _mm_add_epi8(digits, _mm_set1_epi8('0'));
+  if constexpr (std::endian::native == std::endian::little) {
+    // Four values at a time: each a count when its truncation gives it back
+    // (NaN never does; -0 is the count 0, as whole_count takes it), then
+    // all sixteen as words, the innings' word the outs.
+    const __m128 value[4] = {_mm_loadu_ps(reinterpret_cast<const float*>(values)),
+                             _mm_loadu_ps(reinterpret_cast<const float*>(values + 16)),
+                             _mm_loadu_ps(reinterpret_cast<const float*>(values + 32)),
+                             _mm_loadu_ps(reinterpret_cast<const float*>(values + 48))};
+    static_assert(kInnings == 12);
+    const std::int32_t outs = plain_outs(_mm_cvtss_f32(value[3]));
+    if (outs < 0) return nullptr;
+    __m128i truncated[4], exact[4];
+    for (int k = 0; k < 4; ++k) {
+      truncated[k] = _mm_cvttps_epi32(value[k]);
+      exact[k] = _mm_castps_si128(_mm_cmpeq_ps(_mm_cvtepi32_ps(truncated[k]), value[k]));
+    }
+    const __m128i words[2] = {
+        _mm_packs_epi32(truncated[0], truncated[1]),
+        _mm_insert_epi16(_mm_packs_epi32(truncated[2], truncated[3]), static_cast<short>(outs), kInnings - 8)};
+    // Words saturate: a count past 32767 or below 0 is out of range too.
+    auto counted = [&](int k) {
+      const __m128i in_range = _mm_and_si128(_mm_cmpgt_epi16(words[k], _mm_set1_epi16(-1)),
+                                             _mm_cmplt_epi16(words[k], _mm_set1_epi16(kPlainCount + 1)));
+      return _mm_and_si128(in_range, _mm_packs_epi32(exact[2 * k], exact[2 * k + 1]));
+    };
+    const unsigned good = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(counted(0), counted(1)))) | 1u << kInnings;
+    if ((good & kCountStats) != kCountStats) return nullptr;
+    // Tens and ones of each: n * 6554 >> 16 is n / 10 for every n below 100.
+    __m128i tens[2], ones[2];
+    for (int k = 0; k < 2; ++k) {
+      tens[k] = _mm_mulhi_epu16(words[k], _mm_set1_epi16(6554));
+      ones[k] = _mm_sub_epi16(words[k], _mm_mullo_epi16(tens[k], _mm_set1_epi16(10)));
+    }
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i text = _mm_add_epi8(_mm_packus_epi16(ones[0], ones[1]), zero);
+    const __m128i tens_bytes = _mm_packus_epi16(tens[0], tens[1]);
+    unsigned two_digits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(tens_bytes, _mm_setzero_si128()))) & kCountStats;
+    // The counts of one digit, a comma before each, in two stores of 16
+    // bytes and one of 8 (AVE and ERA left out); a count of two digits has
+    // its ones there, and its tens go in before them.
+    alignas(16) char line[kOneDigitCounts + kMostPlainCounts];
+    char* const one_digit = two_digits ? line : at;
     const __m128i commas = _mm_set1_epi8(',');
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi8(commas, text));  // ,H ,AB ... ,3B
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(one_digit), _mm_unpacklo_epi8(commas, text));  // ,H ,AB ... ,3B
     const __m128i rest = _mm_unpackhi_epi8(commas, text);  // ,R ,SF ,AVE ,ER ,IP ,PSO ,PBB ,ERA
     std::uint64_t low, high;
     std::memcpy(&low, reinterpret_cast<const char*>(&rest), 8);
     std::memcpy(&high, reinterpret_cast<const char*>(&rest) + 8, 8);
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(at + 16, &low, 4);              // ,R ,SF
-      const std::uint64_t pitching = low >> 48 | high << 16;  // ,ER ,IP ,PSO ,PBB
-      std::memcpy(at + 20, &pitching, 8);
-      return at + 4 * 7;
+    std::memcpy(one_digit + 16, &low, 4);                   // ,R ,SF
+    const std::uint64_t pitching = low >> 48 | high << 16;  // ,ER ,IP ,PSO ,PBB
+    std::memcpy(one_digit + 20, &pitching, 8);
+    if (!two_digits) return at + kOneDigitCounts;
+    alignas(16) char tens_text[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(tens_text), _mm_add_epi8(tens_bytes, zero));
+    std::size_t from = 0;  // the bytes of `line` before this are out
+    for (; two_digits; two_digits &= two_digits - 1) {
+      const int stat = std::countr_zero(two_digits);
+      const std::size_t comma_end = 2 * static_cast<std::size_t>(stat - (stat > kAverage)) + 1;
+      std::memcpy(at, line + from, kMostPlainCounts);  // a copy of known size, cut to its length
+      at += comma_end - from;
+      *at++ = tens_text[stat];
+      from = comma_end;
     }
+    std::memcpy(at, line + from, kMostPlainCounts);
+    return at + (kOneDigitCounts - from);
   }
 #endif
+  const std::int32_t outs = plain_outs(get_f32_le(values + kStatSize * static_cast<std::size_t>(kInnings)));
+  if (outs < 0) return nullptr;
+  char* end = at;
   for (const CountColumn& column : kCountColumns) {
-    const std::int32_t count = column.stat == kInnings ? small.outs : counts[static_cast<std::size_t>(column.stat)];
-    if (count < 100) {
-      const SmallCount& text = kSmallCounts[static_cast<std::size_t>(count)];
-      std::memcpy(at, text.text, 4);
-      at += text.length;
-    } else {
-      *at++ = ',';
-      at = std::to_chars(at, at + 4, count).ptr;
+    std::int32_t count = outs;
+    if (column.stat != kInnings) {
+      const float value = get_f32_le(values + kStatSize * static_cast<std::size_t>(column.stat));
+      if (!(value >= 0.0f && value <= static_cast<float>(kPlainCount))) return nullptr;
+      count = static_cast<std::int32_t>(value);
+      if (static_cast<float>(count) != value) return nullptr;
     }
+    const SmallCount& text = kSmallCounts[static_cast<std::size_t>(count)];
+    std::memcpy(end, text.text, 4);
+    end += text.length;
   }
-  return at;
+  return end;
 }
 
 }  // namespace
@@ -469,56 +483,78 @@ class LinePart {
   char bytes_[kMostAround + kShort] = {};
 };
 
-// A row as CSV lines: most rows in one go from the row's bytes, the rest
-// through LineCounts. The date and the team as fields, and the game
-// columns, are made once for each record in strings kept from one to the
-// next, one set a thread.
+// A record's rows as CSV lines: most rows in one go from the row's bytes,
+// the rest through LineCounts. The date and the team as fields, and the
+// game columns, are made once for each record in strings kept from one to
+// the next, one set a thread.
 class CsvLines {
  public:
-  void put(const GameRow& row, bool game_columns, StreamOutput& out) {
-    if (row.first_of_record) {
-      if (row.team.data() != team_of_) {
-        team_of_ = row.team.data();
-        set_csv_field(team_, row.team);
-      }
-      // The date field lies inside its record: 16 bytes can be read there.
-      const int date_length = plain_field_length(reinterpret_cast<const unsigned char*>(row.date.data()));
-      if (date_length == static_cast<int>(row.date.size()))
-        dated_.assign(row.date);
-      else
-        set_csv_field(dated_, row.date);
-      dated_ += ',';
-      dated_ += team_;
-      dated_ += ',';
-      marked_.clear();
-      if (game_columns) {
-        set_csv_field(field_, row.mark->game_id);
-        marked_ += ',';
-        marked_ += field_;
-        marked_ += ',';
-        marked_ += row.mark->home;
-      }
-      marked_ += "\r\n";
-      dated_part_.set(dated_);
-      marked_part_.set(marked_);
-    }
-    const int name_length = plain_field_length(row.fields + kRowNameOffset);
-    const int position_length = plain_field_length(row.fields + kRowPositionOffset);
+  void put(GameRow& row, const unsigned char* record, bool game_columns, StreamOutput& out) {
+    start_record(row, game_columns);
     const std::size_t around = dated_.size() + marked_.size();
-    if (name_length >= 0 && position_length >= 0 && around <= kMostAround && small_counts(row.values(), small_)) {
-      // Copies of whole 16-byte fields, each then cut to its text by
-      // moving on only its length: the room holds far more than a line.
-      char* at = out.room(around + kMostPlainLine + LinePart::kShort);
-      at = dated_part_.put(at);
-      std::memcpy(at, row.fields + kRowNameOffset, 16);
-      at += name_length;
-      *at++ = ',';
-      std::memcpy(at, row.fields + kRowPositionOffset, 16);
-      at += position_length;
-      at = put_small_counts(at, small_);
-      out.commit(marked_part_.put(at));
-      return;
+    const bool plain_around = around <= kMostAround;
+    // A hole in a damaged record is passed over rather than taken for the
+    // end, so that no stored line is left out.
+    for (int r = 0; r < kRows; ++r) {
+      const unsigned char* const fields = record + row_offset(r);
+      if (is_empty_mark(fields + kRowNameOffset)) continue;
+      if (!plain_around || !put_plain(fields, around, out)) {
+        row.fields = fields;
+        put_any(row, out);
+      }
     }
+  }
+
+ private:
+  void start_record(const GameRow& row, bool game_columns) {
+    if (row.team.data() != team_of_) {
+      team_of_ = row.team.data();
+      set_csv_field(team_, row.team);
+    }
+    // The date field lies inside its record: 16 bytes can be read there.
+    const int date_length = plain_field_length(reinterpret_cast<const unsigned char*>(row.date.data()));
+    if (date_length == static_cast<int>(row.date.size()))
+      dated_.assign(row.date);
+    else
+      set_csv_field(dated_, row.date);
+    dated_ += ',';
+    dated_ += team_;
+    dated_ += ',';
+    marked_.clear();
+    if (game_columns) {
+      set_csv_field(field_, row.mark->game_id);
+      marked_ += ',';
+      marked_ += field_;
+      marked_ += ',';
+      marked_ += row.mark->home;
+    }
+    marked_ += "\r\n";
+    dated_part_.set(dated_);
+    marked_part_.set(marked_);
+  }
+
+  // The row as one line, when its texts are plain and its counts small;
+  // false, with nothing written, for any other.
+  bool put_plain(const unsigned char* fields, std::size_t around, StreamOutput& out) {
+    const int name_length = plain_field_length(fields + kRowNameOffset);
+    const int position_length = plain_field_length(fields + kRowPositionOffset);
+    if ((name_length | position_length) < 0) return false;
+    // Copies of whole 16-byte fields, each then cut to its text by moving
+    // on only its length: the room holds far more than a line.
+    char* const start = out.room(around + kMostPlainLine + kMostPlainCounts + LinePart::kShort);
+    char* at = dated_part_.put(start);
+    std::memcpy(at, fields + kRowNameOffset, 16);
+    at += name_length;
+    *at++ = ',';
+    std::memcpy(at, fields + kRowPositionOffset, 16);
+    at += position_length;
+    at = put_plain_counts(fields + kRowStatsOffset, at);
+    if (!at) return false;
+    out.commit(marked_part_.put(at));
+    return true;
+  }
+
+  void put_any(const GameRow& row, StreamOutput& out) {
     texts_ = dated_;
     set_csv_field(field_, row.name());
     texts_ += field_;
@@ -536,12 +572,10 @@ class CsvLines {
     }
   }
 
- private:
   std::string dated_, marked_, texts_, field_;
   LinePart dated_part_, marked_part_;  // dated_ and marked_, for the lines of plain fields
   const char* team_of_ = nullptr;  // the team whose field team_ is
   std::string team_;
-  SmallCounts small_;
 };
 
 // Each worker's state, made before any thread starts, on cache lines of
@@ -567,7 +601,8 @@ void write_games_csv(int teams, const GamesFilter& filter, const GameMarks& mark
   std::vector<Own<CsvLines>> lines = per_worker<CsvLines>(pieces);
   pieces.write(out, [&](std::size_t piece, int worker, StreamOutput& into) {
     CsvLines& mine = lines[static_cast<std::size_t>(worker)].state;
-    pieces.for_each_row(piece, worker, [&](const GameRow& row) { mine.put(row, marks.columns(), into); });
+    pieces.for_each_record(piece, worker,
+                           [&](GameRow& row, const unsigned char* record) { mine.put(row, record, marks.columns(), into); });
   });
 }
 

@@ -39,18 +39,17 @@ inline int plain_field_length(const unsigned char* field) {
   constexpr unsigned kTextMost = 14;
 #if defined(__SSE2__)
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field));
-  const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
-  const unsigned length = static_cast<unsigned>(std::countr_zero(zeros | 1u << kTextMost));
-  // Signed bytes: 0x80 to 0xFF are below zero, so one pair of compares
-  // takes 0x20 to 0x7E.
-  const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F)),
-                                          _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
+  // Signed bytes: 0x20 to 0x7E moved on by 0x60 are the bytes below -33,
+  // and no other byte (0x80 to 0xFF neither) is.
+  const __m128i printable = _mm_cmplt_epi8(_mm_add_epi8(bytes, _mm_set1_epi8(0x60)), _mm_set1_epi8(-33));
   const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(',')),
                                                     _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
                                        _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
-  const unsigned good = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(special, printable)));
-  const unsigned text = (1u << length) - 1;
-  if ((good & text) != text) return -1;
+  // The first byte that is no plain text's (the NUL among them) ends the
+  // text, when it is the NUL.
+  const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(special, printable)));
+  const unsigned length = static_cast<unsigned>(std::countr_zero(other | 1u << kTextMost));
+  if (length < kTextMost && field[length] != 0) return -1;
   if (length > 0 && (starts_formula(static_cast<char>(field[0])) || field[0] == ' ' || field[length - 1] == ' '))
     return -1;
   return static_cast<int>(length);

@@ -160,7 +160,8 @@ std::vector<Team> hostile_league() {
   return teams;
 }
 
-// Random leagues: small counts, now and then the values only a damaged file holds.
+// Random leagues: small counts, now and then counts of two and three digits
+// in any column, and the values only a damaged file holds.
 std::vector<Team> random_league(std::uint32_t seed) {
   std::mt19937 random(seed);
   auto below = [&random](unsigned n) { return static_cast<int>(random() % n); };
@@ -182,6 +183,7 @@ std::vector<Team> random_league(std::uint32_t seed) {
                          : pick == 1 ? bits(0x7FA00001u + static_cast<std::uint32_t>(below(4)))
                          : pick == 2 ? (below(2) ? kInf : -kInf)
                          : pick == 3 ? -static_cast<float>(below(4))
+                         : pick < 12 ? static_cast<float>(below(120))
                                      : static_cast<float>(pick % 5);
         }
         if (hole && below(2)) out.stats = {};
