@@ -103,8 +103,8 @@ inline bool values_finite(const unsigned char* values) {
 // closer look (but for its name given twice in one game). Each reads 16
 // bytes from its text field, like name_key.
 inline bool plain_name(const unsigned char* field);
-inline bool plain_position(const unsigned char* field);
-inline bool plain_player_texts(const unsigned char* row) { return plain_name(row) && plain_position(row + 15); }
+inline bool plain_text(const unsigned char* field);
+inline bool plain_player_texts(const unsigned char* row) { return plain_name(row) && plain_text(row + 15); }
 
 #if defined(__SSE2__)
 // Bit b for byte b of the field's text: the bytes before its first NUL
@@ -130,13 +130,15 @@ inline bool plain_name(const unsigned char* field) {
 #endif
 }
 
-inline bool plain_position(const unsigned char* field) {
+// A position or a date as the program writes it: a text ended by its NUL
+// (empty or not) without control bytes; bytes above 127 are letters.
+inline bool plain_text(const unsigned char* field) {
 #if defined(__SSE2__)
   const __m128i place = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field));
   const unsigned text = text_bytes(place);
   const __m128i control = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(place, _mm_set1_epi8(0x1F)), place),
                                        _mm_cmpeq_epi8(place, _mm_set1_epi8(0x7F)));
-  // A position without its NUL is no position; an empty one (a NUL first) is.
+  // A text without its NUL is not plain; an empty one (a NUL first) is.
   return (field[0] == 0 || text != 0) && (static_cast<unsigned>(_mm_movemask_epi8(control)) & text) == 0;
 #else
   const FieldScan place = scan_field(field);

@@ -332,20 +332,23 @@ class RecordChecker : public RecordVisitor {
   // folded: a season of thousands of dates has its table in memory, not in
   // the cache, and the fold's reads of the file take the cache over.
   void ahead(const unsigned char* record) override {
-    if (!places_.empty()) __builtin_prefetch(&places_[date_hash(name_key(record + kDateOffset)) & (places_.size() - 1)]);
+    ahead_ = record;
+    ahead_hash_ = date_hash(name_key(record + kDateOffset));
+    if (!places_.empty()) __builtin_prefetch(&places_[ahead_hash_ & (places_.size() - 1)]);
   }
 
   void visit(const unsigned char* record, const FoldedRows& rows) override {
     ++games_;
     current_ = record;
     game_.clear();
-    const FieldScan date = scan_field(record + kDateOffset);
-    if (!date.has_end || date.controls || date.length == 0) {
+    const bool empty_date = record[kDateOffset] == '\0';
+    if (empty_date || !plain_text(record + kDateOffset)) {
       const std::string date_bad = field_problem(record + kDateOffset);
       if (!date_bad.empty()) findings_.add(file_, game() + ": the date " + date_bad);
-      if (date.length == 0) findings_.add(file_, game() + ": the date is empty");
+      if (empty_date) findings_.add(file_, game() + ": the date is empty");
     }
-    const std::size_t first = first_of_date(name_key(record + kDateOffset));
+    const NameKey date = name_key(record + kDateOffset);
+    const std::size_t first = first_of_date(date, record == ahead_ ? ahead_hash_ : date_hash(date));
     if (first != games_) {
       const std::string earlier = "game " + std::to_string(first);
       findings_.add(file_, game() + " has the date of " + earlier + ": the box score of that date shows only this "
@@ -404,6 +407,8 @@ class RecordChecker : public RecordVisitor {
   std::size_t games_ = 0;
   std::string game_;
   const unsigned char* current_ = nullptr;
+  const unsigned char* ahead_ = nullptr;  // the record last told of in ahead(), and the hash of its date
+  std::uint64_t ahead_hash_ = 0;
   std::uint64_t generation_ = 0;
   Seen seen_[1u << kSeenBits];
   // The first game of the date; this one when the date is new. A table of
@@ -412,8 +417,7 @@ class RecordChecker : public RecordVisitor {
   // that a season of thousands of dates stays in the processor's cache;
   // the dates themselves lie apart, in the order met, looked at only when
   // the bits agree.
-  std::size_t first_of_date(const NameKey& date) {
-    const std::uint64_t hash = date_hash(date);
+  std::size_t first_of_date(const NameKey& date, std::uint64_t hash) {
     if (2 * (dates_.size() + 1) > places_.size()) {
       places_.assign(std::max<std::size_t>(64, 2 * places_.size()), DatePlace{});
       for (std::size_t d = 0; d < dates_.size(); ++d) place(date_hash(dates_[d].date), d);

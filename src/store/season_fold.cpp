@@ -22,6 +22,7 @@ namespace dugout {
 namespace {
 
 constexpr int kHashBits = 8;  // 256 places for at most 50 names: few collisions
+constexpr unsigned kPlaceMask = (1u << kHashBits) - 1;
 
 struct NameKeyHash {
   std::size_t operator()(const NameKey& key) const { return name_hash(key, 32); }
@@ -74,6 +75,7 @@ class SeasonRowFold {
     std::memset(sums_, 0, sizeof sums_);
     std::memset(due_, 0, sizeof due_);
     std::memset(met_in_game_, 0, sizeof met_in_game_);
+    std::memset(positions_seen_, 0, sizeof positions_seen_);
     left_out_keys_.clear();
     left_out_ = &left_out;
   }
@@ -82,23 +84,28 @@ class SeasonRowFold {
   void add(const unsigned char* record) {
     ++records_;
     FoldedRows rows;
-    const unsigned char* row = record + kRowsOffset;
-    const unsigned char* const end = row + kRows * kRowSize;
-    int r = 0;
-    for (; row != end && !is_empty_mark(row + kRowNameOffset); row += kRowSize, ++r)
-      add_player<kChecking>(r, row, false, rows);
+    const unsigned char* const first = record + kRowsOffset;
+    const unsigned char* const end = first + kRows * kRowSize;
+    const unsigned char* row = first;
+    std::uint64_t bit = 1;
+    for (; row != end && !is_empty_mark(row + kRowNameOffset); row += kRowSize, bit <<= 1)
+      add_player<kChecking>(bit, row, false, rows);
+    if (row == end) {
+      rows_ = rows;
+      return;
+    }
     // From the first row marked "*" on, each row is an empty row but where
     // it is found to be no such row.
-    if (r < kRows) rows.empty_marks = ~std::uint64_t{0} << r & ((std::uint64_t{1} << kRows) - 1);
-    const int first_empty = r;
-    for (; row != end; row += kRowSize, ++r) {
+    const std::uint64_t first_empty = bit;
+    rows.empty_marks = ~(first_empty - 1) & ((std::uint64_t{1} << kRows) - 1);
+    for (; row != end; row += kRowSize) {
       if (blank_row<kChecking>(row)) continue;
-      const std::uint64_t bit = std::uint64_t{1} << r;
+      bit = std::uint64_t{1} << ((row - first) / kRowSize);
       if (is_empty_mark(row + kRowNameOffset)) {
-        if (!add_marked_row<kChecking>(row, r > first_empty)) rows.suspect |= bit;
+        if (!add_marked_row<kChecking>(row, bit != first_empty)) rows.suspect |= bit;
       } else {
         rows.empty_marks &= ~bit;
-        add_player<kChecking>(r, row, true, rows);
+        add_player<kChecking>(bit, row, true, rows);
       }
     }
     rows_ = rows;
@@ -161,26 +168,11 @@ class SeasonRowFold {
   // one when the name is new to the page). `after_empty`: a row marked
   // "*" stands above it.
   template <bool kChecking>
-  [[gnu::always_inline]] void add_player(int r, const unsigned char* row, bool after_empty, FoldedRows& rows) {
-    const std::uint64_t bit = std::uint64_t{1} << r;
-    int length = 0;
-    const NameKey key = row_name_key(row, &length);
-    unsigned at = place_of(key);
-    int j = -1;
-    while (place_[at] != 0) {
-      const int candidate = place_[at] - 1;
-      if (same_key(keys_[candidate], key)) {
-        j = candidate;
-        break;
-      }
-      at = (at + 1) & ((1u << kHashBits) - 1);
-    }
-    bool finite = true;
-    if (j >= 0) {
-      finite = add_values(j, row);
-    } else {
-      finite = add_new_name(at, key, length, row, &j);
-    }
+  [[gnu::always_inline]] void add_player(std::uint64_t bit, const unsigned char* row, bool after_empty,
+                                         FoldedRows& rows) {
+    unsigned at = 0;
+    int j = find_name(row, &at);
+    const bool finite = j >= 0 ? add_values(j, row) : add_new_name(at, row, &j);
     if (kChecking) {
       bool plain = finite && !after_empty;
       if (j >= 0) {
@@ -190,7 +182,7 @@ class SeasonRowFold {
         }
         met_in_game_[j] = records_;
         // The name's text is the page row's: what was found of it then holds.
-        plain = plain && plain_name_[j] && plain_position(row + kRowPositionOffset);
+        plain = plain && plain_name_[j] && plain_position(j, row + kRowPositionOffset);
       } else {
         rows.left_out |= bit;
         plain = false;
@@ -199,10 +191,75 @@ class SeasonRowFold {
     }
   }
 
-  // A name new to the page, at the free place `at`: it takes the next row
-  // (*j), or is left out when the page is full (*j stays -1). False when
-  // a value of the row is not finite.
-  [[gnu::noinline]] bool add_new_name(unsigned at, const NameKey& key, int length, const unsigned char* row, int* j) {
+  // True when the position field is plain (plain_text). A player's
+  // position is mostly the one of his last row: its 15 bytes, when plain,
+  // are kept with his page row and compared at once.
+  bool plain_position(int j, const unsigned char* field) {
+#if defined(__SSE2__)
+    constexpr int kFieldBytes = 0x7FFF;
+    const __m128i place = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field));
+    __m128i* const held = reinterpret_cast<__m128i*>(positions_seen_[j]);
+    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(place, _mm_load_si128(held))) & kFieldBytes) == kFieldBytes) return true;
+    if (!plain_text(field)) return false;
+    _mm_store_si128(held, place);
+    return true;
+#else
+    (void)j;
+    return plain_text(field);
+#endif
+  }
+
+  // The page row of the row's name, or -1 when it has none; *at: the place
+  // where the look ended, free when the name is new.
+  int find_name(const unsigned char* row, unsigned* at) const {
+#if defined(__SSE2__)
+    static_assert(sizeof(NameKey) == 16 && std::endian::native == std::endian::little);
+    // The key's 16 bytes, as NameKey holds them.
+    const __m128i text = name_text_bytes(row);
+    unsigned a = place_of(static_cast<std::uint64_t>(_mm_cvtsi128_si64(text)));
+    for (; place_[a] != 0; a = (a + 1) & kPlaceMask) {
+      const int candidate = place_[a] - 1;
+      const __m128i held = _mm_load_si128(reinterpret_cast<const __m128i*>(&keys_[candidate]));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(text, held)) == 0xFFFF) {
+        *at = a;
+        return candidate;
+      }
+    }
+#else
+    const NameKey key = name_key(row + kRowNameOffset);
+    unsigned a = place_of(key.low);
+    for (; place_[a] != 0; a = (a + 1) & kPlaceMask) {
+      const int candidate = place_[a] - 1;
+      if (keys_[candidate] == key) {
+        *at = a;
+        return candidate;
+      }
+    }
+#endif
+    *at = a;
+    return -1;
+  }
+
+#if defined(__SSE2__)
+  // name_key's text of the row's name as 16 bytes, from one load.
+  static __m128i name_text_bytes(const unsigned char* row) {
+    // 16 bytes of 0xFF, then 16 of 0: from byte 16 - n, a mask of the first n bytes.
+    alignas(16) static constexpr unsigned char kFirstBytes[32] = {
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const __m128i field = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + kRowNameOffset));
+    const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(field, _mm_setzero_si128())));
+    // The text stops at its NUL, or after 14 bytes.
+    const int n = std::countr_zero(ends | 1u << 14);
+    return _mm_and_si128(field, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFirstBytes + 16 - n)));
+  }
+#endif
+
+  // A name new to the page, its look ended at the free place `at`: it
+  // takes the next row (*j), or is left out when the page is full (*j
+  // stays -1). False when a value of the row is not finite.
+  [[gnu::noinline]] bool add_new_name(unsigned at, const unsigned char* row, int* j) {
+    int length = 0;
+    const NameKey key = name_key(row + kRowNameOffset, &length);
     if (used_ < kRows) {
       place_[at] = static_cast<std::uint8_t>(used_ + 1);
       *j = used_++;
@@ -213,42 +270,10 @@ class SeasonRowFold {
     return values_finite(row + kRowStatsOffset);
   }
 
-  // The first place to look for a name: its first eight bytes decide, and
-  // names alike in those are told apart by their keys.
-  static unsigned place_of(const NameKey& key) {
-    return static_cast<unsigned>((key.low * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
-  }
-
-  static bool same_key(const NameKey& held, const NameKey& key) {
-#if defined(__SSE2__)
-    if constexpr (std::endian::native == std::endian::little) {
-      const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(&held));
-      const __m128i b = _mm_set_epi64x(static_cast<long long>(key.high), static_cast<long long>(key.low));
-      return _mm_movemask_epi8(_mm_cmpeq_epi8(a, b)) == 0xFFFF;
-    }
-#endif
-    return held == key;
-  }
-
-  // name_key of the row's name, from one 16-byte load where the processor has it.
-  static NameKey row_name_key(const unsigned char* row, int* length) {
-#if defined(__SSE2__)
-    if constexpr (std::endian::native == std::endian::little) {
-      // 16 bytes of 0xFF, then 16 of 0: from byte 16 - n, a mask of the first n bytes.
-      alignas(16) static constexpr unsigned char kFirstBytes[32] = {
-          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-      const __m128i field = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + kRowNameOffset));
-      const unsigned ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(field, _mm_setzero_si128())));
-      // The text stops at its NUL, or after 14 bytes.
-      const int n = std::countr_zero(ends | 1u << 14);
-      const __m128i text =
-          _mm_and_si128(field, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFirstBytes + 16 - n)));
-      *length = n;
-      return {static_cast<std::uint64_t>(_mm_cvtsi128_si64(text)),
-              static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(text, text)))};
-    }
-#endif
-    return name_key(row + kRowNameOffset, length);
+  // The first place to look for a name: the first eight bytes of its text
+  // decide, and names alike in those are told apart by their keys.
+  static unsigned place_of(std::uint64_t first_bytes) {
+    return static_cast<unsigned>((first_bytes * 0x9E3779B97F4A7C15ull) >> (64 - kHashBits));
   }
 
   // Adds the row's 16 values to page row j; false when a value is not finite.
@@ -334,6 +359,9 @@ class SeasonRowFold {
   std::uint8_t due_[kRows] = {};            // kAverageDue, kEraDue
   std::size_t met_in_game_[kRows] = {};     // the last record in which each page row's name was met
   bool plain_name_[kRows] = {};             // the name is of printable ASCII, ended by its NUL
+  // The 15 bytes of a plain position of the row's name, and one more; at
+  // first all NULs, an empty position, which is plain too.
+  alignas(16) unsigned char positions_seen_[kRows][16] = {};
   std::unordered_set<NameKey, NameKeyHash> left_out_keys_;
   std::vector<std::string>* left_out_ = nullptr;
 };

@@ -108,6 +108,26 @@ TEST_F(CheckRowsTest, ARowHasAFindingExactlyWhenItDiffersFromWhatTheProgramWrite
   }
 }
 
+// A player's position is mostly the one of his last game: each game's is
+// looked at all the same.
+TEST_F(CheckRowsTest, APositionIsLookedAtInEveryGame) {
+  const std::vector<std::string> positions = {"SS", "S\x01", "SS", std::string("SS\0junk", 7), "\x7f", "SS"};
+  std::string team;
+  for (std::size_t g = 0; g < positions.size(); ++g) {
+    std::string record = lf::encode_record(lf::make_record("5/" + std::to_string(g + 1) + "/93"));
+    record.replace(15, lf::kRowSize, row_bytes("ANN", positions[g], {1, 3}));
+    team += record;
+  }
+  write_file("team00.sta", team);
+  write_file("tempd.sta", "");
+  std::vector<std::string> problems;
+  for (const Finding& finding : check_league())
+    if (finding.file == "team00.sta") problems.push_back(finding.problem);
+  EXPECT_EQ(problems, (std::vector<std::string>{
+                          "game 2 (date \"5/2/93\"), row 0 \"ANN\": the position holds control bytes (0x01)",
+                          "game 5 (date \"5/5/93\"), row 0 \"ANN\": the position holds control bytes (0x7F)"}));
+}
+
 // The dates met are held in a table of their own: thousands of dates
 // alike in their first bytes, then one of them again, which is named.
 TEST_F(CheckRowsTest, ADateMetAgainAfterThousandsIsNamed) {
