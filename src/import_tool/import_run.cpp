@@ -22,6 +22,7 @@
 #include "import_tool/restore.h"
 #include "base/fatal.h"
 #include "base/run_guard.h"
+#include "base/thread_pool.h"
 #include "base/league_files.h"
 #include "base/utf8.h"
 #include "model/globals.h"
@@ -154,24 +155,36 @@ int run_lines(const ImportRequest& request, std::string& out, std::string& err, 
   if (problems.count() > 0) return refuse();
   enter_league(request);
   load_league_index();
+  // The games the lines name by id join the league's games, beside the
+  // check of the teams (neither reads what the other changes); what they
+  // find counts only once the teams are found fit.
+  std::optional<LeagueSchedule> schedule;
+  std::vector<IdProblem> id_problems;
+  std::size_t games_before = 0;
+  auto merge_games = [&] {
+    if (plan.id_games.games.empty()) return;
+    schedule = read_schedule().value_or(LeagueSchedule{});
+    games_before = schedule->games.size();
+    id_problems = merge_id_games(plan.id_games.games, request.mode, *schedule);
+    if (id_problems.empty()) sort_games(*schedule);
+  };
+  SideJob merging;
+  const bool beside = !plan.id_games.games.empty() && worker_count(2, 2) > 1;
+  if (beside) merging.start(merge_games);
   std::vector<PlanProblem> repeated;
   for (const PlanProblem& problem : place_in_league(plan, request.mode, repeated))
     problems.add(problem.where, problem.column, shown(problem.what));
   for (const PlanProblem& warning : repeated) warnings.add(warning.where, warning.column, shown(warning.what));
   if (problems.count() > 0) return refuse();
-  // The games the lines name by id join the league's games.
-  std::optional<LeagueSchedule> schedule;
-  if (!plan.id_games.games.empty()) {
-    schedule = read_schedule().value_or(LeagueSchedule{});
-    const std::size_t before = schedule->games.size();
-    for (const IdProblem& problem : merge_id_games(plan.id_games.games, request.mode, *schedule))
-      problems.add({problem.source, problem.line}, problem.column, problem.what);
-    if (problems.count() > 0) return refuse();
-    sort_games(*schedule);
+  if (beside) merging.wait();
+  else merge_games();
+  for (const IdProblem& problem : id_problems)
+    problems.add({problem.source, problem.line}, problem.column, problem.what);
+  if (problems.count() > 0) return refuse();
+  if (schedule)
     games_line = std::string(kGamesFile) + ": " + plural(plan.id_games.games.size(), "game") + " of the lines (" +
-                 std::to_string(schedule->games.size() - before) + " new), " +
+                 std::to_string(schedule->games.size() - games_before) + " new), " +
                  plural(schedule->games.size(), "game") + " in all\n";
-  }
 
   err += warnings.text();
   for (const TeamPlan& team : plan.teams) out += team_line(team, request.mode);

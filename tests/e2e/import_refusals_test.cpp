@@ -48,6 +48,7 @@ TEST_F(ImportRefusals, EachRefusalNamesTheFileAndWhatItHoldsAndChangesNothing) {
     std::string message;
   };
   const std::string lions = std::string(kHeader) + line("5/2/93", "BRAVES", "GANT", "LF") + line("5/2/93", "LIONS", "A", "C");
+  const std::string by_id = "DATE,TEAM,NAME,POS,GAME_ID\n5/2/93,BRAVES,GANT,LF,G1\n5/2/93,LIONS,A,C,G1\n";
   const std::string one_game = lf::encode_record(lf::make_record("7/4/93", {report_tool::hitter("OLD", "C", {1, 1})}));
   const Case cases[] = {
       {"a folder where a damaged end is to be kept",
@@ -82,6 +83,16 @@ TEST_F(ImportRefusals, EachRefusalNamesTheFileAndWhatItHoldsAndChangesNothing) {
       {"lines added to a stored value past it", [] {}, {"--add", "in.csv"},
        repeated_lines("H", "4/5/93", 1677, 9999) + "4/5/93,BRAVES,GANT,LF,8892\n",
        "the lines of player GANT of team BRAVES on 4/5/93 add up to 16777217 with the stored game"},
+      {"a damaged games.txt, for lines that name their game", [] { write_file("games.txt", "junk\n"); }, {"in.csv"},
+       by_id, "dugout-import: games.txt line 1: "},
+      // The league's games are read beside the check of the teams, and told
+      // only of teams that the league can take.
+      {"a damaged games.txt behind a team the league cannot take",
+       [] {
+         write_file("games.txt", "junk\n");
+         write_file("team02.sta", "xyz");
+       },
+       {"in.csv"}, by_id, "team02.sta holds 3 bytes that are no whole game"},
       {"a header alone", [] {}, {"in.csv"}, kHeader, "in.csv:1: the input holds a header line and no game line after it"},
       {"IP and IPOUTS disagreeing", [] {}, {"in.csv"}, "DATE,TEAM,NAME,POS,IP,IPOUTS\n5/2/93,BRAVES,A,P,6.2,19\n",
        "in.csv:2: column IP: '6.2' innings are 20 outs, and column IPOUTS gives 19: give one of them, or both alike"},
@@ -93,6 +104,7 @@ TEST_F(ImportRefusals, EachRefusalNamesTheFileAndWhatItHoldsAndChangesNothing) {
     report_tool::write_small_league();
     std::filesystem::remove_all("team00.bad");
     std::filesystem::remove_all("team02.sta");
+    std::filesystem::remove_all("games.txt");
     c.arrange();
     write_file("in.csv", c.input);
     const auto before = import_test::league_bytes(".");
