@@ -138,9 +138,10 @@ std::uint64_t line_start(int fd, std::uint64_t from, std::uint64_t end) {
 // into the plan in turn: at most a few parts' lines are held at once.
 class PartReading {
  public:
+  // `block`: the reads of a part, each of at most so many bytes.
   PartReading(int fd, const std::string& name, const ColumnMap& columns, std::vector<CsvReader::Part> parts,
-              std::size_t ahead)
-      : fd_(fd), name_(name), columns_(columns), ahead_(ahead) {
+              std::size_t ahead, std::size_t block)
+      : fd_(fd), name_(name), columns_(columns), ahead_(ahead), block_(block) {
     for (const CsvReader::Part& part : parts) parts_.push_back({part, {}, false});
   }
   std::size_t size() const { return parts_.size(); }
@@ -211,7 +212,7 @@ class PartReading {
       CsvReader::Part counted = parts_[k].range;
       counted.line = 1;
       if (reader) reader->start_part(counted);
-      else reader = std::make_unique<CsvReader>(fd_, name_, counted);
+      else reader = std::make_unique<CsvReader>(fd_, name_, counted, block_);
       ImportLine line;
       read_records(*reader, columns_, line, lines);
       lines.lines_spanned = reader->line() - 1;
@@ -229,6 +230,7 @@ class PartReading {
   const std::string& name_;
   const ColumnMap& columns_;
   std::size_t ahead_;
+  std::size_t block_;
   std::vector<Part> parts_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -274,7 +276,10 @@ void read_lines(int fd, off_t start, CsvReader& reader, const ColumnMap& columns
     return;
   }
   const std::string& name = sink.plan.sources[sink.source];
-  PartReading reading(fd, name, columns, std::move(parts), 2 * static_cast<std::size_t>(workers));
+  // A part is read in one or two reads, and the threads keep at most one
+  // part each beyond those being read.
+  PartReading reading(fd, name, columns, std::move(parts), 2 * static_cast<std::size_t>(workers),
+                      std::max(part_size, CsvReader::kBlockSize / 4));
   std::vector<SideJob> beside(static_cast<std::size_t>(workers - 1));
   // The threads read into `reading`: they are ended and joined before it goes.
   struct Joined {
