@@ -104,43 +104,52 @@ SpooledLine spooled_line(const ImportLine& line) {
 }
 
 void ImportPlan::add(const ImportLine& line, LineRef where) {
-  add({line.team, line.date, line.game_id}, spooled_line(line), line.home, where, false);
+  GivenLine given{spooled_line(line), static_cast<std::int8_t>(line.home)};
+  given.spooled.line = where.line;
+  add({line.team, line.date, line.game_id}, {&given, 1}, where.source, 0);
 }
 
-void ImportPlan::add(const LineGame& line, SpooledLine spooled, int home, LineRef where, bool repeats_game) {
-  ++lines;
-  repeats_game = repeats_game && have_last_;
-  const bool same_game = repeats_game || (have_last_ && teams[last_team_].name == line.team &&
-                                          teams[last_team_].games[last_game_].date == line.date);
+void ImportPlan::add(const LineGame& line, std::span<const GivenLine> given, std::uint32_t source,
+                     std::uint32_t shift) {
+  if (given.empty()) return;
+  const bool same_game = have_last_ && teams[last_team_].name == line.team &&
+                         teams[last_team_].games[last_game_].date == line.date;
   if (!same_game) {
+    const LineRef first{source, given.front().spooled.line + shift};
     auto [team_at, new_team] = team_of_.try_emplace(std::string(line.team), teams.size());
     if (new_team) {
       teams.emplace_back();
       teams.back().name = line.team;
-      teams.back().first = where;
+      teams.back().first = first;
     }
     last_team_ = team_at->second;
-    last_game_ = game_for(teams[last_team_], line.date, where);
+    last_game_ = game_for(teams[last_team_], line.date, first);
     have_last_ = true;
   }
   TeamPlan& team = teams[last_team_];
-  ++team.lines;
   GamePlan& game = team.games[last_game_];
-  ++game.lines;
-  if (game.date != line.date) ++game.other_text_lines;
-  if (!line.game_id.empty()) {
-    game.has_game_id = true;
-    // The game id's game is dated as the team's game it goes to.
-    id_games.add({line.game_id, line.team, game.date, home, spooled.counts[kRunsCount], where.source, where.line},
-                 repeats_game);
-  }
+  lines += given.size();
+  team.lines += given.size();
+  game.lines += static_cast<std::uint32_t>(given.size());
+  if (game.date != line.date) game.other_text_lines += static_cast<std::uint32_t>(given.size());
+  const bool by_id = !line.game_id.empty();
+  game.has_game_id = game.has_game_id || by_id;
   // A 21st team of the input is refused whatever its lines say: they are
   // not kept.
-  if (last_team_ >= static_cast<std::size_t>(kSlots)) return;
-  spooled.game = last_game_;
-  spooled.source = where.source;
-  spooled.line = where.line;
-  spool_.add(last_team_, spooled);
+  const bool kept = last_team_ < static_cast<std::size_t>(kSlots);
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    const std::uint32_t at = given[i].spooled.line + shift;
+    // The game id's game is dated as the team's game it goes to.
+    if (by_id)
+      id_games.add({line.game_id, line.team, game.date, given[i].home, given[i].spooled.counts[kRunsCount], source, at},
+                   i > 0);
+    if (!kept) continue;
+    SpooledLine spooled = given[i].spooled;
+    spooled.game = last_game_;
+    spooled.source = source;
+    spooled.line = at;
+    spool_.add(last_team_, spooled);
+  }
 }
 
 void ImportPlan::name_team(std::size_t team) {

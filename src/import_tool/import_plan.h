@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -85,15 +86,21 @@ struct LineGame {
   std::string_view team, date, game_id;
 };
 
+// A checked line as the spool keeps it, its line counted from some line
+// of its input, and its HOME field.
+struct GivenLine {
+  SpooledLine spooled;
+  std::int8_t home;
+};
+
 class ImportPlan {
  public:
   // Adds one checked line.
   void add(const ImportLine& line, LineRef where);
-  // The same of a line as the spool keeps it (its game and place still to
-  // be filled in), of the team, date and game id of `game` and with the
-  // HOME field `home`; `repeats_game`: these are known to be those of the
-  // line added before it.
-  void add(const LineGame& game, SpooledLine line, int home, LineRef where, bool repeats_game);
+  // The same of lines given one after another, all of the team, date and
+  // game id of `game`, of input `source` and their lines `shift` past
+  // those they give.
+  void add(const LineGame& game, std::span<const GivenLine> lines, std::uint32_t source, std::uint32_t shift);
   // The names and positions of the team (its index in `teams`) from its
   // lines, each in the order the lines first give it; before players_of.
   // Teams are named side by side, each by one thread.

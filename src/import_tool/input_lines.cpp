@@ -11,6 +11,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -69,10 +70,7 @@ struct IntoPlan {
 // Its lines are kept as the spool keeps them, and the team, date and game
 // id that the lines of a game share once for them all.
 struct PartLines {
-  struct Line {
-    SpooledLine spooled;  // its game: the index of its fields in `games`
-    std::int8_t home;
-  };
+  using Line = GivenLine;  // its game: the index of its fields in `games`
   struct Problem {
     std::uint32_t at;
     std::string column, what;
@@ -314,12 +312,13 @@ void read_lines(int fd, off_t start, CsvReader& reader, const ColumnMap& columns
     for (const PartLines::Problem& problem : part.problems)
       sink.problem(problem.at + shift, problem.column, problem.what);
     sink.problems.add_untold(part.untold);
-    for (std::size_t i = 0; i < part.lines.size(); ++i) {
-      const PartLines::Line& kept = part.lines[i];
-      const std::array<std::string, 3>& game = part.games[kept.spooled.game];
-      const bool same_game = i > 0 && part.lines[i - 1].spooled.game == kept.spooled.game;
-      sink.plan.add({game[0], game[1], game[2]}, kept.spooled, kept.home, {sink.source, kept.spooled.line + shift},
-                    same_game);
+    // The lines of each game, given one after another, go in together.
+    const std::span<const GivenLine> lines = part.lines;
+    for (std::size_t i = 0, next = 0; i < lines.size(); i = next) {
+      const std::uint32_t game = lines[i].spooled.game;
+      while (next < lines.size() && lines[next].spooled.game == game) ++next;
+      const std::array<std::string, 3>& fields = part.games[game];
+      sink.plan.add({fields[0], fields[1], fields[2]}, lines.subspan(i, next - i), sink.source, shift);
     }
     first_line += part.lines_spanned;
     after_mark = part.ends_on_mark;
