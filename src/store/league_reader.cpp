@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -158,6 +159,24 @@ TeamRecords::TeamRecords(int slot) : path_(data_file_name(slot)) {
 void TeamRecords::read_side_by_side() const {
   // The advice only tunes the kernel's reading: a failure changes no byte read.
   (void)::posix_fadvise(file_.get(), 0, 0, POSIX_FADV_RANDOM);
+  side_by_side_ = true;
+}
+
+bool TeamRecords::read_whole(void* into, std::size_t size, std::size_t at) const {
+  if (side_by_side_) {
+    // A look first that takes only what the kernel holds: a file read
+    // lately is read here whole, and one that is not is read ahead of the
+    // threads (a read of each piece in turn waited for its own disk read,
+    // and read a cold league at half the speed).
+    constexpr std::size_t kAhead = 4 << 20;
+    iovec part{into, size};
+    const ssize_t held = ::preadv2(file_.get(), &part, 1, static_cast<off_t>(at), RWF_NOWAIT);
+    const std::size_t got = held > 0 ? static_cast<std::size_t>(held) : 0;
+    if (got == size) return true;
+    (void)::posix_fadvise(file_.get(), static_cast<off_t>(at + got), kAhead, POSIX_FADV_WILLNEED);
+    return read_all_at(file_.get(), static_cast<unsigned char*>(into) + got, size - got, at + got);
+  }
+  return read_all_at(file_.get(), into, size, at);
 }
 
 void TeamRecords::read(std::size_t first, std::size_t count, unsigned char* buffer, const Records& visit) const {
@@ -171,7 +190,7 @@ void TeamRecords::read(std::size_t first, std::size_t count, unsigned char* buff
   std::size_t held = 0;                           // bytes of a cut record before the area
   while (at < end) {
     const std::size_t size = std::min(RecordReader::kReadSize, end - at);
-    if (!read_all_at(file_.get(), area, size, at)) throw LeagueReadError("cannot read " + path_);
+    if (!read_whole(area, size, at)) throw LeagueReadError("cannot read " + path_);
     at += size;
     const unsigned char* const start = area + before - held;
     const std::size_t bytes = held + size - before;

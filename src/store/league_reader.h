@@ -74,7 +74,9 @@ class TeamRecords {
   std::size_t records() const { return records_; }
   // For reads by several threads at once, each at its own place in the
   // file: the kernel's read-ahead, which follows one reader's way through
-  // a file, then only gets in their way (two threads read no faster than one).
+  // a file, then only gets in their way (two threads read no faster than
+  // one). A read that finds its bytes not all in the kernel's cache then
+  // asks for the next few megabytes itself, as the read-ahead would have.
   void read_side_by_side() const;
   // Records first to first + count - 1, read as RecordReader reads (a page
   // of the file into a page of `buffer`, RecordReader::kBufferSize bytes):
@@ -83,9 +85,12 @@ class TeamRecords {
   void read(std::size_t first, std::size_t count, unsigned char* buffer, const Records& visit) const;
 
  private:
+  bool read_whole(void* into, std::size_t size, std::size_t at) const;
+
   FileDescriptor file_;
   std::string path_;
   std::size_t records_ = 0;
+  mutable bool side_by_side_ = false;
 };
 
 // The slot's season totals, folded as the season lists fold them (no

@@ -1,7 +1,9 @@
 // dugout-report games: every stored line of the small league in the columns
 // dugout-import reads, in text, CSV and JSON, for one team or all and for a
 // range of dates.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -110,6 +112,32 @@ TEST(ReportToolGamesStream, MemoryDoesNotGrowWithTheLeague) {
   // or two between runs; the league's lines held whole would take some
   // 26 MB at 6,000 games, and their CSV alone 5 MB.
   EXPECT_LT(peak[1] - peak[0], 3 * 1024) << "peak memory " << peak[0] << " KiB at 20 games, " << peak[1] << " KiB at 6,000";
+}
+
+// Threads that read a league the kernel no longer holds in its cache (as
+// after a restart) ask for its bytes ahead of their reads: the lines are
+// those of one thread all the same.
+TEST(ReportToolGamesStream, ALeagueOutOfTheCacheReadsAsOneThreadReadsIt) {
+  ScratchDir folder;
+  report_tool::write_long_league(600);
+  auto games = [](const char* threads, std::string& out) {
+    for (const char* file : {"team00.sta", "team01.sta"}) {
+      const int fd = ::open(file, O_RDONLY);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::fsync(fd), 0);
+      ASSERT_EQ(::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED), 0);
+      ::close(fd);
+    }
+    const report_tool::Run run = report_tool::run_program(
+        {"/bin/sh", "-c", "DUGOUT_THREADS=$0 exec \"$1\" games --format csv", threads, report_tool::binary()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    out = run.out;
+  };
+  std::string one, four;
+  ASSERT_NO_FATAL_FAILURE(games("1", one));
+  ASSERT_NO_FATAL_FAILURE(games("4", four));
+  EXPECT_GT(one.size(), 600 * 2 * 16 * 40u);
+  EXPECT_EQ(four, one);
 }
 
 // A report that streams and meets a full disk stops there and says so.
