@@ -21,7 +21,7 @@ namespace dugout {
 
 namespace {
 
-constexpr int kHashBits = 8;  // 256 places for at most 50 names: few collisions
+constexpr int kHashBits = 10;  // 1024 places for at most 50 names: few collisions
 constexpr unsigned kPlaceMask = (1u << kHashBits) - 1;
 
 struct NameKeyHash {
@@ -214,30 +214,35 @@ class SeasonRowFold {
   int find_name(const unsigned char* row, unsigned* at) const {
 #if defined(__SSE2__)
     static_assert(sizeof(NameKey) == 16 && std::endian::native == std::endian::little);
-    // The key's 16 bytes, as NameKey holds them.
+    // The key's 16 bytes, as NameKey holds them, to tell the names apart;
+    // the place to look comes sooner from its first eight bytes alone.
     const __m128i text = name_text_bytes(row);
-    unsigned a = place_of(static_cast<std::uint64_t>(_mm_cvtsi128_si64(text)));
-    for (; place_[a] != 0; a = (a + 1) & kPlaceMask) {
-      const int candidate = place_[a] - 1;
-      const __m128i held = _mm_load_si128(reinterpret_cast<const __m128i*>(&keys_[candidate]));
-      if (_mm_movemask_epi8(_mm_cmpeq_epi8(text, held)) == 0xFFFF) {
-        *at = a;
-        return candidate;
-      }
-    }
+    auto same_name = [&](int j) {
+      const __m128i held = _mm_load_si128(reinterpret_cast<const __m128i*>(&keys_[j]));
+      return _mm_movemask_epi8(_mm_cmpeq_epi8(text, held)) == 0xFFFF;
+    };
 #else
     const NameKey key = name_key(row + kRowNameOffset);
-    unsigned a = place_of(key.low);
-    for (; place_[a] != 0; a = (a + 1) & kPlaceMask) {
-      const int candidate = place_[a] - 1;
-      if (keys_[candidate] == key) {
-        *at = a;
-        return candidate;
-      }
-    }
+    auto same_name = [&](int j) { return keys_[j] == key; };
 #endif
+    unsigned a = place_of(first_text_bytes(row));
+    for (; place_[a] != 0; a = (a + 1) & kPlaceMask) {
+      if (same_name(place_[a] - 1)) break;
+    }
     *at = a;
-    return -1;
+    return place_[a] - 1;
+  }
+
+  // The first eight bytes of the name's text (bytes 0 to 7 of name_key's
+  // key), from one load and a few steps that need no other load.
+  static std::uint64_t first_text_bytes(const unsigned char* row) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+    const std::uint64_t word = load_u64_le(row + kRowNameOffset);
+    // The lowest marked byte is the first NUL (the marks above it may be wrong).
+    const std::uint64_t zeros = (word - kOnes) & ~word & kHighBits;
+    // Below its mark: the bytes before the NUL and 7 bits of the NUL itself.
+    return word & ((zeros & (0 - zeros)) - 1);
   }
 
 #if defined(__SSE2__)
