@@ -40,35 +40,27 @@ std::uint32_t game_for(TeamPlan& team, std::string_view date, LineRef where) {
 
 constexpr std::uint32_t kNoName = static_cast<std::uint32_t>(-1);
 
-// The index of each line's name and position among its team's. The lines
-// of a game mostly name its players in the order of the game before, so
-// the name that came after the name of the line before last time is tried
-// first; a player mostly plays where he played last, and positions are few.
-// While the team is being named, names and positions new to it are added.
+// The index of each line's name and position among its team's, new ones
+// added to them. The lines of a game mostly name its players in the order
+// of the game before, so the name that came after the name of the line
+// before last time is tried first; a player mostly plays where he played
+// last, and positions are few.
 class PlayerLookup {
  public:
-  PlayerLookup(const TeamPlan& team, TeamPlan* naming)
-      : team_(team),
-        naming_(naming),
-        name_after_(team.names.size(), kNoName),
-        last_position_(team.names.size(), kNoName) {}
+  explicit PlayerLookup(TeamPlan& team) : team_(team) {}
 
   std::uint32_t name(std::string_view text) {
     const bool after_one = last_name_ != kNoName;
     std::uint32_t found = after_one ? name_after_[last_name_] : kNoName;
     if (found == kNoName || team_.names[found] != text) {
-      if (naming_) {
-        const auto next = static_cast<std::uint32_t>(team_.names.size());
-        const auto [at, added] = naming_->name_ids.try_emplace(std::string(text), next);
-        if (added) {
-          naming_->names.emplace_back(text);
-          name_after_.push_back(kNoName);
-          last_position_.push_back(kNoName);
-        }
-        found = at->second;
-      } else {
-        found = team_.name_ids.find(std::string(text))->second;
+      const auto next = static_cast<std::uint32_t>(team_.names.size());
+      const auto [at, added] = ids_.try_emplace(std::string(text), next);
+      if (added) {
+        team_.names.emplace_back(text);
+        name_after_.push_back(kNoName);
+        last_position_.push_back(kNoName);
       }
+      found = at->second;
       if (after_one) name_after_[last_name_] = found;
     }
     last_name_ = found;
@@ -78,15 +70,15 @@ class PlayerLookup {
   std::uint32_t position(std::uint32_t player, std::string_view text) {
     std::uint32_t& last = last_position_[player];
     if (last != kNoName && team_.positions[last] == text) return last;
-    const std::vector<std::string>& positions = team_.positions;
+    std::vector<std::string>& positions = team_.positions;
     last = static_cast<std::uint32_t>(std::find(positions.begin(), positions.end(), text) - positions.begin());
-    if (last == positions.size()) naming_->positions.emplace_back(text);
+    if (last == positions.size()) positions.emplace_back(text);
     return last;
   }
 
  private:
-  const TeamPlan& team_;
-  TeamPlan* naming_;
+  TeamPlan& team_;
+  std::unordered_map<std::string, std::uint32_t> ids_;
   std::vector<std::uint32_t> name_after_;
   std::uint32_t last_name_ = kNoName;
   std::vector<std::uint32_t> last_position_;  // of each name
@@ -154,8 +146,12 @@ void ImportPlan::add(const LineGame& line, std::span<const GivenLine> given, std
 
 void ImportPlan::name_team(std::size_t team) {
   TeamPlan& named = teams[team];
-  PlayerLookup lookup(named, &named);
-  spool_.read_team(team, [&](const SpooledLine& line) { lookup.position(lookup.name(line.player()), line.place()); });
+  named.line_players.reserve(named.lines);
+  PlayerLookup lookup(named);
+  spool_.read_team(team, [&](const SpooledLine& line) {
+    const std::uint32_t name = lookup.name(line.player());
+    named.line_players.push_back({name, lookup.position(name, line.place())});
+  });
 }
 
 TeamGames ImportPlan::players_of(std::size_t team, std::vector<RepeatedLine>* repeats) const {
@@ -173,11 +169,10 @@ TeamGames ImportPlan::players_of(std::size_t team, std::vector<RepeatedLine>* re
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<Seen> seen;
   std::vector<std::vector<std::size_t>> last_seen(games.size());  // by game, then by player of the game
-  PlayerLookup lookup(teams[team], nullptr);
+  std::size_t read = 0;
   spool_.read_team(team, [&](const SpooledLine& line) {
     std::vector<PlayerGame>& players = games[line.game];
-    const std::uint32_t name = lookup.name(line.player());
-    const std::uint32_t position = lookup.position(name, line.place());
+    const auto [name, position] = teams[team].line_players[read++];
     PlayerGame* player = nullptr;
     for (PlayerGame& known : players)
       if (known.name == name) player = &known;

@@ -70,9 +70,10 @@ struct TeamPlan {
   bool created = false;
   bool file_found = false;  // the slot's data file was there to be read
 
-  // Found by ImportPlan::name_team, in the order the lines first give them:
+  // Found by ImportPlan::name_team, in the order the lines first give
+  // them, and the name and position of each line, in input order:
   std::vector<std::string> positions;
-  std::unordered_map<std::string, std::uint32_t> name_ids;
+  std::vector<std::array<std::uint32_t, 2>> line_players;
   std::unordered_map<std::string, std::uint32_t> game_of_date;
   std::unordered_map<long, std::uint32_t> game_of_day;  // calendar_day of each date that reads as one
 };
