@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -65,13 +66,17 @@ void CountSpool::add(std::size_t team, const SpooledLine& line) {
 void CountSpool::read_team(std::size_t team, const std::function<void(const SpooledLine&)>& visit) const {
   if (team >= teams_.size()) return;
   const Team& spooled = teams_[team];
-  std::unique_ptr<SpooledLine[]> block(new SpooledLine[kBlockLines]);
-  const std::size_t bytes = kBlockLines * sizeof(SpooledLine);
-  for (const std::uint64_t at : spooled.blocks) {
-    if (!read_all_at(file_.get(), block.get(), bytes, at))
-      fail_on_errno("Can't read the import's temporary file.\n", "read", spool_name());
-    for (std::size_t i = 0; i < kBlockLines; ++i) visit(block[i]);
-  }
+  // The full blocks come back a few lines at a time: teams are read side
+  // by side, and a block's room taken and given back by each would be
+  // memory mapped and unmapped again, which stops every thread.
+  constexpr std::size_t kReadLines = 256;
+  std::array<SpooledLine, kReadLines> lines;
+  for (const std::uint64_t block : spooled.blocks)
+    for (std::size_t from = 0; from < kBlockLines; from += kReadLines) {
+      if (!read_all_at(file_.get(), lines.data(), sizeof lines, block + from * sizeof(SpooledLine)))
+        fail_on_errno("Can't read the import's temporary file.\n", "read", spool_name());
+      for (const SpooledLine& line : lines) visit(line);
+    }
   for (std::size_t i = 0; i < spooled.filled; ++i) visit(spooled.open[i]);
 }
 

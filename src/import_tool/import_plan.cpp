@@ -168,6 +168,7 @@ TeamGames ImportPlan::players_of(std::size_t team, std::vector<RepeatedLine>* re
   };
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<Seen> seen;
+  if (repeats) seen.reserve(teams[team].lines);
   std::vector<std::vector<std::size_t>> last_seen(games.size());  // by game, then by player of the game
   std::size_t read = 0;
   spool_.read_team(team, [&](const SpooledLine& line) {
