@@ -69,7 +69,7 @@ void CountSpool::read_team(std::size_t team, const std::function<void(const Spoo
   // The full blocks come back a few lines at a time: teams are read side
   // by side, and a block's room taken and given back by each would be
   // memory mapped and unmapped again, which stops every thread.
-  constexpr std::size_t kReadLines = 256;
+  constexpr std::size_t kReadLines = 512;
   std::array<SpooledLine, kReadLines> lines;
   for (const std::uint64_t block : spooled.blocks)
     for (std::size_t from = 0; from < kBlockLines; from += kReadLines) {

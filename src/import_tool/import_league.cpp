@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -42,7 +43,7 @@ int slot_for(TeamPlan& team) {
 // The player of the game that finds no row, as player selection looks for
 // one: the first of rows 0 to 47 holding the name or empty. `rows` are the
 // names the game already has (empty rows "*").
-std::optional<LineRef> player_without_row(const TeamPlan& team, const std::vector<PlayerGame>& players,
+std::optional<LineRef> player_without_row(const TeamPlan& team, std::span<const PlayerGame> players,
                                           std::vector<std::string_view> rows) {
   rows.resize(kPlayerRows, kEmptyMark);
   for (const PlayerGame& player : players) {

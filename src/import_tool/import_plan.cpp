@@ -154,10 +154,17 @@ void ImportPlan::name_team(std::size_t team) {
   });
 }
 
+TeamGames::TeamGames(const std::vector<GamePlan>& games) : begin_(games.size()), count_(games.size()) {
+  std::size_t room = 0;
+  for (std::size_t g = 0; g < games.size(); ++g) {
+    begin_[g] = room;
+    room += games[g].lines;
+  }
+  players_.resize(room);
+}
+
 TeamGames ImportPlan::players_of(std::size_t team, std::vector<RepeatedLine>* repeats) const {
-  TeamGames games(teams[team].games.size());
-  // A game has at most as many players as lines.
-  for (std::size_t g = 0; g < games.size(); ++g) games[g].reserve(teams[team].games[g].lines);
+  TeamGames games(teams[team].games);
   // The lines seen of each player of each game, to find one given twice:
   // each player's lines chained from its last one, in one flat list.
   struct Seen {
@@ -168,22 +175,21 @@ TeamGames ImportPlan::players_of(std::size_t team, std::vector<RepeatedLine>* re
   };
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<Seen> seen;
-  if (repeats) seen.reserve(teams[team].lines);
-  std::vector<std::vector<std::size_t>> last_seen(games.size());  // by game, then by player of the game
+  std::vector<std::size_t> last_seen;  // by the place of a game's player
+  if (repeats) {
+    seen.reserve(teams[team].lines);
+    last_seen.assign(games.room(), kNone);
+  }
   std::size_t read = 0;
   spool_.read_team(team, [&](const SpooledLine& line) {
-    std::vector<PlayerGame>& players = games[line.game];
     const auto [name, position] = teams[team].line_players[read++];
+    const std::span<PlayerGame> players = games.players(line.game);
     PlayerGame* player = nullptr;
     for (PlayerGame& known : players)
       if (known.name == name) player = &known;
-    if (!player) {
-      players.push_back({name, position, {line.source, line.line}, {}});
-      player = &players.back();
-      if (repeats) last_seen[line.game].push_back(kNone);
-    }
+    if (!player) player = &games.add(line.game, {name, position, {line.source, line.line}, {}});
     if (repeats) {
-      std::size_t& last = last_seen[line.game][static_cast<std::size_t>(player - players.data())];
+      std::size_t& last = last_seen[games.place(line.game, static_cast<std::size_t>(player - players.data()))];
       for (std::size_t at = last; at != kNone; at = seen[at].previous)
         if (seen[at].position == position && seen[at].counts == line.counts) {
           repeats->push_back({seen[at].where, {line.source, line.line}, line.game});

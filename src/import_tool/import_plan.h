@@ -41,9 +41,6 @@ struct RepeatedLine {
   std::uint32_t game;  // index into the team's games
 };
 
-// The players of each game of one team, each game's in the order they first come.
-using TeamGames = std::vector<std::vector<PlayerGame>>;
-
 struct GamePlan {
   std::string date;
   LineRef first;
@@ -57,6 +54,32 @@ struct GamePlan {
   std::uint32_t stored = 0;        // records of the date
   std::uint32_t last_stored = 0;   // the last of them, counted from 0
   std::uint32_t onto_stored = 0;   // players whose stored line the lines add to (--add)
+};
+
+// The players of each game of one team, each game's in the order they
+// first come, in one block for the team: a game has room for as many
+// players as it has lines. (Teams are checked side by side, and a thread's
+// heap that grows a little at a time stops every other thread each time.)
+class TeamGames {
+ public:
+  explicit TeamGames(const std::vector<GamePlan>& games);
+  std::size_t size() const { return begin_.size(); }
+  std::span<const PlayerGame> operator[](std::size_t game) const {
+    return {players_.data() + begin_[game], count_[game]};
+  }
+  std::span<PlayerGame> players(std::size_t game) { return {players_.data() + begin_[game], count_[game]}; }
+  // A player new to the game, after its others.
+  PlayerGame& add(std::size_t game, const PlayerGame& player) {
+    return players_[begin_[game] + count_[game]++] = player;
+  }
+  // The place of a game's player among all of the team's, for tables beside.
+  std::size_t place(std::size_t game, std::size_t player) const { return begin_[game] + player; }
+  std::size_t room() const { return players_.size(); }
+
+ private:
+  std::vector<PlayerGame> players_;
+  std::vector<std::size_t> begin_;
+  std::vector<std::uint32_t> count_;
 };
 
 struct TeamPlan {

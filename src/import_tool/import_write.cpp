@@ -7,6 +7,7 @@
 #include <memory>
 #include <functional>
 #include <optional>
+#include <span>
 
 #include <unistd.h>
 
@@ -102,7 +103,7 @@ void read_record_at(const std::string& file, std::uint32_t index, RecordBytes& b
 // The game's page: the input's lines over the stored game (added lines)
 // or over an empty page.
 std::unique_ptr<SnapshotRecord> game_page(const TeamPlan& team,
-                                          const std::vector<PlayerGame>& players, const RecordBytes* stored) {
+                                          std::span<const PlayerGame> players, const RecordBytes* stored) {
   auto page = std::make_unique<SnapshotRecord>();
   if (stored) decode_record(*stored, *page);
   else clear_page(*page);

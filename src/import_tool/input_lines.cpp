@@ -153,7 +153,7 @@ class PartReading {
     for (;;) {
       std::unique_lock<std::mutex> lock(mutex_);
       if (std::this_thread::get_id() == caller && !may_take()) return;
-      changed_.wait(lock, [this] { return stopped_ || next_ == parts_.size() || may_take(); });
+      room_.wait(lock, [this] { return stopped_ || next_ == parts_.size() || may_take(); });
       if (stopped_ || next_ == parts_.size()) return;
       const std::size_t k = next_++;
       lock.unlock();
@@ -171,7 +171,7 @@ class PartReading {
       read_part(k, reader_);
       lock.lock();
     }
-    changed_.wait(lock, [&] { return parts_[k].done; });
+    read_.wait(lock, [&] { return parts_[k].done; });
     return parts_[k].lines;
   }
   // Part k is in the plan: its room goes to a later part.
@@ -179,12 +179,12 @@ class PartReading {
     const std::lock_guard<std::mutex> lock(mutex_);
     spare_.push_back(std::move(parts_[k].lines));
     merged_ = k + 1;
-    changed_.notify_all();
+    room_.notify_all();
   }
   void stop() {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopped_ = true;
-    changed_.notify_all();
+    room_.notify_all();
   }
 
  private:
@@ -206,6 +206,9 @@ class PartReading {
       }
     }
     lines.clear();
+    // Room for the lines of a part of lines of 32 bytes at once: a thread's
+    // heap that grows a little at a time stops every other thread each time.
+    lines.lines.reserve((parts_[k].range.end - parts_[k].range.begin) / 32);
     try {
       CsvReader::Part counted = parts_[k].range;
       counted.line = 1;
@@ -221,7 +224,7 @@ class PartReading {
     const std::lock_guard<std::mutex> lock(mutex_);
     parts_[k].lines = std::move(lines);
     parts_[k].done = true;
-    changed_.notify_all();
+    read_.notify_one();
   }
 
   int fd_;
@@ -231,7 +234,8 @@ class PartReading {
   std::size_t block_;
   std::vector<Part> parts_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable room_;  // for a part to take, to the threads
+  std::condition_variable read_;  // for a part read, to the calling thread
   std::size_t next_ = 0, merged_ = 0;
   bool stopped_ = false;
   std::vector<PartLines> spare_;
