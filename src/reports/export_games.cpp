@@ -353,19 +353,19 @@ char* put_plain_counts(const unsigned char* values, char* at) {
     static_assert(kInnings == 12);
     const std::int32_t outs = plain_outs(_mm_cvtss_f32(value[3]));
     if (outs < 0) return nullptr;
-    __m128i truncated[4], exact[4];
-    for (int k = 0; k < 4; ++k) {
-      truncated[k] = _mm_cvttps_epi32(value[k]);
-      exact[k] = _mm_castps_si128(_mm_cmpeq_ps(_mm_cvtepi32_ps(truncated[k]), value[k]));
-    }
-    const __m128i words[2] = {
-        _mm_packs_epi32(truncated[0], truncated[1]),
-        _mm_insert_epi16(_mm_packs_epi32(truncated[2], truncated[3]), static_cast<short>(outs), kInnings - 8)};
-    // Words saturate: a count past 32767 or below 0 is out of range too.
+    auto truncated = [&value](int k) { return _mm_cvttps_epi32(value[k]); };
+    auto exact = [&value](int k, __m128i whole) {
+      return _mm_castps_si128(_mm_cmpeq_ps(_mm_cvtepi32_ps(whole), value[k]));
+    };
+    const __m128i whole[4] = {truncated(0), truncated(1), truncated(2), truncated(3)};
+    const __m128i words[2] = {_mm_packs_epi32(whole[0], whole[1]),
+                              _mm_insert_epi16(_mm_packs_epi32(whole[2], whole[3]), static_cast<short>(outs), kInnings - 8)};
+    // Words saturate: a count past 32767 or below 0 is out of range too;
+    // as unsigned words, both are past 99.
+    const __m128i most = _mm_set1_epi16(kPlainCount);
     auto counted = [&](int k) {
-      const __m128i in_range = _mm_and_si128(_mm_cmpgt_epi16(words[k], _mm_set1_epi16(-1)),
-                                             _mm_cmplt_epi16(words[k], _mm_set1_epi16(kPlainCount + 1)));
-      return _mm_and_si128(in_range, _mm_packs_epi32(exact[2 * k], exact[2 * k + 1]));
+      const __m128i in_range = _mm_cmpeq_epi16(_mm_min_epi16(_mm_max_epi16(words[k], _mm_setzero_si128()), most), words[k]);
+      return _mm_and_si128(in_range, _mm_packs_epi32(exact(2 * k, whole[2 * k]), exact(2 * k + 1, whole[2 * k + 1])));
     };
     const unsigned good = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(counted(0), counted(1)))) | 1u << kInnings;
     if ((good & kCountStats) != kCountStats) return nullptr;

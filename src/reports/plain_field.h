@@ -50,8 +50,13 @@ inline int plain_field_length(const unsigned char* field) {
   const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(special, printable)));
   const unsigned length = static_cast<unsigned>(std::countr_zero(other | 1u << kTextMost));
   if (length < kTextMost && field[length] != 0) return -1;
-  if (length > 0 && (starts_formula(static_cast<char>(field[0])) || field[0] == ' ' || field[length - 1] == ' '))
-    return -1;
+  if (length == 0) return 0;
+  // The first byte: a blank or a formula's mark, ' ' ' + - = @ (0x20 to
+  // 0x40), by its bit; the last: a blank.
+  constexpr std::uint64_t kMarks = 1u << 0 | 1u << ('\'' - ' ') | 1u << ('+' - ' ') | 1u << ('-' - ' ') |
+                                   1u << ('=' - ' ') | std::uint64_t{1} << ('@' - ' ');
+  const unsigned first = field[0] - 0x20u;  // the text's bytes are 0x20 and above
+  if ((first < 64 && (kMarks >> first & 1)) || field[length - 1] == ' ') return -1;
   return static_cast<int>(length);
 #else
   const auto* end = static_cast<const unsigned char*>(std::memchr(field, 0, kTextMost));
