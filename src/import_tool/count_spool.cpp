@@ -63,7 +63,8 @@ void CountSpool::add(std::size_t team, const SpooledLine& line) {
   if (spooled.filled == kBlockLines) write_block(spooled);
 }
 
-void CountSpool::read_team(std::size_t team, const std::function<void(const SpooledLine&)>& visit) const {
+void CountSpool::read_team(std::size_t team,
+                           const std::function<void(std::span<const SpooledLine>)>& visit) const {
   if (team >= teams_.size()) return;
   const Team& spooled = teams_[team];
   // The full blocks come back a few lines at a time: teams are read side
@@ -75,9 +76,9 @@ void CountSpool::read_team(std::size_t team, const std::function<void(const Spoo
     for (std::size_t from = 0; from < kBlockLines; from += kReadLines) {
       if (!read_all_at(file_.get(), lines.data(), sizeof lines, block + from * sizeof(SpooledLine)))
         fail_on_errno("Can't read the import's temporary file.\n", "read", spool_name());
-      for (const SpooledLine& line : lines) visit(line);
+      visit(lines);
     }
-  for (std::size_t i = 0; i < spooled.filled; ++i) visit(spooled.open[i]);
+  visit({spooled.open.get(), spooled.filled});
 }
 
 }  // namespace dugout

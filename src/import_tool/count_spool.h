@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -42,8 +43,8 @@ class CountSpool {
   // Keeps a line of team `team` (its index among the input's teams). A
   // temporary file that cannot be made or written ends through fail().
   void add(std::size_t team, const SpooledLine& line);
-  // Every line of the team, in input order.
-  void read_team(std::size_t team, const std::function<void(const SpooledLine&)>& visit) const;
+  // Every line of the team, in input order, some lines at a time.
+  void read_team(std::size_t team, const std::function<void(std::span<const SpooledLine>)>& visit) const;
 
  private:
   // A team's season of lines (some 2,300) is one block and never leaves

@@ -148,9 +148,11 @@ void ImportPlan::name_team(std::size_t team) {
   TeamPlan& named = teams[team];
   named.line_players.reserve(named.lines);
   PlayerLookup lookup(named);
-  spool_.read_team(team, [&](const SpooledLine& line) {
-    const std::uint32_t name = lookup.name(line.player());
-    named.line_players.push_back({name, lookup.position(name, line.place())});
+  spool_.read_team(team, [&](std::span<const SpooledLine> spooled) {
+    for (const SpooledLine& line : spooled) {
+      const std::uint32_t name = lookup.name(line.player());
+      named.line_players.push_back({name, lookup.position(name, line.place())});
+    }
   });
 }
 
@@ -181,24 +183,29 @@ TeamGames ImportPlan::players_of(std::size_t team, std::vector<RepeatedLine>* re
     last_seen.assign(games.room(), kNone);
   }
   std::size_t read = 0;
-  spool_.read_team(team, [&](const SpooledLine& line) {
-    const auto [name, position] = teams[team].line_players[read++];
-    const std::span<PlayerGame> players = games.players(line.game);
-    PlayerGame* player = nullptr;
-    for (PlayerGame& known : players)
-      if (known.name == name) player = &known;
-    if (!player) player = &games.add(line.game, {name, position, {line.source, line.line}, {}});
-    if (repeats) {
-      std::size_t& last = last_seen[games.place(line.game, static_cast<std::size_t>(player - players.data()))];
-      for (std::size_t at = last; at != kNone; at = seen[at].previous)
-        if (seen[at].position == position && seen[at].counts == line.counts) {
-          repeats->push_back({seen[at].where, {line.source, line.line}, line.game});
+  spool_.read_team(team, [&](std::span<const SpooledLine> spooled) {
+    for (const SpooledLine& line : spooled) {
+      const auto [name, position] = teams[team].line_players[read++];
+      const std::span<PlayerGame> players = games.players(line.game);
+      PlayerGame* player = nullptr;
+      for (PlayerGame& known : players)
+        if (known.name == name) {
+          player = &known;
           break;
         }
-      seen.push_back({position, line.counts, {line.source, line.line}, last});
-      last = seen.size() - 1;
+      if (!player) player = &games.add(line.game, {name, position, {line.source, line.line}, {}});
+      if (repeats) {
+        std::size_t& last = last_seen[games.place(line.game, static_cast<std::size_t>(player - players.data()))];
+        for (std::size_t at = last; at != kNone; at = seen[at].previous)
+          if (seen[at].position == position && seen[at].counts == line.counts) {
+            repeats->push_back({seen[at].where, {line.source, line.line}, line.game});
+            break;
+          }
+        seen.push_back({position, line.counts, {line.source, line.line}, last});
+        last = seen.size() - 1;
+      }
+      for (int c = 0; c < kLineCounts; ++c) player->counts[c] += line.counts[c];
     }
-    for (int c = 0; c < kLineCounts; ++c) player->counts[c] += line.counts[c];
   });
   return games;
 }

@@ -150,28 +150,34 @@ class PartReading {
   // that could not be started) it takes none it would wait for.
   void read_beside(std::thread::id caller) {
     std::unique_ptr<CsvReader> reader;
+    const bool beside = std::this_thread::get_id() != caller;
+    std::unique_lock<std::mutex> lock(mutex_);
+    beside_ += beside;
     for (;;) {
-      std::unique_lock<std::mutex> lock(mutex_);
-      if (std::this_thread::get_id() == caller && !may_take()) return;
+      if (!beside && !may_take()) break;
       room_.wait(lock, [this] { return stopped_ || next_ == parts_.size() || may_take(); });
-      if (stopped_ || next_ == parts_.size()) return;
+      if (stopped_ || next_ == parts_.size()) break;
       const std::size_t k = next_++;
       lock.unlock();
       read_part(k, reader);
+      lock.lock();
     }
+    beside_ -= beside;
+    read_.notify_one();
   }
 
-  // Part k's lines once read, read here when no thread has taken it; the
-  // part is the caller's until release().
+  // Part k's lines once read, read here when no thread is left to take
+  // it (the calling thread has the plan to fill, which the threads wait
+  // for); the part is the caller's until release().
   PartLines& wait_for(std::size_t k) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (next_ == k) {
+    read_.wait(lock, [&] { return parts_[k].done || (next_ == k && beside_ == 0); });
+    if (!parts_[k].done) {
       ++next_;
       lock.unlock();
       read_part(k, reader_);
       lock.lock();
     }
-    read_.wait(lock, [&] { return parts_[k].done; });
     return parts_[k].lines;
   }
   // Part k is in the plan: its room goes to a later part.
@@ -237,6 +243,7 @@ class PartReading {
   std::condition_variable room_;  // for a part to take, to the threads
   std::condition_variable read_;  // for a part read, to the calling thread
   std::size_t next_ = 0, merged_ = 0;
+  std::size_t beside_ = 0;  // threads reading beside the calling thread
   bool stopped_ = false;
   std::vector<PartLines> spare_;
   std::unique_ptr<CsvReader> reader_;  // the calling thread's
