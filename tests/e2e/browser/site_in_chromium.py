@@ -8,15 +8,18 @@ test that runs it judges the facts.
 
 The browser is driven through its DevTools protocol over a pipe
 (--remote-debugging-pipe: file descriptors 3 and 4, messages ended by NUL),
-so nothing but Chromium itself is needed. For each width (1280 and 390
+so nothing but Chromium itself is needed. At each width (1280 and 390
 pixels) every page reachable from index.html is opened and its links
 followed (a crawl); with --one-of-each-kind a link is followed only to a
-page of a kind not yet seen (the kind of game-braves-4-5-93.html is that of
-every game-....html: the part of the name before its first "-"); each
---page is opened as well, and its kind counts as seen. On the home page the charts and the leader
-boards are read, on a team page a header is clicked with the mouse and the rows read
-again, and at 390 a table is scrolled sideways to see whether its name
-column stays in view. Screenshots go to SHOT_DIR.
+page of a kind not yet seen (the kind of game-braves-4-5-93.html is that
+of every game-....html: the part of the name before its first "-"); each
+--page is opened as well, and its kind counts as seen. On the home page
+the leader boards are read, on a team page a header is clicked with the
+mouse and the rows read again, and at 390 a table is scrolled sideways to
+see whether its name column stays in view. Screenshots go to SHOT_DIR.
+All of it runs side by side in one browser, each in tabs of its own: the
+two widths' crawls in several tabs each, the screenshots of each width,
+the boards and the click, the scrolled table.
 
 With --axe, AXE_JS (axe-core's axe.min.js) is loaded into every page the
 crawl opens and run on it for the rules of WCAG 2.0 and 2.1, levels A and
@@ -57,6 +60,9 @@ class Browser:
         self.from_browser, from_browser_w = os.pipe()
         args = [chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                # Every tab works at once: none is slowed for being behind another.
+                "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
+                "--disable-backgrounding-occluded-windows",
                 "--user-data-dir=" + self.profile, "--remote-debugging-pipe", "about:blank"]
         # Its sandbox refuses to start as root; as any other user it stays on.
         if os.geteuid() == 0:
@@ -75,31 +81,14 @@ class Browser:
         self.buffer = b""
         self.messages = collections.deque()
         self.next_id = 0
-        self.events = []
-        self.targets = {}  # session id -> target id
         self.stalled = False
-        self.session = self.new_tab()
-
-    def new_tab(self):
-        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
-        session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        self.send("Page.enable", None, session)
-        self.targets[session] = target
-        return session
-
-    def close_tab(self, session):
-        """Closes a tab and brings the main one to the front: a tab behind
-        another draws no frames, and a screenshot of it would wait for one
-        for ever."""
-        self.call("Target.closeTarget", {"targetId": self.targets.pop(session)})
-        self.call("Target.activateTarget", {"targetId": self.targets[self.session]})
 
     def send(self, method, params, session):
-        """Sends without waiting; `session` is True for the main tab's, or a session id."""
+        """Sends without waiting, to the tab of `session` or (None) to the browser: the message's id."""
         self.next_id += 1
-        message = {"id": self.next_id, "method": method, "params": params or {}}
+        message = {"id": self.next_id, "method": method, "params": params}
         if session:
-            message["sessionId"] = self.session if session is True else session
+            message["sessionId"] = session
         data = json.dumps(message).encode() + b"\0"
         while data:
             data = data[os.write(self.to_browser, data):]
@@ -121,59 +110,74 @@ class Browser:
             self.messages.extend(parts)
         return json.loads(self.messages.popleft())
 
-    def call(self, method, params=None, session=False):
-        wanted = self.send(method, params, session)
-        while True:
+    def run(self, tasks):
+        """Runs `tasks` side by side till all have ended. A task is a
+        generator that drives the browser by yielding what it waits for:
+            ("call", TAB, METHOD, PARAMS)  the answer, a whole message (TAB None: the browser's own)
+            ("event", TAB, METHOD)         the tab's next event of that method
+            ("next", CRAWL)                the crawl's next page, None once it has no more
+        An event no task waits for yet is kept for its tab until the tab
+        navigates again: a page's load event may come before the answer to
+        the navigation."""
+        answering = {}  # message id -> task
+        listening = {}  # tab -> (event, task)
+        kept = collections.defaultdict(list)  # tab -> its events since it last navigated
+        crawls = []
+
+        def advance(task, value):
+            while True:
+                try:
+                    wanted = task.send(value)
+                except StopIteration:
+                    return
+                if wanted[0] == "call":
+                    _, tab, method, params = wanted
+                    if method == "Page.navigate":
+                        kept[tab].clear()
+                    answering[self.send(method, params, tab)] = task
+                    return
+                if wanted[0] == "next":
+                    if wanted[1] not in crawls:
+                        crawls.append(wanted[1])
+                    wanted[1].waiting.append(task)
+                    return
+                _, tab, method = wanted
+                at = next((i for i, event in enumerate(kept[tab]) if event["method"] == method), None)
+                if at is None:
+                    listening[tab] = (method, task)
+                    return
+                value = kept[tab][at]
+                del kept[tab][: at + 1]
+
+        def hand_out_pages():
+            for crawl in crawls:
+                while crawl.waiting and crawl.queue:
+                    advance(crawl.waiting.pop(), crawl.queue.popleft())
+                # Every tab waits and none is left to find a link: the crawl is done.
+                if crawl.waiting and len(crawl.waiting) == crawl.tabs:
+                    done, crawl.waiting = crawl.waiting, []
+                    for task in done:
+                        advance(task, None)
+
+        for task in tasks:
+            advance(task, None)
+        hand_out_pages()
+        while answering or listening:
             message = self.receive()
-            if message.get("id") == wanted:
-                if "error" in message:
-                    raise RuntimeError(method + ": " + json.dumps(message["error"]))
-                return message.get("result", {})
-            self.events.append(message)
-
-    def wait_event(self, method):
-        for i, message in enumerate(self.events):
-            if message.get("method") == method:
-                del self.events[: i + 1]
-                return message
-        while True:
-            message = self.receive()
-            if message.get("method") == method:
-                self.events.clear()
-                return message
-
-    def open(self, url):
-        self.events.clear()
-        result = self.call("Page.navigate", {"url": url}, session=True)
-        if result.get("errorText"):
-            return result["errorText"]
-        self.wait_event("Page.loadEventFired")
-        return ""
-
-    def evaluate(self, expression):
-        result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True}, session=True)
-        if "exceptionDetails" in result:
-            raise RuntimeError("script failed: " + json.dumps(result["exceptionDetails"]))
-        return result["result"].get("value")
-
-    def width(self, width):
-        self.call("Emulation.setDeviceMetricsOverride",
-                  {"width": width, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": width < 600}, session=True)
-
-    def click(self, x, y):
-        for kind in ("mousePressed", "mouseReleased"):
-            self.call("Input.dispatchMouseEvent",
-                      {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1}, session=True)
-
-    def screenshot(self, path):
-        data = self.call("Page.captureScreenshot", {"format": "png", "captureBeyondViewport": True}, session=True)
-        with open(path, "wb") as out:
-            out.write(base64.b64decode(data["data"]))
+            tab = message.get("sessionId")
+            if message.get("id") in answering:
+                advance(answering.pop(message["id"]), message)
+            elif "method" in message and tab:
+                if tab in listening and listening[tab][0] == message["method"]:
+                    advance(listening.pop(tab)[1], message)
+                else:
+                    kept[tab].append(message)
+            hand_out_pages()
 
     def close(self):
         try:
             if not self.stalled:
-                self.call("Browser.close")
+                self.run([call(None, "Browser.close")])
         except Exception:
             pass
         try:
@@ -182,6 +186,62 @@ class Browser:
             self.process.kill()
             self.process.wait()
         shutil.rmtree(self.profile, ignore_errors=True)
+
+
+# What a task yields to drive its tab, through Browser.run.
+def call(tab, method, params=None):
+    """The browser's answer to `method` on `tab`: its result."""
+    answer = yield ("call", tab, method, params or {})
+    if "error" in answer:
+        raise RuntimeError(method + ": " + json.dumps(answer["error"]))
+    return answer.get("result", {})
+
+
+def new_tab(width, axe=None, window=True):
+    """A tab `width` pixels wide, with axe-core's source `axe` loaded before
+    any page's own script; in a `window` of its own for a screenshot or a
+    click (a tab behind another draws no frames, and a screenshot of it
+    would wait for one for ever), else among the browser's first window's
+    tabs, which open sooner."""
+    target = (yield from call(None, "Target.createTarget", {"url": "about:blank", "newWindow": window}))["targetId"]
+    tab = (yield from call(None, "Target.attachToTarget", {"targetId": target, "flatten": True}))["sessionId"]
+    yield from call(tab, "Page.enable")
+    yield from call(tab, "Emulation.setDeviceMetricsOverride",
+                    {"width": width, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": width < 600})
+    if axe:
+        # Waited for, as a page opened before it holds no axe.
+        yield from call(tab, "Page.addScriptToEvaluateOnNewDocument", {"source": axe})
+    return tab
+
+
+def address(site, page):
+    return "file://" + urllib.parse.quote(os.path.join(site, page))
+
+
+def open_page(tab, site, page):
+    result = yield from call(tab, "Page.navigate", {"url": address(site, page)})
+    if result.get("errorText"):
+        raise RuntimeError("%s: %s" % (page, result["errorText"]))
+    yield ("event", tab, "Page.loadEventFired")
+
+
+def evaluate(tab, expression):
+    result = yield from call(tab, "Runtime.evaluate", {"expression": expression, "returnByValue": True})
+    if "exceptionDetails" in result:
+        raise RuntimeError("script failed: " + json.dumps(result["exceptionDetails"]))
+    return result["result"].get("value")
+
+
+def click(tab, x, y):
+    for kind in ("mousePressed", "mouseReleased"):
+        yield from call(tab, "Input.dispatchMouseEvent",
+                        {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
+
+
+def screenshot(tab, path):
+    data = yield from call(tab, "Page.captureScreenshot", {"format": "png", "captureBeyondViewport": True})
+    with open(path, "wb") as out:
+        out.write(base64.b64decode(data["data"]))
 
 
 # What a page shows: its heading, its links, its tables, whether the page
@@ -249,6 +309,7 @@ AXE_RUN = """((started) => axe.run(document, {runOnly: {type: 'tag', values: ['w
   ms: performance.now() - started
 })))(performance.now())"""
 
+# Tabs for each width's crawl.
 TABS = 8
 # The kinds of page a season has by the hundred or thousand.
 MANY = ("game", "player")
@@ -258,131 +319,104 @@ def kind(page):
     return page.split("-", 1)[0]
 
 
-def crawl(browser, site, width, report, options, axe):
-    """Every page reachable from the home page (or one of each kind), opened
-    in several tabs at once: each tab opens a page, waits for its load
-    event, reads its facts (and axe's findings when `axe` holds its
-    source) and takes the next page of the queue."""
-    tabs = []
-    for _ in range(TABS):
-        tab = browser.new_tab()
-        browser.send("Emulation.setDeviceMetricsOverride",
-                     {"width": width, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": width < 600}, tab)
-        if axe:
-            # Before the page's own script, in every page the tab opens;
-            # waited for, as a page opened before it holds no axe.
-            browser.call("Page.addScriptToEvaluateOnNewDocument", {"source": axe}, tab)
-        tabs.append(tab)
-    start = ["index.html"] + options.page
-    seen, queue, pages = set(start), collections.deque(start), {}
-    kinds = {kind(page) for page in start}
-    waiting = {}  # message id -> (tab, page, what the answer is)
-    loading = {}  # tab -> page whose load event is due
-    # Tabs whose navigation is not yet answered, and those of them whose
-    # load event came first.
-    navigating, loaded_early = set(), set()
-    idle = list(tabs)
+class Crawl:
+    """The pages of a crawl at one width: those to open, those seen, and
+    what each showed."""
 
-    def next_pages():
-        while idle and queue:
-            tab, page = idle.pop(), queue.popleft()
-            navigating.add(tab)
-            url = "file://" + urllib.parse.quote(os.path.join(site, page))
-            waiting[browser.send("Page.navigate", {"url": url}, tab)] = (tab, page, "navigate")
+    def __init__(self, start, one_of_each_kind):
+        self.seen, self.queue, self.pages = set(start), collections.deque(start), {}
+        self.kinds = {kind(page) for page in start}
+        self.one_of_each_kind = one_of_each_kind
+        self.tabs = TABS  # those still crawling
+        self.waiting = []  # tasks waiting for a page (Browser.run)
 
-    def ask_facts(tab, page):
-        waiting[browser.send("Runtime.evaluate", {"expression": PAGE_FACTS, "returnByValue": True}, tab)] = (
-            tab, page, "facts")
-
-    next_pages()
-    while waiting or loading:
-        message = browser.receive()
-        tab = message.get("sessionId")
-        if message.get("method") == "Page.loadEventFired":
-            if tab in loading:
-                ask_facts(tab, loading.pop(tab))
-            elif tab in navigating:
-                loaded_early.add(tab)
-            continue
-        if message.get("id") not in waiting:
-            continue
-        tab, page, what = waiting.pop(message["id"])
-        result = message.get("result", {})
-        if what == "navigate":
-            navigating.discard(tab)
-            error = message.get("error") or result.get("errorText")
-            if error:
-                # A tab that failed to open a page is not trusted again.
-                pages[page] = {"error": str(error)}
-            elif tab in loaded_early:
-                loaded_early.discard(tab)
-                ask_facts(tab, page)
-            else:
-                loading[tab] = page
-            continue
-        if what == "axe":
-            pages[page]["axe"] = result.get("result", {}).get("value") or {"error": json.dumps(message)}
-            idle.append(tab)
-            next_pages()
-            continue
-        facts = result.get("result", {}).get("value") or {"error": json.dumps(result)}
-        pages[page] = facts
-        for link in facts.get("links", []):
+    def follow(self, page, links):
+        for link in links:
             # A place in a page is the page: "index.html#teams", "#letter-A".
             link = link.split("#", 1)[0] or page
-            if link in seen or (options.one_of_each_kind and kind(link) in kinds):
+            if link in self.seen or (self.one_of_each_kind and kind(link) in self.kinds):
                 continue
-            seen.add(link)
-            kinds.add(kind(link))
-            queue.append(link)
+            self.seen.add(link)
+            self.kinds.add(kind(link))
+            self.queue.append(link)
+
+
+def crawling(crawl, width, site, options, axe):
+    """A tab of the crawl: it opens the next page, waits for its load event,
+    reads its facts (and axe's findings when `axe` holds its source) and
+    asks for the next."""
+    tab = yield from new_tab(width, axe, window=False)
+    while True:
+        page = yield ("next", crawl)
+        if page is None:
+            return
+        answer = yield ("call", tab, "Page.navigate", {"url": address(site, page)})
+        error = answer.get("error") or answer.get("result", {}).get("errorText")
+        if error:
+            # A tab that failed to open a page is not trusted again.
+            crawl.pages[page] = {"error": str(error)}
+            crawl.tabs -= 1
+            return
+        yield ("event", tab, "Page.loadEventFired")
+        answer = yield ("call", tab, "Runtime.evaluate", {"expression": PAGE_FACTS, "returnByValue": True})
+        facts = answer.get("result", {}).get("result", {}).get("value") or {"error": json.dumps(answer)}
+        crawl.pages[page] = facts
+        crawl.follow(page, facts.get("links", []))
         checked = kind(page) not in MANY or sum(page.encode()) % options.axe_one_in == 0
         if axe and checked and "error" not in facts:
-            waiting[browser.send("Runtime.evaluate", {"expression": AXE_RUN, "returnByValue": True,
-                                                      "awaitPromise": True}, tab)] = (tab, page, "axe")
-            continue
-        idle.append(tab)
-        next_pages()
-    for tab in tabs:
-        browser.close_tab(tab)
-    report["crawl"][str(width)] = pages
+            answer = yield ("call", tab, "Runtime.evaluate",
+                            {"expression": AXE_RUN, "returnByValue": True, "awaitPromise": True})
+            facts["axe"] = answer.get("result", {}).get("result", {}).get("value") or {"error": json.dumps(answer)}
+
+
+def shooting(width, site, shots, report):
+    tab = yield from new_tab(width)
+    for page in SHOT_PAGES:
+        yield from open_page(tab, site, page)
+        shot = os.path.join(shots, "%s-%d.png" % (page[:-5], width))
+        yield from screenshot(tab, shot)
+        report["shots"].append(shot)
+
+
+def reading_boards_and_sorting(site, report):
+    tab = yield from new_tab(1280)
+    yield from open_page(tab, site, "index.html")
+    report["boards"] = yield from evaluate(tab, BOARD_FACTS)
+
+    yield from open_page(tab, site, "team-braves.html")
+    before = yield from evaluate(tab, COLUMN_TEXTS + "('HRs')")
+    x, y = yield from evaluate(tab, HEADER_AT + "('HRs')")
+    yield from click(tab, x, y)
+    after = yield from evaluate(tab, COLUMN_TEXTS + "('HRs')")
+    x, y = yield from evaluate(tab, HEADER_AT + "('HRs')")
+    yield from click(tab, x, y)
+    again = yield from evaluate(tab, COLUMN_TEXTS + "('HRs')")
+    report["sorting"] = {"before": before, "after": after, "again": again}
+
+
+def scrolling(site, shots, report):
+    tab = yield from new_tab(390)
+    yield from open_page(tab, site, "team-braves.html")
+    report["sticky"] = yield from evaluate(tab, STICKY)
+    yield from screenshot(tab, os.path.join(shots, "team-braves-scrolled-390.png"))
 
 
 def see(chromium, site, shots, options, axe):
+    """Both widths' crawls, and what else the report holds, side by side
+    in one browser."""
     report = {"crawl": {}, "shots": [], "boards": None, "sorting": None, "sticky": None}
+    start = ["index.html"] + options.page
+    crawls = {width: Crawl(start, options.one_of_each_kind) for width in WIDTHS}
+    tasks = [crawling(crawl, width, site, options, axe) for width, crawl in crawls.items() for _ in range(TABS)]
+    if not options.crawl_only:
+        tasks += [shooting(width, site, shots, report) for width in WIDTHS]
+        tasks += [reading_boards_and_sorting(site, report), scrolling(site, shots, report)]
     browser = Browser(chromium)
     try:
-        for width in WIDTHS:
-            browser.width(width)
-            crawl(browser, site, width, report, options, axe)
-            if options.crawl_only:
-                continue
-            for page in SHOT_PAGES:
-                browser.open("file://" + urllib.parse.quote(os.path.join(site, page)))
-                shot = os.path.join(shots, "%s-%d.png" % (page[:-5], width))
-                browser.screenshot(shot)
-                report["shots"].append(shot)
-        if options.crawl_only:
-            return report
-        browser.width(1280)
-        browser.open("file://" + urllib.parse.quote(os.path.join(site, "index.html")))
-        report["boards"] = browser.evaluate(BOARD_FACTS)
-
-        browser.open("file://" + urllib.parse.quote(os.path.join(site, "team-braves.html")))
-        before = browser.evaluate(COLUMN_TEXTS + "('HRs')")
-        x, y = browser.evaluate(HEADER_AT + "('HRs')")
-        browser.click(x, y)
-        after = browser.evaluate(COLUMN_TEXTS + "('HRs')")
-        x, y = browser.evaluate(HEADER_AT + "('HRs')")
-        browser.click(x, y)
-        again = browser.evaluate(COLUMN_TEXTS + "('HRs')")
-        report["sorting"] = {"before": before, "after": after, "again": again}
-
-        browser.width(390)
-        browser.open("file://" + urllib.parse.quote(os.path.join(site, "team-braves.html")))
-        report["sticky"] = browser.evaluate(STICKY)
-        browser.screenshot(os.path.join(shots, "team-braves-scrolled-390.png"))
+        browser.run(tasks)
     finally:
         browser.close()
+    report["crawl"] = {str(width): crawl.pages for width, crawl in crawls.items()}
     return report
 
 
