@@ -7,6 +7,7 @@ set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/deps.sh" --test
 dir="$here/build-coverage"
+export CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}"
 cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DDUGOUT_COVERAGE=ON -DDUGOUT_TESTS=ON -DDUGOUT_WERROR=ON >/dev/null
 cmake --build "$dir" -j "$(nproc)"
 find "$dir" -name '*.gcda' -delete

@@ -9,6 +9,7 @@ BUILD_PACKAGES="
 g++
 cmake
 make
+ninja-build
 pkg-config
 libncurses-dev
 libhersheyfont-dev
