@@ -4,8 +4,6 @@
 // with more than 50 names is told about, naming the player left out.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -169,18 +167,6 @@ TEST_F(ReportToolSeason, LeagueLeadersByHomeRunsAreTheLeaguesBest) {
   for (std::size_t i = 2; i < rows.size(); ++i) EXPECT_LE(std::stod(rows[i][6]), std::stod(rows[i - 1][6]));
 }
 
-// Debian's chromium, headless, on a fresh profile that it may not keep.
-report_tool::Run chromium(const std::vector<std::string>& args) {
-  ScratchDir profile;
-  std::vector<std::string> argv = {program_on_path("chromium"), "--headless", "--disable-gpu", "--no-first-run",
-                                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                                   "--user-data-dir=" + profile.path()};
-  // Its sandbox refuses to start as root; as any other user it stays on.
-  if (::geteuid() == 0) argv.push_back("--no-sandbox");
-  argv.insert(argv.end(), args.begin(), args.end());
-  return report_tool::run_program(argv);
-}
-
 std::size_t count(const std::string& text, const std::string& piece) {
   std::size_t n = 0;
   for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
@@ -197,19 +183,25 @@ TEST_F(ReportToolSeason, TheLeaguePageRendersInChromiumWithTenBars) {
   const std::string page = (folder / "league.html").string();
   write_file(page, run.out);
 
-  const auto dom = chromium({"--dump-dom", "file://" + page});
+  const std::pair<const char*, const char*> shots[] = {{"league.png", "1280,2400"}, {"league-phone.png", "390,2400"}};
+  std::vector<std::vector<std::string>> runs = {{"--dump-dom", "file://" + page}};
+  for (const auto& [file, size] : shots) {
+    std::filesystem::remove(folder / file);
+    runs.push_back({"--window-size=" + std::string(size), "--screenshot=" + (folder / file).string(), "file://" + page});
+  }
+  const auto seen = site_in_chromium::chromium(runs);
+
+  const auto& dom = seen[0];
   ASSERT_EQ(dom.status, 0) << dom.err;
   EXPECT_EQ(count(dom.out, "<rect class=\"bar\""), 10u);
   // Every team's season lists are in the rendered document.
   for (const Team& team : *teams_) EXPECT_NE(dom.out.find("<h2>" + team.name + "</h2>"), std::string::npos) << team.name;
   EXPECT_EQ(count(dom.out, "<table>"), 1u + 2u * teams_->size());
 
-  for (const auto& [file, size] : {std::pair{"league.png", "1280,2400"}, std::pair{"league-phone.png", "390,2400"}}) {
-    const std::string shot = (folder / file).string();
-    std::filesystem::remove(shot);
-    const auto taken = chromium({"--window-size=" + std::string(size), "--screenshot=" + shot, "file://" + page});
-    ASSERT_EQ(taken.status, 0) << taken.err;
-    const std::string png = read_file(shot);
+  for (std::size_t i = 0; i < std::size(shots); ++i) {
+    const char* file = shots[i].first;
+    ASSERT_EQ(seen[i + 1].status, 0) << file << ": " << seen[i + 1].err;
+    const std::string png = read_file((folder / file).string());
     ASSERT_GT(png.size(), 1000u) << file;
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << file;
   }
@@ -275,7 +267,9 @@ TEST_F(ReportToolSeason, AGameLogIsThePlayersLinesOfTheSeasonFile) {
 // protocol by a script of ours (tests/e2e/browser): the pages at 1280 and at
 // 390 pixels (every page, or one page of each kind, two of players: a
 // hitter's and a pitcher's), checked by axe-core (of every page, all but
-// the box scores and players' pages, and one in ten of those), the leader
+// the box scores and players' pages, and one in ten of those; of one of
+// each kind, all but the players page, which axe takes longest over and
+// checks in the whole crawl and in the small league's), the leader
 // boards, a header click and a table scrolled sideways on a phone. The
 // site, the screenshots and axe's findings stay in the build folder, under
 // `name`.
@@ -304,8 +298,9 @@ void expect_the_site_in_chromium(const std::vector<Team>& teams, const std::stri
   std::filesystem::remove_all(shots);
   std::vector<std::string> flags = {"--axe-one-in", std::to_string(kAxeOneIn)};
   if (one_of_each_kind) {
-    flags = {"--one-of-each-kind", "--page", "player-braves-gant.html", "--page", "player-braves-maddux.html"};
-    checked = opened;
+    flags = {"--one-of-each-kind", "--page", "player-braves-gant.html", "--page", "player-braves-maddux.html",
+             "--no-axe", "players.html"};
+    checked = opened - 1;
   }
   const auto seen = site_in_chromium::see(site, shots, flags);
   ASSERT_EQ(seen.status, 0) << seen.err;
@@ -389,12 +384,9 @@ TEST_F(ReportToolSeason, PagesPrintOnFewA4Sheets) {
   std::filesystem::create_directories(folder);
   const std::string site = (folder / "site").string();
   ASSERT_EQ(report_tool::report({"site", site}).status, 0);
-  const struct {
-    const char* page;
-    int most_sheets;
-  } cases[] = {{"index.html", 2}, {"team-braves.html", 2}, {"game-braves-4-5-93.html", 2},
-               {"player-braves-maddux.html", 2}};
-  for (const auto& c : cases) site_in_chromium::expect_printed_on_a4(site, c.page, folder, c.most_sheets);
+  site_in_chromium::expect_printed_on_a4(
+      site, {{"index.html", 2}, {"team-braves.html", 2}, {"game-braves-4-5-93.html", 2}, {"player-braves-maddux.html", 2}},
+      folder);
 }
 
 // Label slow: the crawl opens the season's thousands of pages twice, and

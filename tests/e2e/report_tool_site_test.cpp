@@ -399,12 +399,14 @@ TEST_F(ReportToolSite, EveryPageKeepsTheAccessibilityRulesAtBothWidths) {
   site_in_chromium::expect_no_axe_violations(seen.out, folder / "axe-results.txt", pages);
 
   // The same site with the home page's language taken off and pale links:
-  // the check finds both, so it can fail.
+  // the check finds both, so it can fail (on the home page and a team's,
+  // and one page of each other kind).
   std::string home = read_file("out/index.html");
   home.replace(home.find("<html lang=\"en\">"), 16, "<html>");
   write_file("out/index.html", home);
   write_file("out/style.css", read_file("out/style.css") + "a{color:#bbb}\n");
-  const auto broken = site_in_chromium::see(dir_.file("out"), folder.string(), {"--crawl-only"});
+  const auto broken = site_in_chromium::see(dir_.file("out"), folder.string(),
+                                            {"--crawl-only", "--one-of-each-kind", "--page", "team-cubs.html"});
   ASSERT_EQ(broken.status, 0) << broken.err;
   const std::string found = site_in_chromium::axe_violations(broken.out);
   for (const char* width : {"1280", "390"}) {

@@ -5,7 +5,6 @@
 // screenshots at 1280 and 390 pixels and what axe-core found in every kind
 // of page stay in the build folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -104,33 +103,35 @@ TEST_F(SiteGames, ABoxScorePageShowsBothTeamsTheVisitorFirstUnderTheScores) {
 
 TEST_F(SiteGames, TheHomePageAndABoxScoreInChromiumAtBothWidths) {
   NEEDS_PROGRAM("chromium", "chromium");
+  struct Shown {
+    std::string width, file, shot;
+  };
+  std::vector<Shown> cases;
+  std::vector<std::vector<std::string>> runs;
   for (const char* width : {"1280", "390"}) {
     for (const char* file : {"index.html", kDoubleheaderBox}) {
-      SCOPED_TRACE(std::string(width) + " " + file);
-      const std::string shot = (*folder_ / (std::string(file) + "-" + width + ".png")).string();
-      std::filesystem::remove(shot);
-      // Debian's chromium, headless, on a fresh profile; its sandbox refuses to start as root.
-      auto chromium = [&](const std::string& what) {
-        ScratchDir profile;
-        std::vector<std::string> argv = {program_on_path("chromium"), "--headless", "--disable-gpu", "--no-first-run",
-                                         "--disable-background-networking", "--disable-component-update",
-                                         "--user-data-dir=" + profile.path(), "--hide-scrollbars",
-                                         std::string("--window-size=") + width + ",1600", what};
-        if (::geteuid() == 0) argv.push_back("--no-sandbox");
-        argv.push_back("file://" + *site_ + "/" + file);
-        return report_tool::run_program(argv);
-      };
-      const report_tool::Run shown = chromium("--screenshot=" + shot);
-      EXPECT_EQ(shown.status, 0) << shown.err;
-      ASSERT_TRUE(file_exists(shot));
-      // A page drawn, not a blank one: a PNG of that size holds far more.
-      EXPECT_GT(read_file(shot).size(), 20000u);
-      // What the browser built from the page: the standings, or both teams.
-      const report_tool::Run dom = chromium("--dump-dom");
-      EXPECT_EQ(dom.status, 0) << dom.err;
-      if (std::string(file) == "index.html") EXPECT_NE(dom.out.find("id=\"standings\""), std::string::npos);
-      else EXPECT_NE(dom.out.find("id=\"team-10-name\""), std::string::npos);
+      const Shown shown{width, file, (*folder_ / (std::string(file) + "-" + width + ".png")).string()};
+      std::filesystem::remove(shown.shot);
+      const std::string size = "--window-size=" + shown.width + ",1600", url = "file://" + *site_ + "/" + file;
+      runs.push_back({"--hide-scrollbars", size, "--screenshot=" + shown.shot, url});
+      runs.push_back({"--hide-scrollbars", size, "--dump-dom", url});
+      cases.push_back(shown);
     }
+  }
+  const auto seen = site_in_chromium::chromium(runs);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto& [width, file, shot] = cases[i];
+    const auto& drawn = seen[2 * i];
+    const auto& dom = seen[2 * i + 1];
+    SCOPED_TRACE(width + " " + file);
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    ASSERT_TRUE(file_exists(shot));
+    // A page drawn, not a blank one: a PNG of that size holds far more.
+    EXPECT_GT(read_file(shot).size(), 20000u);
+    // What the browser built from the page: the standings, or both teams.
+    EXPECT_EQ(dom.status, 0) << dom.err;
+    if (file == "index.html") EXPECT_NE(dom.out.find("id=\"standings\""), std::string::npos);
+    else EXPECT_NE(dom.out.find("id=\"team-10-name\""), std::string::npos);
   }
 }
 
@@ -139,19 +140,21 @@ TEST_F(SiteGames, TheHomePageAndABoxScoreInChromiumAtBothWidths) {
 // build folder.
 TEST_F(SiteGames, TheHomePageAndATeamsSeasonListsPrintOnAtMostTwoA4Sheets) {
   NEEDS_PROGRAM("chromium", "chromium");
-  for (const char* page : {"index.html", "team-phillies.html"})
-    site_in_chromium::expect_printed_on_a4(*site_, page, *folder_, 2);
+  site_in_chromium::expect_printed_on_a4(*site_, {{"index.html", 2}, {"team-phillies.html", 2}}, *folder_);
 }
 
 // One page of each kind, of a season whose games are known (the results
 // and the standings among them), two of them players' pages, a hitter's
 // and a pitcher's: axe-core finds no rule of WCAG 2.0 or 2.1
-// at level A or AA broken on any of them at either width.
+// at level A or AA broken on any of them at either width. The players
+// page, the one axe takes longest over, is opened but not checked: the
+// same code makes the season's, which the whole crawl checks, and the
+// small league's, which ReportToolSite checks.
 TEST_F(SiteGames, EveryKindOfPageKeepsTheAccessibilityRulesAtBothWidths) {
   NEEDS_THE_SITE_IN_CHROMIUM();
   const auto seen = site_in_chromium::see(*site_, folder_->string(),
                                           {"--one-of-each-kind", "--crawl-only", "--page", "player-braves-gant.html",
-                                           "--page", "player-braves-maddux.html"});
+                                           "--page", "player-braves-maddux.html", "--no-axe", "players.html"});
   ASSERT_EQ(seen.status, 0) << seen.err;
   write_file((*folder_ / "site-in-chromium.json").string(), seen.out);
   for (const char* width : {"1280", "390"}) {
@@ -161,7 +164,7 @@ TEST_F(SiteGames, EveryKindOfPageKeepsTheAccessibilityRulesAtBothWidths) {
                                         seen.out),
               "game games index.html player player players.html results.html team\n");
   }
-  site_in_chromium::expect_no_axe_violations(seen.out, *folder_ / "axe-results.txt", 8);
+  site_in_chromium::expect_no_axe_violations(seen.out, *folder_ / "axe-results.txt", 7);
 }
 
 }  // namespace

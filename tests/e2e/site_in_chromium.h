@@ -1,14 +1,17 @@
 // A site in headless Chromium through the tests' own script
 // (tests/e2e/browser/site_in_chromium.py), with axe-core, the accessibility
 // checker, run on every page it opens: what it reports, and the rules of
-// WCAG 2.0 and 2.1 at levels A and AA that a page breaks. And a page
-// printed by Chromium to PDF.
+// WCAG 2.0 and 2.1 at levels A and AA that a page breaks. And Chromium's
+// own headless runs, side by side: pages printed to PDF, screenshots.
 #pragma once
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <regex>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 
 #include "e2e/report_tool_fixture.h"
 #include "support/external_program.h"
+#include "support/scratch_dir.h"
 
 namespace dugout {
 
@@ -100,29 +104,59 @@ inline void expect_no_axe_violations(const std::string& seen, const std::filesys
   EXPECT_EQ(axe_violations(seen), "");
 }
 
-// `page` of the site in `site` printed by Chromium to PDF on A4, into
-// `folder` as PAGE.pdf: on at least one sheet and at most `most_sheets`,
-// which the test's output tells.
-inline void expect_printed_on_a4(const std::string& site, const std::string& page,
-                                 const std::filesystem::path& folder, int most_sheets) {
-  SCOPED_TRACE(page);
-  const std::string pdf = (folder / (page + ".pdf")).string();
-  const auto printed = report_tool::run_program(
-      {program_on_path("chromium"), "--headless", "--disable-gpu", "--no-sandbox", "--no-pdf-header-footer",
-       "--print-to-pdf=" + pdf, "file://" + site + "/" + page},
-      "", std::chrono::seconds(120));
-  ASSERT_EQ(printed.status, 0) << printed.err;
-  // Chromium writes the page tree uncompressed: its /Count is the sheets.
-  const std::string bytes = read_file(pdf);
-  std::smatch count, box;
-  ASSERT_TRUE(std::regex_search(bytes, count, std::regex("/Type /Pages\\s*/Count (\\d+)|/Count (\\d+)")));
-  const int sheets = std::stoi(count[1].matched ? count[1].str() : count[2].str());
-  EXPECT_GE(sheets, 1);
-  EXPECT_LE(sheets, most_sheets);
-  ASSERT_TRUE(std::regex_search(bytes, box, std::regex("/MediaBox \\[0 0 (\\d+)")));
-  EXPECT_EQ(box[1], "594");  // A4: 210 mm wide
-  std::printf("[ figures  ] %s prints on %d A4 sheet%s (%s)\n", page.c_str(), sheets, sheets == 1 ? "" : "s",
-              pdf.c_str());
+// Debian's chromium, headless, once with each of `runs` (its arguments)
+// and all at once, each on a fresh profile that it may not keep: their
+// runs, in order. A browser's start takes seconds, of which it spends few
+// on the processor.
+inline std::vector<report_tool::Run> chromium(const std::vector<std::vector<std::string>>& runs) {
+  const ScratchDir profiles;
+  std::vector<std::future<report_tool::Run>> running;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    std::vector<std::string> argv = {program_on_path("chromium"), "--headless", "--disable-gpu", "--no-first-run",
+                                     "--disable-background-networking", "--disable-component-update",
+                                     "--disable-sync", "--user-data-dir=" + profiles.file(std::to_string(i))};
+    // Its sandbox refuses to start as root; as any other user it stays on.
+    if (::geteuid() == 0) argv.push_back("--no-sandbox");
+    argv.insert(argv.end(), runs[i].begin(), runs[i].end());
+    running.push_back(std::async(std::launch::async, [argv] { return report_tool::run_program(argv); }));
+  }
+  std::vector<report_tool::Run> done;
+  for (auto& run : running) done.push_back(run.get());
+  return done;
+}
+
+struct Printed {
+  std::string page;
+  int most_sheets;
+};
+
+// Each of `pages` of the site in `site` printed by Chromium to PDF on A4,
+// into `folder` as PAGE.pdf: on at least one sheet and at most its
+// `most_sheets`, which the test's output tells.
+inline void expect_printed_on_a4(const std::string& site, const std::vector<Printed>& pages,
+                                 const std::filesystem::path& folder) {
+  std::vector<std::vector<std::string>> runs;
+  for (const auto& printed : pages)
+    runs.push_back({"--no-pdf-header-footer", "--print-to-pdf=" + (folder / (printed.page + ".pdf")).string(),
+                    "file://" + site + "/" + printed.page});
+  const auto prints = chromium(runs);
+  auto expect_printed = [&](const Printed& printed, const report_tool::Run& run) {
+    SCOPED_TRACE(printed.page);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Chromium writes the page tree uncompressed: its /Count is the sheets.
+    const std::string pdf = (folder / (printed.page + ".pdf")).string();
+    const std::string bytes = read_file(pdf);
+    std::smatch count, box;
+    ASSERT_TRUE(std::regex_search(bytes, count, std::regex("/Type /Pages\\s*/Count (\\d+)|/Count (\\d+)")));
+    const int sheets = std::stoi(count[1].matched ? count[1].str() : count[2].str());
+    EXPECT_GE(sheets, 1);
+    EXPECT_LE(sheets, printed.most_sheets);
+    ASSERT_TRUE(std::regex_search(bytes, box, std::regex("/MediaBox \\[0 0 (\\d+)")));
+    EXPECT_EQ(box[1], "594");  // A4: 210 mm wide
+    std::printf("[ figures  ] %s prints on %d A4 sheet%s (%s)\n", printed.page.c_str(), sheets,
+                sheets == 1 ? "" : "s", pdf.c_str());
+  };
+  for (std::size_t i = 0; i < pages.size(); ++i) expect_printed(pages[i], prints[i]);
 }
 
 }  // namespace site_in_chromium

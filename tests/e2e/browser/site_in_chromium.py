@@ -3,8 +3,9 @@
 reports what the browser saw, as one JSON document on standard output; the
 test that runs it judges the facts.
 
-    site_in_chromium.py [--one-of-each-kind] [--page PAGE]... [--axe AXE_JS [--axe-one-in N]]
-                        [--crawl-only] CHROMIUM SITE_DIR SHOT_DIR
+    site_in_chromium.py [--one-of-each-kind] [--page PAGE]...
+                        [--axe AXE_JS [--axe-one-in N] [--no-axe PAGE]...] [--crawl-only]
+                        CHROMIUM SITE_DIR SHOT_DIR
 
 The browser is driven through its DevTools protocol over a pipe
 (--remote-debugging-pipe: file descriptors 3 and 4, messages ended by NUL),
@@ -27,8 +28,9 @@ AA: each page's facts gain what it found. A season has thousands of box
 scores and hundreds of players' pages, made by the same code and taking
 up to seconds each to check: with --axe-one-in N only those of them whose
 name's bytes add up to a multiple of N are checked, every other page still
-is. With --crawl-only the run ends after the crawl, for a site that is not
-the season's.
+is; each --no-axe PAGE is opened as any other but not checked. With
+--crawl-only the run ends after the crawl, for a site that is not the
+season's.
 """
 
 import argparse
@@ -362,7 +364,8 @@ def crawling(crawl, width, site, options, axe):
         facts = answer.get("result", {}).get("result", {}).get("value") or {"error": json.dumps(answer)}
         crawl.pages[page] = facts
         crawl.follow(page, facts.get("links", []))
-        checked = kind(page) not in MANY or sum(page.encode()) % options.axe_one_in == 0
+        checked = page not in options.no_axe and (kind(page) not in MANY or
+                                                  sum(page.encode()) % options.axe_one_in == 0)
         if axe and checked and "error" not in facts:
             answer = yield ("call", tab, "Runtime.evaluate",
                             {"expression": AXE_RUN, "returnByValue": True, "awaitPromise": True})
@@ -426,6 +429,7 @@ def main():
     parser.add_argument("--page", action="append", default=[])
     parser.add_argument("--axe")
     parser.add_argument("--axe-one-in", type=int, default=1)
+    parser.add_argument("--no-axe", action="append", default=[])
     parser.add_argument("--crawl-only", action="store_true")
     parser.add_argument("chromium")
     parser.add_argument("site")
