@@ -55,7 +55,7 @@ void CountSpool::write_block(Team& team) {
   team.filled = 0;
 }
 
-void CountSpool::add(std::size_t team, const SpooledLine& line) {
+void CountSpool::add_filling(std::size_t team, const SpooledLine& line) {
   if (team >= teams_.size()) teams_.resize(team + 1);
   Team& spooled = teams_[team];
   if (!spooled.open) spooled.open.reset(new SpooledLine[kBlockLines]);

@@ -42,13 +42,20 @@ class CountSpool {
 
   // Keeps a line of team `team` (its index among the input's teams). A
   // temporary file that cannot be made or written ends through fail().
-  void add(std::size_t team, const SpooledLine& line);
+  void add(std::size_t team, const SpooledLine& line) {
+    // Mostly a line into room its team's block already has.
+    if (team < teams_.size() && teams_[team].open && teams_[team].filled + 1 < kBlockLines) {
+      teams_[team].open[teams_[team].filled++] = line;
+      return;
+    }
+    add_filling(team, line);
+  }
   // Every line of the team, in input order, some lines at a time.
   void read_team(std::size_t team, const std::function<void(std::span<const SpooledLine>)>& visit) const;
 
  private:
   // A team's season of lines (some 2,300) is one block and never leaves
-  // memory; a longer input goes to the file 192 KiB at a time.
+  // memory; a longer input goes to the file 224 KiB at a time.
   static constexpr std::size_t kBlockLines = 4096;
   struct Team {
     std::vector<std::uint64_t> blocks;  // offsets of its full blocks in the file
@@ -56,6 +63,8 @@ class CountSpool {
     std::size_t filled = 0;
   };
   void write_block(Team& team);
+  // The line that makes its team's first block or fills one.
+  void add_filling(std::size_t team, const SpooledLine& line);
 
   FileDescriptor file_;
   std::uint64_t end_ = 0;

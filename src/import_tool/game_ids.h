@@ -46,6 +46,22 @@ class GameIdGroups {
   // Adds one line that has a game id; `same_game`: its team, date and id
   // are those of the line added before it.
   void add(const IdLine& line, bool same_game = false);
+  // The same of a line known to be of the game, team and date of the line
+  // added before it.
+  void add_again(const IdLine& line) {
+    // Mostly the line before was taken and the HOME fields agree: the
+    // line's runs are its side's.
+    if (have_last_ && last_side_ >= 0) {
+      IdGame& game = games[last_];
+      int& home = game.home[last_side_];
+      if (line.home < 0 || home < 0 || home == line.home) {
+        if (line.home >= 0) home = line.home;
+        game.runs[last_side_] += line.runs;
+        return;
+      }
+    }
+    add(line, true);
+  }
   // Every game, in the order its first line comes, with the problems of
   // the ones that are not a game of two teams (one team only, a home of
   // both or neither); to be called once all lines are in.

@@ -132,9 +132,12 @@ void ImportPlan::add(const LineGame& line, std::span<const GivenLine> given, std
   for (std::size_t i = 0; i < given.size(); ++i) {
     const std::uint32_t at = given[i].spooled.line + shift;
     // The game id's game is dated as the team's game it goes to.
-    if (by_id)
-      id_games.add({line.game_id, line.team, game.date, given[i].home, given[i].spooled.counts[kRunsCount], source, at},
-                   i > 0);
+    if (by_id) {
+      const IdLine id_line{line.game_id, line.team, game.date, given[i].home, given[i].spooled.counts[kRunsCount],
+                           source, at};
+      if (i == 0) id_games.add(id_line);
+      else id_games.add_again(id_line);
+    }
     if (!kept) continue;
     SpooledLine spooled = given[i].spooled;
     spooled.game = last_game_;
