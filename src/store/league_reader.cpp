@@ -407,7 +407,7 @@ class RecordChecker : public RecordVisitor {
   // met before in this game: it is looked up by its text.
   bool first_in_game(const unsigned char* name_field) {
     const NameKey key = name_key(name_field);
-    unsigned at = name_hash(key, kSeenBits);
+    unsigned at = name_hash<kSeenBits>(key);
     while (seen_[at].generation == generation_) {
       if (seen_[at].key == key) return false;
       at = (at + 1) & ((1u << kSeenBits) - 1);

@@ -51,9 +51,14 @@ inline NameKey name_key(const unsigned char* field, int* length = nullptr) {
   return key;
 }
 
-inline unsigned name_hash(const NameKey& key, int bits) {
+// The key's hash in its top Bits bits, for a table of 2^Bits places. The
+// result is 32 bits wide, so a wider hash is refused where it is asked for
+// rather than cut to its low half.
+template <int Bits>
+inline std::uint32_t name_hash(const NameKey& key) {
+  static_assert(Bits >= 1 && Bits <= 32, "a name's hash is at most 32 bits");
   const std::uint64_t mixed = key.low * 0x9E3779B97F4A7C15ull ^ (key.high + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-  return static_cast<unsigned>(mixed >> (64 - bits));
+  return static_cast<std::uint32_t>(mixed >> (64 - Bits));
 }
 
 // The key's text, as the field holds it.

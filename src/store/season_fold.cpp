@@ -25,7 +25,7 @@ constexpr int kHashBits = 10;  // 1024 places for at most 50 names: few collisio
 constexpr unsigned kPlaceMask = (1u << kHashBits) - 1;
 
 struct NameKeyHash {
-  std::size_t operator()(const NameKey& key) const { return name_hash(key, 32); }
+  std::size_t operator()(const NameKey& key) const { return name_hash<32>(key); }
 };
 
 // A NaN as an arithmetic result leaves it: the same bits, quiet.
