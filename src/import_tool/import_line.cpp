@@ -185,7 +185,8 @@ bool read_line(const CsvRecord& record, const ColumnMap& columns, ImportLine& li
   else if (!read_text(field(columns.name), kTypedNameChars, "a player name", typed_name, line.name, problem))
     problems.push_back({heading(columns.name), "the player " + problem});
   // The mark of an empty row is no name: a line stored under it would hide.
-  if (line.name == kEmptyMark) problems.push_back({heading(columns.name), "'*' marks an empty row and is no player name"});
+  else if (line.name == kEmptyMark)
+    problems.push_back({heading(columns.name), "'*' marks an empty row and is no player name"});
 
   const std::string_view date = field(columns.date);
   if (date.empty() || date != line.date_field) {

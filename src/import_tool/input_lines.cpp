@@ -84,10 +84,6 @@ struct PartLines {
   // A record of the part was broken as CSV: the part may end inside a
   // quoted field, and the next part not start at a record.
   bool broken = false;
-  // The line read last named the mark of an empty row; a line without a
-  // name after it is told of that mark too, so the next part is read
-  // knowing it.
-  bool ends_on_mark = false;
   std::exception_ptr failure;
 
   void record() { ++records; }
@@ -111,7 +107,7 @@ struct PartLines {
     problems.clear();
     untold = 0;
     records = lines_spanned = 0;
-    broken = ends_on_mark = false;
+    broken = false;
     failure = nullptr;
   }
 };
@@ -223,7 +219,6 @@ class PartReading {
       ImportLine line;
       read_records(*reader, columns_, line, lines);
       lines.lines_spanned = reader->line() - 1;
-      lines.ends_on_mark = line.name == kEmptyMark;
     } catch (...) {
       lines.failure = std::current_exception();
     }
@@ -302,19 +297,17 @@ void read_lines(int fd, off_t start, CsvReader& reader, const ColumnMap& columns
   const std::thread::id caller = std::this_thread::get_id();
   for (SideJob& job : beside) job.start([&reading, caller] { reading.read_beside(caller); });
   long first_line = reading.range(0).line;
-  bool after_mark = false;
   for (std::size_t k = 0; k < reading.size(); ++k) {
     PartLines& part = reading.wait_for(k);
     if (part.failure) std::rethrow_exception(part.failure);
-    // A part read without what the lines before it leave: the rest of the
-    // input is read from its start in one run, as one reading would.
-    if (after_mark || (part.broken && k + 1 < reading.size())) {
+    // A part that may not begin at a record: the rest of the input is
+    // read from its start in one run, as one reading would.
+    if (part.broken && k + 1 < reading.size()) {
       reading.stop();
       CsvReader::Part rest = reading.range(k);
       rest.end = end;
       rest.line = first_line;
       CsvReader rest_reader(fd, name, rest);
-      if (after_mark) line.name = kEmptyMark;
       read_records(rest_reader, columns, line, sink);
       return;
     }
@@ -332,7 +325,6 @@ void read_lines(int fd, off_t start, CsvReader& reader, const ColumnMap& columns
       sink.plan.add({fields[0], fields[1], fields[2]}, lines.subspan(i, next - i), sink.source, shift);
     }
     first_line += part.lines_spanned;
-    after_mark = part.ends_on_mark;
     reading.release(k);
   }
 }

@@ -97,6 +97,30 @@ TEST(ImportLine, EveryWrongFieldIsNamed) {
   }
 }
 
+TEST(ImportLine, ANameMissingAfterTheEmptyRowMarkIsToldOnlyAsMissing) {
+  // One line read after another, as the import reads them: what the line
+  // before held is no part of the next one's problems.
+  std::vector<LineProblem> problems;
+  const ColumnMap columns = map_columns(kHeader, problems);
+  ImportLine line;
+  const auto problems_of = [&](std::vector<std::string> fields) {
+    fields.resize(9);
+    CsvRecord record;
+    record.fields.assign(fields.begin(), fields.end());
+    problems.clear();
+    (void)read_line(record, columns, line, problems);
+    std::vector<std::string> told;
+    for (const LineProblem& problem : problems) told.push_back(problem.what);
+    return told;
+  };
+  ASSERT_EQ(problems_of({"5/7/93", "T", "*", "C"}).size(), 1u);
+  EXPECT_EQ(problems_of({"5/7/93", "T", "", "C"}), std::vector<std::string>{"no player is given"});
+  ASSERT_EQ(problems_of({"5/7/93", "T", "*", "C"}).size(), 1u);
+  const std::vector<std::string> too_long = problems_of({"5/7/93", "T", "ABCDEFGHIJ", "C"});
+  ASSERT_EQ(too_long.size(), 1u);
+  EXPECT_NE(too_long[0].find("longer than the 9 characters"), std::string::npos) << too_long[0];
+}
+
 TEST(ImportLine, AFourDigitYearOrAnIsoDateIsStoredAsTheDateDialogStoresItTypedPlainly) {
   struct Case {
     const char* field;
