@@ -143,20 +143,19 @@ TEST_F(SiteGames, TheHomePageAndATeamsSeasonListsPrintOnAtMostTwoA4Sheets) {
   site_in_chromium::expect_printed_on_a4(*site_, {{"index.html", 2}, {"team-phillies.html", 2}}, *folder_);
 }
 
-// One page of each kind, of a season whose games are known (the results
-// and the standings among them), two of them players' pages, a hitter's
-// and a pitcher's: axe-core finds no rule of WCAG 2.0 or 2.1
-// at level A or AA broken on any of them at either width. The players
-// page, the one axe takes longest over, is opened but not checked: the
-// same code makes the season's, which the whole crawl checks, and the
-// small league's, which ReportToolSite checks.
-TEST_F(SiteGames, EveryKindOfPageKeepsTheAccessibilityRulesAtBothWidths) {
-  NEEDS_THE_SITE_IN_CHROMIUM();
-  const auto seen = site_in_chromium::see(*site_, folder_->string(),
-                                          {"--one-of-each-kind", "--crawl-only", "--page", "player-braves-gant.html",
-                                           "--page", "player-braves-maddux.html", "--no-axe", "players.html"});
+// One page of each kind of `site`, a season whose games are known (the
+// results and the standings among them), two of them players' pages, a
+// hitter's and a pitcher's, checked by axe-core but those of `unchecked`:
+// no rule of WCAG 2.0 or 2.1 at level A or AA is broken on any at either
+// width. What the browser saw and what axe found go into `folder`.
+void expect_every_kind_keeps_the_rules(const std::string& site, const std::filesystem::path& folder,
+                                       const std::vector<std::string>& unchecked) {
+  std::vector<std::string> flags = {"--one-of-each-kind", "--crawl-only", "--page", "player-braves-gant.html",
+                                    "--page", "player-braves-maddux.html"};
+  for (const std::string& page : unchecked) flags.insert(flags.end(), {"--no-axe", page});
+  const auto seen = site_in_chromium::see(site, folder.string(), flags);
   ASSERT_EQ(seen.status, 0) << seen.err;
-  write_file((*folder_ / "site-in-chromium.json").string(), seen.out);
+  write_file((folder / "site-in-chromium.json").string(), seen.out);
   for (const char* width : {"1280", "390"}) {
     SCOPED_TRACE(width);
     EXPECT_EQ(site_in_chromium::jq_text(std::string(".crawl[\"") + width +
@@ -164,7 +163,24 @@ TEST_F(SiteGames, EveryKindOfPageKeepsTheAccessibilityRulesAtBothWidths) {
                                         seen.out),
               "game games index.html player player players.html results.html team\n");
   }
-  site_in_chromium::expect_no_axe_violations(seen.out, *folder_ / "axe-results.txt", 7);
+  site_in_chromium::expect_no_axe_violations(seen.out, folder / "axe-results.txt", 8 - unchecked.size());
+}
+
+// The players page, the one axe takes longest over, is opened but not
+// checked here: the same code makes the season's, which the whole crawl
+// checks, and the small league's, which ReportToolSite checks.
+TEST_F(SiteGames, EveryKindOfPageKeepsTheAccessibilityRulesAtBothWidths) {
+  NEEDS_THE_SITE_IN_CHROMIUM();
+  expect_every_kind_keeps_the_rules(*site_, *folder_, {"players.html"});
+}
+
+// The players page of the season whose games are known (its link to the
+// standings, its qualifiers) checked too, with every other kind.
+TEST_F(SiteGames, EveryKindOfPageWithThePlayersPageKeepsTheAccessibilityRulesAtBothWidths) {
+  NEEDS_THE_SITE_IN_CHROMIUM();
+  const std::filesystem::path folder = *folder_ / "with-players";
+  std::filesystem::create_directories(folder);
+  expect_every_kind_keeps_the_rules(*site_, folder, {});
 }
 
 }  // namespace
