@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -204,7 +205,12 @@ TEST_F(Terminals, ResizedInTheMiddleOfADialogGoesOnWhereItWas) {
   ASSERT_TRUE(cursor_at(session, {38, 10}));
   session.resize(60, 20);
   ASSERT_TRUE(shows(session, "(this one is 60 x 20)"));
-  session.send("7\r");  // refused: typed at a screen the user cannot see
+  // Refused with a bell, typed at a screen the user cannot see; the bell
+  // tells that they were read before the terminal grows again.
+  const auto bells = [&] { return std::count(session.output().begin(), session.output().end(), '\a'); };
+  const auto bells_before = bells();
+  session.send("7\r");
+  ASSERT_TRUE(session.wait_for([&] { return bells() > bells_before; })) << "no bell for the keys refused";
   session.resize(80, 25);
   ASSERT_TRUE(session.wait_for([&] { return session.text_at(20, 10, 12) == " Enter Date " && session.cursor() == std::pair{38, 10}; }))
       << session.screen_text();
