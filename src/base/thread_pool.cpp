@@ -19,6 +19,32 @@ int processors() {
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+// A thread is started on the processor of the thread that starts it, and
+// another processor of the process, idle, may take it over only many
+// milliseconds later: on two processors the two workers of a league's read
+// took turns on one for most of the read while the other stood idle. A
+// worker that finds itself on its caller's processor therefore moves to the
+// worker-th processor after it (round the affinity mask), and is then given
+// back every processor of the mask, for the kernel to move it on as it
+// will. Where a move fails, the worker runs where it is: only the time
+// changes.
+void leave_caller(int caller_processor, int worker) {
+  cpu_set_t allowed;
+  if (caller_processor < 0 || ::sched_getcpu() != caller_processor) return;
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  const int count = CPU_COUNT(&allowed);
+  if (count < 2 || worker % count == 0 || !CPU_ISSET(caller_processor, &allowed)) return;
+  int target = caller_processor;
+  for (int step = worker % count; step > 0;) {
+    target = (target + 1) % CPU_SETSIZE;
+    if (CPU_ISSET(target, &allowed)) --step;
+  }
+  cpu_set_t only;
+  CPU_ZERO(&only);
+  CPU_SET(target, &only);
+  if (::sched_setaffinity(0, sizeof only, &only) == 0) (void)::sched_setaffinity(0, sizeof allowed, &allowed);
+}
+
 }  // namespace
 
 int worker_count(int usual_most, int most) {
@@ -75,7 +101,17 @@ std::exception_ptr wait_for_all(std::vector<SideJob>& jobs) {
 
 void run_workers(int workers, const std::function<void(int worker)>& work) {
   std::vector<SideJob> beside(static_cast<std::size_t>(std::max(0, workers - 1)));
-  for (std::size_t i = 0; i < beside.size(); ++i) beside[i].start([&work, i] { work(static_cast<int>(i + 1)); });
+  const int caller_processor = ::sched_getcpu();
+  for (std::size_t i = 0; i < beside.size(); ++i) {
+    beside[i].start([&work, i, caller_processor] {
+      const int worker = static_cast<int>(i + 1);
+      leave_caller(caller_processor, worker);
+      work(worker);
+    });
+  }
+  // Once, so that a worker started on this processor runs, and moves, now
+  // rather than at the end of this thread's turn.
+  if (!beside.empty()) (void)::sched_yield();
   std::exception_ptr failure;
   try {
     work(0);

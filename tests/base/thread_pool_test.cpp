@@ -171,6 +171,28 @@ TEST_F(WorkerCount, FollowsTheVariableThenTheProcessorsTheProcessMayUse) {
   }
 }
 
+TEST_F(WorkerCount, AWorkerStartsOffItsCallersProcessorAndMayStillUseEveryOne) {
+  if (CPU_COUNT(&saved_) < 2) GTEST_SKIP() << "needs two processors";
+  allow(2);
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  // The kernel may move a thread at any time: most rounds, not every one.
+  constexpr int kRounds = 10;
+  int apart = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    int processor[2] = {-1, -1};
+    cpu_set_t beside_allowed;
+    CPU_ZERO(&beside_allowed);
+    run_workers(2, [&](int worker) {
+      processor[worker] = sched_getcpu();
+      if (worker == 1) sched_getaffinity(0, sizeof beside_allowed, &beside_allowed);
+    });
+    apart += processor[0] != processor[1];
+    EXPECT_TRUE(CPU_EQUAL(&beside_allowed, &allowed)) << "round " << round;
+  }
+  EXPECT_GE(apart, kRounds - 2);
+}
+
 }  // namespace
 
 }  // namespace dugout
