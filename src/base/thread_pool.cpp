@@ -3,8 +3,12 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -47,6 +51,71 @@ void leave_caller(int caller_processor, int worker) {
 
 }  // namespace
 
+// The kept threads, each waiting for work when it has none.
+class KeptThreads::Threads {
+ public:
+  ~Threads() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      ending_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+  }
+
+  // Hands `work` to a waiting thread, or to a new one; false where no
+  // thread could be started (the work is then still the caller's).
+  bool take(const std::shared_ptr<std::function<void()>>& work) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (waiting_ > queue_.size()) {
+      queue_.push_back(work);
+      lock.unlock();
+      work_.notify_one();
+      return true;
+    }
+    try {
+      threads_.emplace_back([this, work] {
+        (*work)();
+        serve();
+      });
+    } catch (const std::system_error&) {
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  void serve() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      ++waiting_;
+      work_.wait(lock, [this] { return ending_ || !queue_.empty(); });
+      --waiting_;
+      if (queue_.empty()) return;
+      const std::shared_ptr<std::function<void()>> work = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
+      (*work)();
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::deque<std::shared_ptr<std::function<void()>>> queue_;
+  std::size_t waiting_ = 0;
+  bool ending_ = false;
+  std::vector<std::thread> threads_;
+};
+
+namespace {
+std::atomic<KeptThreads::Threads*> kept_threads{nullptr};
+}  // namespace
+
+KeptThreads::KeptThreads() : threads_(std::make_unique<Threads>()), before_(kept_threads.exchange(threads_.get())) {}
+
+KeptThreads::~KeptThreads() { kept_threads = before_; }
+
 int worker_count(int usual_most, int most) {
   int workers = std::min(processors(), usual_most);
   if (const char* asked = std::getenv(kThreadsVariable)) {
@@ -57,8 +126,23 @@ int worker_count(int usual_most, int most) {
   return std::clamp(workers, 1, std::max(1, most));
 }
 
-SideJob::~SideJob() {
+// The end of work on a kept thread, told to the job that waits for it.
+struct SideJob::Ending {
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
+};
+
+SideJob::~SideJob() { wait_for_end(); }
+
+void SideJob::wait_for_end() {
   if (thread_.joinable()) thread_.join();
+  if (kept_) {
+    std::unique_lock<std::mutex> lock(kept_->mutex);
+    kept_->ended.wait(lock, [this] { return kept_->done; });
+    lock.unlock();
+    kept_.reset();
+  }
 }
 
 void SideJob::start(std::function<void()> work) {
@@ -66,7 +150,26 @@ void SideJob::start(std::function<void()> work) {
   // be started takes its copy down with it, and the work is still here to
   // be run on this thread.
   auto kept = std::make_shared<std::function<void()>>(std::move(work));
-  if (thread_.joinable()) thread_.join();
+  wait_for_end();
+  if (KeptThreads::Threads* threads = kept_threads) {
+    auto ending = std::make_shared<Ending>();
+    // The work and what it holds are gone before its end is told, as they
+    // are when a thread of its own is joined.
+    auto on_kept = std::make_shared<std::function<void()>>([this, kept, ending]() mutable {
+      run(*kept);
+      kept.reset();
+      {
+        const std::lock_guard<std::mutex> lock(ending->mutex);
+        ending->done = true;
+      }
+      ending->ended.notify_all();
+    });
+    kept_ = ending;
+    if (threads->take(on_kept)) return;
+    kept_.reset();
+    run(*kept);
+    return;
+  }
   try {
     thread_ = std::thread([this, kept] { run(*kept); });
   } catch (const std::system_error&) {
@@ -83,7 +186,7 @@ void SideJob::run(const std::function<void()>& work) {
 }
 
 void SideJob::wait() {
-  if (thread_.joinable()) thread_.join();
+  wait_for_end();
   if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -21,9 +22,29 @@ inline constexpr char kThreadsVariable[] = "DUGOUT_THREADS";
 // affinity up to `usual_most`; never more than `most`, never fewer than 1.
 int worker_count(int usual_most, int most);
 
+// While one lives, a side job's thread is kept when its work ends and is
+// given the next side job's work, instead of a thread being started for
+// each: a program whose jobs follow one another (reading, then checking,
+// then writing) starts its threads once. A thread is started only where
+// none is waiting, and every thread is ended and joined when the last
+// keeper goes. Made and ended on the thread that starts the side jobs,
+// once none of them is running.
+class KeptThreads {
+ public:
+  KeptThreads();
+  ~KeptThreads();
+  KeptThreads(const KeptThreads&) = delete;
+  KeptThreads& operator=(const KeptThreads&) = delete;
+  class Threads;
+
+ private:
+  std::unique_ptr<Threads> threads_;
+  Threads* before_;
+};
+
 // One piece of work beside the calling thread: on a thread of its own when
-// one can be started, else at once on the calling thread. What it throws is
-// thrown again by wait().
+// one can be had (a kept one first), else at once on the calling thread.
+// What it throws is thrown again by wait().
 class SideJob {
  public:
   SideJob() = default;
@@ -38,7 +59,10 @@ class SideJob {
 
  private:
   void run(const std::function<void()>& work);
+  void wait_for_end();
+  struct Ending;
   std::thread thread_;
+  std::shared_ptr<Ending> kept_;  // of work on a kept thread
   std::exception_ptr failure_;
 };
 

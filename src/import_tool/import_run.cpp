@@ -133,6 +133,9 @@ void enter_league(const ImportRequest& request) {
 int run_lines(const ImportRequest& request, std::string& out, std::string& err, ProgressLine& progress,
               bool& stored) {
   const auto start = std::chrono::steady_clock::now();
+  // The threads that read the inputs go on to check the teams, join the
+  // games and flush the files.
+  const KeptThreads threads;
   ImportPlan plan;
   ProblemList problems(plan);
   ProblemList warnings(plan, "warning: ");
