@@ -1,7 +1,7 @@
 // The worker pool: every piece of work runs once, on as many threads as
 // can be had (none at all when no thread can be started), failures come
-// back to the caller, and the count follows DUGOUT_THREADS and the
-// process's CPU affinity.
+// back to the caller, the count follows DUGOUT_THREADS and the process's
+// CPU affinity, and kept threads serve the jobs that follow.
 #include "base/thread_pool.h"
 
 #include <pthread.h>
@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -125,6 +127,64 @@ TEST(Workers, AFailureComesBackOnceEveryWorkerHasEnded) {
     job.start([] { throw std::runtime_error("beside"); });
     EXPECT_THROW(job.wait(), std::runtime_error) << threads;
   }
+}
+
+// The threads of this process, the calling one among them.
+std::size_t running_threads() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// Workers that wait for each other, on as many threads as there are workers.
+std::set<std::thread::id> threads_of(int workers, std::optional<int> failing = std::nullopt) {
+  Ran ran;
+  std::atomic<int> started{0};
+  try {
+    run_workers(workers, [&](int worker) {
+      ++started;
+      while (started < workers) std::this_thread::yield();
+      ran.add(worker);
+      if (worker == failing) throw std::runtime_error("worker " + std::to_string(worker));
+    });
+    EXPECT_FALSE(failing) << "no failure came back";
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(error.what(), "worker " + std::to_string(failing.value_or(-1)));
+  }
+  EXPECT_EQ(sorted(ran.workers), up_to(workers));
+  ran.threads.erase(std::this_thread::get_id());
+  return ran.threads;
+}
+
+TEST(KeptThreads, JobsThatFollowRunOnTheThreadsOfTheFirstAndAllEndWithTheKeeper) {
+  const std::size_t before = running_threads();
+  std::set<std::thread::id> first, later;
+  {
+    const KeptThreads kept;
+    first = threads_of(5);
+    EXPECT_EQ(first.size(), 4u);
+    EXPECT_EQ(running_threads(), before + 4);
+    for (const std::optional<int> failing : {std::optional<int>(), std::optional<int>(2), std::optional<int>(0)}) {
+      const std::set<std::thread::id> again = threads_of(3, failing);
+      later.insert(again.begin(), again.end());
+    }
+    SideJob job;
+    job.start([] { throw std::runtime_error("beside"); });
+    EXPECT_THROW(job.wait(), std::runtime_error);
+    EXPECT_EQ(running_threads(), before + 4);
+  }
+  EXPECT_FALSE(later.empty());
+  EXPECT_TRUE(std::includes(first.begin(), first.end(), later.begin(), later.end()));
+  EXPECT_EQ(running_threads(), before);
+}
+
+TEST(KeptThreads, WithoutThreadsTheCallerRunsEveryWorker) {
+  const KeptThreads kept;
+  const NoThreads none;
+  EXPECT_EQ(threads_of(1), std::set<std::thread::id>{});
+  Ran ran;
+  run_workers(4, [&](int worker) { ran.add(worker); });
+  EXPECT_EQ(sorted(ran.workers), up_to(4));
+  EXPECT_EQ(ran.threads, (std::set<std::thread::id>{std::this_thread::get_id()}));
 }
 
 class WorkerCount : public ::testing::Test {
