@@ -109,6 +109,13 @@ long read_some(int fd, void* into, std::size_t size) {
   }
 }
 
+long read_some_at(int fd, void* into, std::size_t size, std::uint64_t offset) {
+  for (;;) {
+    const ssize_t got = ::pread(fd, into, size, static_cast<off_t>(offset));
+    if (got >= 0 || errno != EINTR) return static_cast<long>(got);
+  }
+}
+
 bool write_all(int fd, const void* bytes, std::size_t size) {
   const auto* at = static_cast<const unsigned char*>(bytes);
   while (size > 0) {

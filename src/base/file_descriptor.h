@@ -73,6 +73,8 @@ bool read_all_at(int fd, void* into, std::size_t size, std::uint64_t offset);
 // a signal's interruption read again: the bytes read, 0 at the end, -1 on
 // an error (errno says which). For a stream, a pipe or a terminal.
 long read_some(int fd, void* into, std::size_t size);
+// The same of one read from `offset`, the descriptor's position untouched.
+long read_some_at(int fd, void* into, std::size_t size, std::uint64_t offset);
 bool write_all(int fd, const void* bytes, std::size_t size);
 // The size of `path` in bytes; 0 when it does not exist.
 inline std::size_t file_size(const std::string& path) { return file_facts(path).size; }

@@ -103,8 +103,7 @@ bool CsvReader::fill() {
     got = read_some(fd_, buffer_.get() + size_, room);
   } else if (offset_ < end_) {
     const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(room, end_ - offset_));
-    do got = ::pread(fd_, buffer_.get() + size_, wanted, static_cast<off_t>(offset_));
-    while (got < 0 && errno == EINTR);
+    got = read_some_at(fd_, buffer_.get() + size_, wanted, offset_);
   }
   if (got < 0) throw FatalError("cannot read " + source_ + ": " + std::strerror(errno));
   size_ += static_cast<std::size_t>(got);

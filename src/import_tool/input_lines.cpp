@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <exception>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "base/fatal.h"
+#include "base/file_descriptor.h"
 #include "base/thread_pool.h"
 #include "import_tool/csv_reader.h"
 #include "import_tool/import_line.h"
@@ -117,9 +117,7 @@ struct PartLines {
 std::uint64_t line_start(int fd, std::uint64_t from, std::uint64_t end) {
   char bytes[4096];
   for (std::uint64_t at = from - 1; at < end;) {
-    const long got = ::pread(fd, bytes, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof bytes, end - at)),
-                             static_cast<off_t>(at));
-    if (got < 0 && errno == EINTR) continue;
+    const long got = read_some_at(fd, bytes, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof bytes, end - at)), at);
     if (got <= 0) return end;
     if (const void* lf = std::memchr(bytes, '\n', static_cast<std::size_t>(got)))
       return at + static_cast<std::uint64_t>(static_cast<const char*>(lf) - bytes) + 1;
